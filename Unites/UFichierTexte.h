@@ -1,0 +1,21 @@
+// The vector file unit: the twin-vector file, its writer and its reader.
+#pragma once
+#include <string>
+#include "Unites/UTableau.h"
+
+namespace UFichierTexte {
+
+using UTableau::TTableau;
+
+// Writes one line per index of T1: "general form of T1[i];general form of T2[i]"
+// and CR LF. An empty name writes to standard output.
+void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER);
+// Reads every line of the file into T1 and T2, growing both by one element per
+// line. An empty name reads standard input, after what the console has taken.
+void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2);
+
+// Declared by the unit; no program calls them. One number per line.
+void SAUVER(const TTableau& T, const std::string& NOMFICHIER);
+void CHARGER(const std::string& NOMFICHIER, TTableau& T);
+
+}  // namespace UFichierTexte

@@ -1,0 +1,17 @@
+// Decimal digit generation: a finite, non-zero double and a digit count P
+// (17 or 15) to its digits d1..dm (m <= P, d1 != 0, trailing zeros may be
+// missing) and the decimal exponent X, |x| ~ d1.d2..dm * 10^X.
+#pragma once
+#include <cstdint>
+
+namespace UTableau {
+
+struct TChiffres {
+  char D[20];  // ASCII digits '0'..'9', D[0] != '0'; not terminated
+  int32_t M;   // digit count, 1..P
+  int32_t X;   // decimal exponent, -324..308
+};
+
+TChiffres CHIFFRES(double V, int P);
+
+}  // namespace UTableau

@@ -1,0 +1,17 @@
+// Floating-point control: the start-up settings and the status flags through
+// which the programs detect faulting operations.
+#pragma once
+
+enum : int {
+  PF_FE_INVALIDE = 1,  // invalid operation
+  PF_FE_ZERO = 2,      // division by zero
+  PF_FE_DEPASSEMENT = 4,  // overflow
+};
+
+// Round to nearest; conditions recorded in the sticky flags (the hardware
+// stays masked: a fault is detected by testing the flags, then replayed).
+void PF_FPU_INIT();
+// Clears the status flags.
+void PF_FPU_EFFACER();
+// The flags raised since the last clear, as PF_FE_* bits.
+int PF_FPU_ETAT();
