@@ -15,3 +15,7 @@ void PF_FPU_INIT();
 void PF_FPU_EFFACER();
 // The flags raised since the last clear, as PF_FE_* bits.
 int PF_FPU_ETAT();
+
+// Ties a computed value to this point: the status flags read after it include
+// the conditions of every operation that produced it.
+inline void PF_FPU_BARRIERE(double& V) { asm volatile("" : "+x"(V)); }
