@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test.
+#   ./test.sh             the default build (build/)
+#   ./test.sh sanitize    the same under AddressSanitizer and UBSan (build-asan/)
+#   ./test.sh debug       unoptimised (build-debug/)
+# VEC_BUILD_DIR=<dir> builds in <dir> instead of the preset's directory.
 set -euo pipefail
 cd "$(dirname "$0")"
+preset="${1:-default}"
+case "$preset" in
+  default) dossier=build ;;
+  debug) dossier=build-debug ;;
+  sanitize) dossier=build-asan ;;
+  *) echo "test.sh: unknown preset '$preset' (default, debug, sanitize)" >&2; exit 2 ;;
+esac
+dossier="${VEC_BUILD_DIR:-$dossier}"
 .ci/installer-dependances
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+cmake --preset "$preset" -B "$dossier"
+cmake --build "$dossier" -j"$(nproc)"
+ctest --test-dir "$dossier" --output-on-failure -j"$(nproc)"

@@ -1,1 +1,135 @@
-// to be written
+// The console: number tokens, line reads and writes over the two buffers.
+#include "Unites/Console.h"
+
+#include "Unites/FormesConsole.h"
+#include "Unites/nombres/ConvEntier.h"
+#include "Unites/nombres/ConvReel.h"
+#include "failure/Codes.h"
+#include "failure/Verif.h"
+
+namespace UTableau {
+
+TTamponEntree ENTREE;
+TTamponSortie SORTIE;
+
+void CONSOLE_INIT() {
+  ENTREE.FD = 0;
+  ENTREE.POS = 0;
+  ENTREE.FIN = 0;
+  ENTREE.TERMINE = false;
+  SORTIE.FD = 1;
+  SORTIE.N = 0;
+}
+
+void ECRIRE_TEXTE(std::string_view TEXTE) { AJOUTER(SORTIE, TEXTE.data(), TEXTE.size()); }
+
+void ECRIRE_ENTIER(int64_t V) {
+  char TEXTE[MAX_FORME_ENTIER];
+  AJOUTER(SORTIE, TEXTE, static_cast<size_t>(FORME_ENTIER(V, TEXTE)));
+}
+
+void ECRIRE_REEL(double V) {
+  char TEXTE[LONG_FORME_REEL];
+  AJOUTER(SORTIE, TEXTE, static_cast<size_t>(FORME_REEL(V, TEXTE)));
+}
+
+void ECRIRE_FIN_LIGNE() { AJOUTER(SORTIE, "\r\n", 2); }
+
+void FIN_ECRITURE() { VIDER(SORTIE); }
+
+namespace {
+
+constexpr int MAX_JETON = 255;
+
+enum class TIssue { JETON, RIEN, TROP_LONG };
+
+// Skips bytes up to 32 (line ends included), then collects the bytes above 32.
+// RIEN: the end of input, a byte 26 or a refused refill came first. A token
+// longer than 255 bytes is consumed whole and reported as TROP_LONG.
+TIssue LIRE_JETON(char* JETON, int& LONGUEUR) {
+  TTamponEntree& T = ENTREE;
+  LONGUEUR = 0;
+  if (T.POS >= T.FIN && !REMPLIR(T)) return TIssue::RIEN;
+  for (;;) {
+    const uint8_t* P = T.OCTETS + T.POS;
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    while (P < FINP && *P <= 32 && *P != OCTET_FIN) ++P;
+    T.POS = static_cast<int32_t>(P - T.OCTETS);
+    if (P < FINP) break;
+    if (!REMPLIR(T)) return TIssue::RIEN;
+  }
+  if (T.OCTETS[T.POS] == OCTET_FIN) return TIssue::RIEN;
+  bool TROP = false;
+  for (;;) {
+    const uint8_t* DEBUT = T.OCTETS + T.POS;
+    const uint8_t* P = DEBUT;
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    while (P < FINP && *P > 32) ++P;  // 26 is below 32: it ends the token too
+    int K = static_cast<int>(P - DEBUT);
+    if (LONGUEUR + K > MAX_JETON) {
+      TROP = true;
+      K = MAX_JETON - LONGUEUR;
+    }
+    for (int I = 0; I < K; ++I) JETON[LONGUEUR + I] = static_cast<char>(DEBUT[I]);
+    LONGUEUR += K;
+    T.POS = static_cast<int32_t>(P - T.OCTETS);
+    if (P < FINP) break;
+    if (!REMPLIR(T)) {
+      if (CODE_ES_EN_ATTENTE != 0) return TIssue::RIEN;
+      break;
+    }
+  }
+  return TROP ? TIssue::TROP_LONG : TIssue::JETON;
+}
+
+}  // namespace
+
+int64_t LIRE_ENTIER() {
+  if (CODE_ES_EN_ATTENTE != 0) return 0;
+  char JETON[MAX_JETON];
+  int LONGUEUR;
+  switch (LIRE_JETON(JETON, LONGUEUR)) {
+    case TIssue::RIEN:
+      return 0;  // no token: 0, unless a refill failed (its code is pending)
+    case TIssue::TROP_LONG:
+      CODE_ES_EN_ATTENTE = CODE_ENTREE_INVALIDE;
+      return 0;
+    case TIssue::JETON:
+      break;
+  }
+  std::optional<int64_t> V = CONV_ENTIER(std::string_view(JETON, static_cast<size_t>(LONGUEUR)));
+  if (!V) {
+    CODE_ES_EN_ATTENTE = CODE_ENTREE_INVALIDE;
+    return 0;
+  }
+  return *V;
+}
+
+double LIRE_REEL() {
+  if (CODE_ES_EN_ATTENTE != 0) return 0.0;
+  char JETON[MAX_JETON];
+  int LONGUEUR;
+  TIssue ISSUE = LIRE_JETON(JETON, LONGUEUR);
+  if (CODE_ES_EN_ATTENTE != 0) return 0.0;  // a refused refill keeps its own code
+  if (ISSUE != TIssue::JETON) {
+    // No token before the end of the data, or one too long to be a number.
+    CODE_ES_EN_ATTENTE = CODE_ENTREE_INVALIDE;
+    return 0.0;
+  }
+  std::optional<double> V = CONV_REEL(std::string_view(JETON, static_cast<size_t>(LONGUEUR)));
+  if (!V) {
+    CODE_ES_EN_ATTENTE = CODE_ENTREE_INVALIDE;
+    return 0.0;
+  }
+  return *V;
+}
+
+std::string LIRE_LIGNE() {
+  std::string LIGNE;
+  LIRE_LIGNE_TAMPON(ENTREE, LIGNE);
+  return LIGNE;
+}
+
+void SAUTER_FIN_LIGNE() { SAUTER_LIGNE_TAMPON(ENTREE); }
+
+}  // namespace UTableau

@@ -21,6 +21,9 @@ struct TFichierTexte {
   UTableau::TTamponEntree* ENTREE = nullptr;  // own buffer, or the console's for an empty name
 };
 
+// An operation on a file that is not open in the needed direction.
+constexpr int32_t CODE_FICHIER_NON_OUVERT = 103;
+
 void ASSIGNER(TFichierTexte& F, std::string_view NOM);
 void CREER(TFichierTexte& F);
 void ECRIRE(TFichierTexte& F, std::string_view TEXTE);
@@ -28,6 +31,8 @@ void ECRIRE_FIN_LIGNE(TFichierTexte& F);
 void OUVRIR(TFichierTexte& F);
 bool FIN_FICHIER(TFichierTexte& F);
 std::string LIRE_LIGNE(TFichierTexte& F);
+// As LIRE_LIGNE, into the caller's text (its storage is reused from line to line).
+void LIRE_LIGNE(TFichierTexte& F, std::string& LIGNE);
 void SAUTER_FIN_LIGNE(TFichierTexte& F);
 void FERMER(TFichierTexte& F);
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace UTableau {
 
@@ -20,6 +21,16 @@ struct TTamponEntree {
 // arrived; false at the end of input or on a refused read (then the pending
 // input/output code is set).
 bool REMPLIR(TTamponEntree& T);
+
+// The line rules that the console and the text files share. Each refills the
+// buffer when it is used up and stops at the end of input.
+// Appends to LIGNE the bytes up to, not including, the first CR, LF or byte 26.
+void LIRE_LIGNE_TAMPON(TTamponEntree& T, std::string& LIGNE);
+// Consumes bytes up to and including the next line end (LF, CR, or CR LF);
+// stops before a byte 26.
+void SAUTER_LIGNE_TAMPON(TTamponEntree& T);
+// True at the end of input or when the next byte is 26.
+bool FIN_TAMPON(TTamponEntree& T);
 
 struct TTamponSortie {
   int FD = 1;

@@ -1,1 +1,142 @@
-// to be written
+// The twin-vector file: "first;second" per index, CR LF line ends, numbers in
+// the general real form with the regional decimal separator.
+#include "Unites/UFichierTexte.h"
+
+#include <limits>
+#include <new>
+#include <string_view>
+
+#include "Unites/AnalyseChamp.h"
+#include "Unites/FichierTexte.h"
+#include "Unites/FormeGenerale.h"
+#include "Unites/Separateurs.h"
+#include "failure/Codes.h"
+#include "failure/Verif.h"
+
+// Each input/output check and each raise keeps its own call site, so the
+// failure report points at the line of the operation that failed (the
+// optimizer would otherwise merge the identical calls into one).
+#pragma GCC optimize("no-tree-tail-merge", "no-crossjumping")
+
+namespace UFichierTexte {
+
+using UTableau::AGRANDIR;
+
+namespace {
+
+// The field's value, or the conversion failure with the field's own text.
+double VALEUR_CHAMP(std::string_view CHAMP) {
+  std::optional<double> V = ANALYSE_CHAMP(CHAMP, SEPARATEUR_DECIMAL, SEPARATEUR_MILLIERS);
+  if (V) return *V;
+  std::string MESSAGE;
+  try {
+    MESSAGE = MESSAGE_CHAMP(CHAMP);
+  } catch (const std::bad_alloc&) {
+    LEVER_CODE(CODE_MEMOIRE);
+  }
+  LEVER_CONVERSION(std::move(MESSAGE));
+}
+
+// One more line: beyond 2^31-1 elements a vector cannot count.
+int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
+  if (NUMLIGNE == std::numeric_limits<int32_t>::max()) LEVER_CODE(CODE_INTERVALLE);
+  return NUMLIGNE + 1;
+}
+
+}  // namespace
+
+[[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
+  TFichierTexte F;
+  ASSIGNER(F, NOMFICHIER);
+  CREER(F);
+  IOCHECK();
+  char LIGNE[2 * MAX_FORME_GENERALE + 1];
+  const char DS = SEPARATEUR_DECIMAL;
+  for (int32_t I = 0; I < T1.LONGUEUR; ++I) {
+    int N = FORME_GENERALE(T1[I], DS, LIGNE);
+    LIGNE[N++] = ';';
+    N += FORME_GENERALE(T2[I], DS, LIGNE + N);
+    ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
+    IOCHECK();
+    ECRIRE_FIN_LIGNE(F);
+    IOCHECK();
+  }
+  // A failure above leaves F open and its buffer unwritten: only the blocks
+  // already handed over reach the file.
+  FERMER(F);
+  IOCHECK();
+}
+
+[[gnu::noinline]] void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
+  TFichierTexte F;
+  ASSIGNER(F, NOMFICHIER);
+  OUVRIR(F);
+  IOCHECK();
+  int32_t NUMLIGNE = 0;
+  std::string LIGNE;
+  for (;;) {
+    bool FIN = FIN_FICHIER(F);
+    IOCHECK();
+    if (FIN) break;
+    LIRE_LIGNE(F, LIGNE);
+    IOCHECK();
+    SAUTER_FIN_LIGNE(F);
+    IOCHECK();
+    const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
+    AGRANDIR(T1, LONGUEUR);
+    AGRANDIR(T2, LONGUEUR);
+    const std::string_view L(LIGNE);
+    const size_t P = L.find(';');
+    // No ";": the first field is empty and fails; the second is not looked at.
+    const std::string_view CHAMP1 = P == std::string_view::npos ? std::string_view() : L.substr(0, P);
+    T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
+    const std::string_view CHAMP2 = P == std::string_view::npos ? L : L.substr(P + 1);
+    T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
+    NUMLIGNE = LONGUEUR;
+  }
+  FERMER(F);
+  IOCHECK();
+}
+
+[[gnu::noinline]] void SAUVER(const TTableau& T, const std::string& NOMFICHIER) {
+  TFichierTexte F;
+  ASSIGNER(F, NOMFICHIER);
+  CREER(F);
+  IOCHECK();
+  char LIGNE[MAX_FORME_GENERALE];
+  for (int32_t I = 0; I < T.LONGUEUR; ++I) {
+    int N = FORME_GENERALE(T[I], SEPARATEUR_DECIMAL, LIGNE);
+    ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
+    IOCHECK();
+    ECRIRE_FIN_LIGNE(F);
+    IOCHECK();
+  }
+  FERMER(F);
+  IOCHECK();
+}
+
+[[gnu::noinline]] void CHARGER(const std::string& NOMFICHIER, TTableau& T) {
+  TFichierTexte F;
+  ASSIGNER(F, NOMFICHIER);
+  OUVRIR(F);
+  IOCHECK();
+  int32_t NUMLIGNE = 0;
+  std::string LIGNE;
+  for (;;) {
+    bool FIN = FIN_FICHIER(F);
+    IOCHECK();
+    if (FIN) break;
+    LIRE_LIGNE(F, LIGNE);
+    IOCHECK();
+    SAUTER_FIN_LIGNE(F);
+    IOCHECK();
+    const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
+    AGRANDIR(T, LONGUEUR);
+    T[NUMLIGNE] = VALEUR_CHAMP(LIGNE);
+    NUMLIGNE = LONGUEUR;
+  }
+  FERMER(F);
+  IOCHECK();
+}
+
+}  // namespace UFichierTexte

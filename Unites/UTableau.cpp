@@ -1,1 +1,226 @@
-// to be written
+// The vector unit: sizing, console entry and listing, the mean product.
+#include "Unites/UTableau.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "Unites/Console.h"
+#include "failure/Codes.h"
+#include "failure/Flottants.h"
+#include "failure/Verif.h"
+#include "platform/Fpu.h"
+
+// Each input/output check and each raise keeps its own call site, so the
+// failure report points at the line of the operation that failed (the
+// optimizer would otherwise merge the identical calls into one).
+#pragma GCC optimize("no-tree-tail-merge", "no-crossjumping")
+
+namespace UTableau {
+
+TTableau::~TTableau() { std::free(D); }
+
+[[gnu::noinline]] void DIMENSIONNER(TTableau& T, int64_t N) {
+  if (N < 0 || N > std::numeric_limits<int32_t>::max()) LEVER_CODE(CODE_INTERVALLE, VEC_ICI());
+  if (N == 0) {
+    LIBERER(T);
+    return;
+  }
+  const size_t TAILLE = static_cast<size_t>(N);
+  if (T.D == nullptr) {
+    // calloc: a large count costs no memory until its elements are typed.
+    double* D = static_cast<double*>(std::calloc(TAILLE, sizeof(double)));
+    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
+    T.D = D;
+    T.LONGUEUR = T.CAPACITE = static_cast<int32_t>(N);
+    return;
+  }
+  const int32_t ANCIENNE = T.LONGUEUR;
+  if (N != T.CAPACITE) {
+    double* D = static_cast<double*>(std::realloc(T.D, TAILLE * sizeof(double)));
+    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
+    T.D = D;
+    T.CAPACITE = static_cast<int32_t>(N);
+  }
+  if (N > ANCIENNE) std::memset(T.D + ANCIENNE, 0, (TAILLE - static_cast<size_t>(ANCIENNE)) * sizeof(double));
+  T.LONGUEUR = static_cast<int32_t>(N);
+}
+
+[[gnu::noinline]] void AGRANDIR(TTableau& T, int32_t N) {
+  if (N < 0) LEVER_CODE(CODE_INTERVALLE, VEC_ICI());
+  if (N == 0) {
+    LIBERER(T);
+    return;
+  }
+  if (N > T.CAPACITE) {
+    int64_t CAPACITE = static_cast<int64_t>(T.CAPACITE) * 2;
+    if (CAPACITE < 16) CAPACITE = 16;
+    if (CAPACITE < N) CAPACITE = N;
+    if (CAPACITE > std::numeric_limits<int32_t>::max()) CAPACITE = std::numeric_limits<int32_t>::max();
+    double* D = static_cast<double*>(std::realloc(T.D, static_cast<size_t>(CAPACITE) * sizeof(double)));
+    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
+    T.D = D;
+    T.CAPACITE = static_cast<int32_t>(CAPACITE);
+  }
+  // Elements beyond the length may hold values from before a cut.
+  if (N > T.LONGUEUR) std::memset(T.D + T.LONGUEUR, 0, static_cast<size_t>(N - T.LONGUEUR) * sizeof(double));
+  T.LONGUEUR = N;
+}
+
+void LIBERER(TTableau& T) {
+  std::free(T.D);
+  T.D = nullptr;
+  T.LONGUEUR = 0;
+  T.CAPACITE = 0;
+}
+
+[[gnu::noinline]] void SAISIE(TTableau& T) {
+  for (int32_t I = 0; I < T.LONGUEUR; ++I) {
+    ECRIRE_TEXTE("case ");
+    IOCHECK();
+    ECRIRE_ENTIER(I);
+    IOCHECK();
+    ECRIRE_TEXTE(" = ");
+    IOCHECK();
+    FIN_ECRITURE();
+    IOCHECK();
+    double V = LIRE_REEL();
+    IOCHECK();
+    T[I] = V;
+    SAUTER_FIN_LIGNE();
+    IOCHECK();
+  }
+}
+
+namespace {
+constexpr std::string_view ETOILES = "********************";
+}
+
+[[gnu::noinline]] void AFFICHER(const TTableau& T) {
+  ECRIRE_TEXTE(ETOILES);
+  IOCHECK();
+  ECRIRE_FIN_LIGNE();
+  IOCHECK();
+  FIN_ECRITURE();
+  IOCHECK();
+  ECRIRE_TEXTE("Affichage du tableau");
+  IOCHECK();
+  ECRIRE_FIN_LIGNE();
+  IOCHECK();
+  FIN_ECRITURE();
+  IOCHECK();
+  ECRIRE_TEXTE(ETOILES);
+  IOCHECK();
+  ECRIRE_FIN_LIGNE();
+  IOCHECK();
+  FIN_ECRITURE();
+  IOCHECK();
+  for (int32_t I = 0; I < T.LONGUEUR; ++I) {
+    ECRIRE_TEXTE("case ");
+    IOCHECK();
+    ECRIRE_ENTIER(I);
+    IOCHECK();
+    ECRIRE_TEXTE(" = ");
+    IOCHECK();
+    FIN_ECRITURE();
+    IOCHECK();
+    ECRIRE_REEL(T[I]);
+    IOCHECK();
+    ECRIRE_FIN_LIGNE();
+    IOCHECK();
+    FIN_ECRITURE();
+    IOCHECK();
+  }
+  ECRIRE_TEXTE(ETOILES);
+  IOCHECK();
+  ECRIRE_FIN_LIGNE();
+  IOCHECK();
+  FIN_ECRITURE();
+  IOCHECK();
+}
+
+namespace {
+constexpr int FAUTES = PF_FE_INVALIDE | PF_FE_ZERO | PF_FE_DEPASSEMENT;
+}
+
+[[gnu::noinline]] double PRODCROISE(const TTableau& T1, const TTableau& T2) {
+  const int32_t N = T1.LONGUEUR;
+  const double* const A = T1.D;
+  const double* const B = T2.D;
+
+  // Fast path: the plain loop, the flags read once at the end.
+  PF_FPU_EFFACER();
+  double S = +0.0;
+  for (int32_t I = 0; I < N; ++I) S = (A[I] * B[I]) + S;
+  PF_FPU_BARRIERE(S);
+  if (PF_FPU_ETAT() & FAUTES) {
+    // Replay with a test after every operation: the first one that faulted
+    // decides the failure, by its own conditions only.
+    S = +0.0;
+    for (int32_t I = 0; I < N; ++I) {
+      PF_FPU_EFFACER();
+      double P = A[I] * B[I];
+      PF_FPU_BARRIERE(P);
+      int32_t CODE = CODE_FLOTTANT(PF_FPU_ETAT());
+      if (CODE != 0) LEVER_CODE(CODE);
+      PF_FPU_EFFACER();
+      S = P + S;
+      PF_FPU_BARRIERE(S);
+      CODE = CODE_FLOTTANT(PF_FPU_ETAT());
+      if (CODE != 0) LEVER_CODE(CODE);
+    }
+  }
+
+  // The exact count: no rounding of the divisor to single precision.
+  PF_FPU_EFFACER();
+  double DIVISEUR = static_cast<double>(N);
+  PF_FPU_BARRIERE(DIVISEUR);
+  double R = S / DIVISEUR;
+  PF_FPU_BARRIERE(R);
+  int32_t CODE = CODE_FLOTTANT(PF_FPU_ETAT());
+  if (CODE != 0) LEVER_CODE(CODE);
+  return R;
+}
+
+namespace {
+// Ascending, NaN after every number: a total order, so sorting terminates sanely.
+bool AVANT(double X, double Y) {
+  if (std::isnan(X)) return false;
+  if (std::isnan(Y)) return true;
+  return std::isless(X, Y);
+}
+}  // namespace
+
+[[gnu::noinline]] void TRI_BULLES(TTableau& T) {
+  bool AUCUN_ECHANGE = false;
+  for (int32_t FIN = T.LONGUEUR - 1; FIN > 0 && !AUCUN_ECHANGE; --FIN) {
+    AUCUN_ECHANGE = true;
+    for (int32_t J = 0; J < FIN; ++J) {
+      if (AVANT(T[J + 1], T[J])) {
+        double TMP = T[J];
+        T[J] = T[J + 1];
+        T[J + 1] = TMP;
+        AUCUN_ECHANGE = false;
+      }
+    }
+  }
+}
+
+[[gnu::noinline]] double MEDIANE(const TTableau& T) {
+  const int32_t N = T.LONGUEUR;
+  if (N == 0) return std::numeric_limits<double>::quiet_NaN();
+  // Works on a sorted copy: the caller's vector is only read.
+  TTableau COPIE;
+  DIMENSIONNER(COPIE, N);
+  std::memcpy(COPIE.D, T.D, static_cast<size_t>(N) * sizeof(double));
+  TRI_BULLES(COPIE);
+  if (N % 2 == 1) return COPIE[N / 2];
+  const double BAS = COPIE[N / 2 - 1], HAUT = COPIE[N / 2];
+  const double SOMME = BAS + HAUT;
+  // Two large finite values: halve first rather than give an infinity.
+  if (std::isinf(SOMME) && std::isfinite(BAS) && std::isfinite(HAUT)) return BAS / 2 + HAUT / 2;
+  return SOMME / 2;
+}
+
+}  // namespace UTableau

@@ -1,2 +1,196 @@
+// The number cores against the standard library, in one run on the same data.
+//
+// Data: 1,000,000 doubles from uniformly random 64-bit patterns, zeros,
+// infinities and NaNs left out, so the binary exponents are uniform over the
+// whole finite range (subnormals included, at their share of the patterns, and
+// both signs). Their texts are made once with "%.17g".
+//
+// Every iteration converts all of them; items per second is numbers per second.
+// bench/ratios.py turns a run with repetitions into the ratios of median times.
 #include <benchmark/benchmark.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "Unites/FormeGenerale.h"
+#include "Unites/FormesConsole.h"
+#include "Unites/nombres/ConvReel.h"
+
+namespace {
+
+constexpr int NB = 1000000;
+constexpr int LARGEUR = 32;  // one text per slot, NUL-terminated for strtod
+
+struct Donnees {
+  std::vector<double> valeurs;
+  std::vector<char> textes;     // NB slots of LARGEUR bytes
+  std::vector<uint8_t> longueurs;
+};
+
+const Donnees& donnees() {
+  static const Donnees d = [] {
+    Donnees r;
+    r.valeurs.reserve(NB);
+    r.textes.assign(static_cast<size_t>(NB) * LARGEUR, 0);
+    r.longueurs.reserve(NB);
+    std::mt19937_64 g(0x5EEDull);
+    while (static_cast<int>(r.valeurs.size()) < NB) {
+      double x = std::bit_cast<double>(g());
+      if (x == 0 || !std::isfinite(x)) continue;
+      char* t = &r.textes[r.valeurs.size() * LARGEUR];
+      int n = std::snprintf(t, LARGEUR, "%.17g", x);
+      r.valeurs.push_back(x);
+      r.longueurs.push_back(static_cast<uint8_t>(n));
+    }
+    return r;
+  }();
+  return d;
+}
+
+// Text to double ------------------------------------------------------------
+
+void BM_CONV_REEL(benchmark::State& s) {
+  const Donnees& d = donnees();
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      std::optional<double> v = UTableau::CONV_REEL(std::string_view(&d.textes[i * LARGEUR], d.longueurs[i]));
+      cumul += std::bit_cast<uint64_t>(*v);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_from_chars(benchmark::State& s) {
+  const Donnees& d = donnees();
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      const char* t = &d.textes[i * LARGEUR];
+      double v;
+      std::from_chars(t, t + d.longueurs[i], v);
+      cumul += std::bit_cast<uint64_t>(v);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_strtod(benchmark::State& s) {
+  const Donnees& d = donnees();
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) cumul += std::bit_cast<uint64_t>(std::strtod(&d.textes[i * LARGEUR], nullptr));
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+// Console real form: 17 significant digits ---------------------------------
+
+void BM_FORME_REEL(benchmark::State& s) {
+  const Donnees& d = donnees();
+  char t[64];
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      cumul += static_cast<uint64_t>(UTableau::FORME_REEL(d.valeurs[i], t));
+      benchmark::DoNotOptimize(t);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_to_chars_scientifique16(benchmark::State& s) {
+  const Donnees& d = donnees();
+  char t[64];
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      cumul += static_cast<uint64_t>(std::to_chars(t, t + sizeof t, d.valeurs[i], std::chars_format::scientific, 16).ptr - t);
+      benchmark::DoNotOptimize(t);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_snprintf_E16(benchmark::State& s) {
+  const Donnees& d = donnees();
+  char t[64];
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      cumul += static_cast<uint64_t>(std::snprintf(t, sizeof t, "%.16E", d.valeurs[i]));
+      benchmark::DoNotOptimize(t);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+// General real form: 15 significant digits ---------------------------------
+
+void BM_FORME_GENERALE(benchmark::State& s) {
+  const Donnees& d = donnees();
+  char t[64];
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      cumul += static_cast<uint64_t>(UFichierTexte::FORME_GENERALE(d.valeurs[i], '.', t));
+      benchmark::DoNotOptimize(t);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_to_chars_general15(benchmark::State& s) {
+  const Donnees& d = donnees();
+  char t[64];
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      cumul += static_cast<uint64_t>(std::to_chars(t, t + sizeof t, d.valeurs[i], std::chars_format::general, 15).ptr - t);
+      benchmark::DoNotOptimize(t);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_snprintf_G15(benchmark::State& s) {
+  const Donnees& d = donnees();
+  char t[64];
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      cumul += static_cast<uint64_t>(std::snprintf(t, sizeof t, "%.15G", d.valeurs[i]));
+      benchmark::DoNotOptimize(t);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CONV_REEL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_from_chars)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_strtod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FORME_REEL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_to_chars_scientifique16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_snprintf_E16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FORME_GENERALE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_to_chars_general15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_snprintf_G15)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -1,1 +1,105 @@
-// to be written
+// Codes to failures: messages, kinds, and where the failure arose.
+#include "failure/Codes.h"
+
+#include <cstdio>
+#include <new>
+
+#include "failure/Exceptions.h"
+#include "failure/Verif.h"
+#include "platform/Config.h"
+#include "platform/Pile.h"
+
+namespace {
+
+// The memory failure lives in static storage: making it and raising it need
+// no memory ("Out of memory" fits the string's own buffer).
+alignas(EOutOfMemory) unsigned char STOCKAGE_MEMOIRE[sizeof(EOutOfMemory)];
+EOutOfMemory* ECHEC_MEMOIRE = nullptr;
+
+// Frames kept while looking for the location among them.
+constexpr int PROFONDEUR_RECHERCHE = 64;
+
+// Location and callers. Called by a raising routine, so the walk starts with
+// this routine's frame, then the raiser's: the callers are the frames after
+// the location, or after the raiser when the location is no return address
+// on the stack.
+PF_NOINLINE void SITUER(Exception& E, uintptr_t LIEU) {
+  uintptr_t CADRES[PROFONDEUR_RECHERCHE];
+  int N = PF_PILE(CADRES, PROFONDEUR_RECHERCHE);
+  E.Lieu = LIEU;
+  int DEBUT = N < 2 ? N : 2;
+  for (int I = 0; I < N; ++I) {
+    if (CADRES[I] == LIEU) {
+      DEBUT = I + 1;
+      break;
+    }
+  }
+  int K = 0;
+  for (int I = DEBUT; I < N && K < MAX_APPELANTS; ++I) E.Appelants[K++] = CADRES[I];
+  for (int I = K; I < MAX_APPELANTS; ++I) E.Appelants[I] = 0;
+  E.NbAppelants = K;
+}
+
+// Inlined, so that the raiser's frame is LEVER_CODE's.
+template <class TGenre>
+[[noreturn]] __attribute__((always_inline)) inline void LANCER_GENRE(const char* MESSAGE, uintptr_t LIEU) {
+  TGenre E{std::string(MESSAGE)};
+  SITUER(E, LIEU);
+  throw E;
+}
+
+}  // namespace
+
+std::string MESSAGE_ES(int32_t CODE) {
+  switch (CODE) {
+    case 2: return "File not found";
+    case 3: return "Invalid filename";
+    case 4: return "Too many open files";
+    case 5: return "Access denied";
+    case 6: return "Invalid file handle";
+    case 15: return "Invalid drive specified";
+    case 101: return "Disk Full";
+    case 106: return "Invalid input";
+    default: {
+      char TEXTE[48];
+      int L = std::snprintf(TEXTE, sizeof TEXTE, "Unknown Run-Time error : %3.3d", static_cast<int>(CODE));
+      return std::string(TEXTE, static_cast<size_t>(L));
+    }
+  }
+}
+
+void PREPARER_ECHEC_MEMOIRE() {
+  if (ECHEC_MEMOIRE == nullptr) ECHEC_MEMOIRE = new (STOCKAGE_MEMOIRE) EOutOfMemory("Out of memory");
+}
+
+PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
+  if (LIEU == 0) LIEU = VEC_ICI();
+  switch (CODE) {
+    case 1:
+    case CODE_MEMOIRE: {
+      PREPARER_ECHEC_MEMOIRE();
+      EOutOfMemory E(*ECHEC_MEMOIRE);
+      SITUER(E, LIEU);
+      throw E;
+    }
+    case CODE_INTERVALLE: LANCER_GENRE<ERangeError>("Range check error", LIEU);
+    case CODE_DEPASSEMENT: LANCER_GENRE<EOverflow>("Floating point overflow", LIEU);
+    case CODE_SOUS_DEPASSEMENT: LANCER_GENRE<EUnderflow>("Floating point underflow", LIEU);
+    case CODE_OPERATION_INVALIDE: LANCER_GENRE<EInvalidOp>("Invalid floating point operation", LIEU);
+    case CODE_DIVISION_ZERO: LANCER_GENRE<EZeroDivide>("Floating point division by zero", LIEU);
+    default: {
+      EInOutError E(MESSAGE_ES(CODE));
+      E.Code = CODE;
+      CODE_ES_EN_ATTENTE = 0;
+      SITUER(E, LIEU);
+      throw E;
+    }
+  }
+}
+
+PF_NOINLINE void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU) {
+  if (LIEU == 0) LIEU = VEC_ICI();
+  EConvertError E(std::move(MESSAGE));
+  SITUER(E, LIEU);
+  throw E;
+}

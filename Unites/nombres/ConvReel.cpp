@@ -1,1 +1,226 @@
-// to be written
+// Real text conversion: a 19-digit decimal significand, at most two 64-bit
+// products with the powers of ten, then rounding to 53 bits. Integer
+// arithmetic only, so no floating-point condition can be raised.
+#include "Unites/nombres/ConvReel.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "Unites/nombres/Puissances10.h"
+
+namespace UTableau {
+namespace {
+
+constexpr uint64_t BITS_INF = 0x7FF0000000000000ull;
+constexpr uint64_t BITS_NAN = 0xFFF8000000000000ull;  // sign bit set, whatever was typed
+
+// A rejection, inside this file: a NaN pattern that no text converts to.
+constexpr uint64_t REJET = 0x7FF0DEAD0000DEADull;
+
+inline uint64_t SIGNE(bool negatif, uint64_t magnitude) { return magnitude | (uint64_t(negatif) << 63); }
+
+// 0..9 for a digit, above 9 for anything else.
+inline unsigned CHIFFRE(char c) { return unsigned((unsigned char)c) - unsigned('0'); }
+
+// c | 0x20 folds exactly the ASCII capitals onto their small letters; no other
+// byte folds onto a letter used here.
+inline bool LETTRE(char c, char minuscule) { return (c | 0x20) == minuscule; }
+
+// Eight digits at once when the next eight bytes are all digits.
+inline bool HUIT_CHIFFRES(const char* p, uint64_t& valeur) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  // Every byte in '0'..'9': its high nibble is 3 and adding 6 does not carry into it.
+  if (((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+      0x3333333333333333ull)
+    return false;
+  v -= 0x3030303030303030ull;
+  // Little-endian: the first digit is the lowest byte. Combine pairs, then quads.
+  v = (v * 10) + (v >> 8);
+  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  valeur = v;
+  return true;
+}
+
+// The bits of the result, or REJET. Kept apart from the optional so that the
+// whole conversion stays in registers.
+uint64_t CONVERTIR(std::string_view TEXTE) {
+  static_assert(std::endian::native == std::endian::little);
+  const char* p = TEXTE.data();
+  const char* const fin = p + TEXTE.size();
+
+  // Step 1: blanks (byte 32 only), then one optional sign.
+  while (p < fin && *p == ' ') ++p;
+  if (p == fin) return REJET;
+  // Signs of either kind are equally likely: no branch on them.
+  const bool negatif = *p == '-';
+  p += negatif || *p == '+';
+  if (p == fin) return REJET;
+
+  // Step 2: the words Inf and Nan, in any case, and nothing else.
+  if (!(*p == '.' || CHIFFRE(*p) <= 9 || LETTRE(*p, 'e'))) {
+    if (fin - p != 3) return REJET;
+    if (LETTRE(p[0], 'i') && LETTRE(p[1], 'n') && LETTRE(p[2], 'f')) return SIGNE(negatif, BITS_INF);
+    if (LETTRE(p[0], 'n') && LETTRE(p[1], 'a') && LETTRE(p[2], 'n')) return BITS_NAN;
+    return REJET;
+  }
+
+  // Step 4: M takes the first 19 significant digits (M < 10^19), rd the 20th,
+  // collant whether any later one is not 0. D is the decimal exponent of M's
+  // last digit; |D| stays below the text's length.
+  uint64_t M = 0;
+  int64_t D = 0;
+  int ns = 0;  // significant digits seen, counted up to 20
+  unsigned rd = 0;
+  bool collant = false;
+
+  while (p < fin && *p == '0') ++p;
+  for (;;) {  // integer part
+    uint64_t huit;
+    if (ns <= 11 && fin - p >= 8 && HUIT_CHIFFRES(p, huit)) {
+      M = M * 100000000u + huit;
+      ns += 8;
+      p += 8;
+      continue;
+    }
+    if (p == fin) break;
+    const unsigned d = CHIFFRE(*p);
+    if (d > 9) break;
+    if (ns < 19) {
+      M = M * 10 + d;
+      ++ns;
+    } else {
+      ++D;
+      if (ns == 19) {
+        rd = d;
+        ns = 20;
+      } else {
+        collant |= d != 0;
+      }
+    }
+    ++p;
+  }
+  if (p < fin && *p == '.') {  // fraction
+    ++p;
+    if (ns == 0)
+      while (p < fin && *p == '0') {
+        ++p;
+        --D;
+      }
+    for (;;) {
+      uint64_t huit;
+      if (ns <= 11 && fin - p >= 8 && HUIT_CHIFFRES(p, huit)) {
+        M = M * 100000000u + huit;
+        ns += 8;
+        D -= 8;
+        p += 8;
+        continue;
+      }
+      if (p == fin) break;
+      const unsigned d = CHIFFRE(*p);
+      if (d > 9) break;
+      if (ns < 19) {
+        M = M * 10 + d;
+        ++ns;
+        --D;
+      } else if (ns == 19) {
+        rd = d;
+        ns = 20;
+      } else {
+        collant |= d != 0;
+      }
+      ++p;
+    }
+  }
+
+  // Step 6 (syntax): "E" or "e", then at least one byte: an optional sign and
+  // digits, of which there may be none after a sign. The value saturates at
+  // 100000 or more; later digits are still checked.
+  int64_t Z = 0;
+  if (p < fin && LETTRE(*p, 'e')) {
+    ++p;
+    if (p == fin) return REJET;
+    const bool eneg = *p == '-';
+    p += eneg || *p == '+';
+    int64_t v = 0;
+    for (; p < fin; ++p) {
+      const unsigned d = CHIFFRE(*p);
+      if (d > 9) break;
+      if (v < 100000) v = v * 10 + d;  // v <= 999999
+    }
+    Z = eneg ? -v : v;
+  }
+  if (p != fin) return REJET;
+
+  // Step 5: 19 digits, half to even on the 20th (M <= 10^19 < 2^64 after).
+  if (rd > 5 || (rd == 5 && (collant || (M & 1)))) ++M;
+
+  // Step 6 (value).
+  int64_t T = D + Z;
+  if (Z >= 100000 || T >= 1000)
+    T = 1000;
+  else if (Z <= -100000 || T <= -1000)
+    T = -1000;
+
+  // Step 7.
+  if (M == 0 || T == -1000) return SIGNE(negatif, 0);
+  if (T > GRILLE_MAX) return SIGNE(negatif, BITS_INF);  // T = 1000 included
+
+  // Step 8.
+  const int z = std::countl_zero(M);
+  TEchelle x{M << z, -z};
+
+  // Step 9: T in (-1000, 432]; K = G(T) and n = K - T >= 0.
+  const int t = int(T);
+  const int K = GRILLE(t);
+  const int n = K - t;
+  if (n >= NEGATIVES_NB) return SIGNE(negatif, 0);
+  if (t != 0) {
+    TEchelle C;
+    if (n == 0)
+      C = PUISSANCES_GRILLE[(K - GRILLE_MIN) / GRILLE_PAS];
+    else if (K == 0)
+      C = PUISSANCES_NEGATIVES[n];
+    else
+      C = PRODUIT_NORMALISE(PUISSANCES_GRILLE[(K - GRILLE_MIN) / GRILLE_PAS], PUISSANCES_NEGATIVES[n]);
+    x = PRODUIT_NORMALISE(x, C);
+  }
+
+  // Step 10: to 53 bits, half to even on the 11 bits dropped.
+  uint64_t f = x.F;
+  int e = x.E;
+  uint64_t arrondi = (f >> 10) & 1;
+  if ((f & 0xFFF) == 0x400) arrondi = 0;
+  f = (f >> 11) + arrondi;
+  if (f == (1ull << 53)) {
+    f >>= 1;
+    ++e;
+  }
+  int B = e + 1086;
+
+  // Step 11.
+  if (B >= 2047) return SIGNE(negatif, BITS_INF);
+  if (B < -52) return SIGNE(negatif, 0);
+  if (B <= 0) {
+    const int s = 1 - B;  // 1..53
+    const uint64_t reste = f & ((1ull << s) - 1);
+    const uint64_t moitie = 1ull << (s - 1);
+    f >>= s;
+    if (reste > moitie || (reste == moitie && (f & 1))) ++f;
+    return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
+  }
+  // Step 12.
+  return SIGNE(negatif, (uint64_t(B) << 52) | (f & ((1ull << 52) - 1)));
+}
+
+}  // namespace
+
+std::optional<double> CONV_REEL(std::string_view TEXTE) {
+  const uint64_t b = CONVERTIR(TEXTE);
+  if (b == REJET) return std::nullopt;
+  return std::bit_cast<double>(b);
+}
+
+}  // namespace UTableau

@@ -24,7 +24,9 @@ constexpr TEchelle PRODUIT_ECHELLE(TEchelle A, TEchelle B) {
 // The product, then one left shift when bit 63 is clear.
 constexpr TEchelle PRODUIT_NORMALISE(TEchelle A, TEchelle B) {
   TEchelle R = PRODUIT_ECHELLE(A, B);
-  if (!(R.F >> 63)) { R.F <<= 1; R.E -= 1; }
+  const int d = int(~R.F >> 63);  // 1 when bit 63 is clear; no branch, either case is common
+  R.F <<= d;
+  R.E -= d;
   return R;
 }
 

@@ -1,0 +1,400 @@
+// The console: number tokens, line reads, end-of-line skips and writes, fed
+// through the system call table so that every refill and hand-over is seen.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "Unites/Console.h"
+#include "Unites/Programme.h"
+#include "failure/Exceptions.h"
+#include "failure/Verif.h"
+#include "platform/Systeme.h"
+
+using namespace UTableau;
+
+namespace {
+
+constexpr int FD_ENTREE = 900;
+constexpr int FD_SORTIE = 901;
+
+// Standard input as a list of pieces, one per read; standard output and
+// standard error captured; everything the console asks of the kernel logged.
+struct TConsoleFausse {
+  std::vector<std::string> MORCEAUX;
+  size_t SUIVANT = 0;
+  size_t ECHEC_A = static_cast<size_t>(-1);  // index of the read that fails
+  int ERRNO_LECTURE = 0;
+  int ERRNO_ECRITURE = 0;  // every write to standard output fails when set
+  int LECTURES = 0;
+  std::vector<size_t> DEMANDES;
+  std::vector<std::string> ECRITS;  // one entry per write to standard output
+  std::string ERREUR;               // standard error
+  std::vector<std::string> JOURNAL;  // "R", or "W:" and the bytes written
+};
+TConsoleFausse FAUX;
+
+ssize_t LIRE_FAUX(int FD, void* TAMPON, size_t N) {
+  if (FD != FD_ENTREE) return ::read(FD, TAMPON, N);
+  ++FAUX.LECTURES;
+  FAUX.DEMANDES.push_back(N);
+  FAUX.JOURNAL.push_back("R");
+  if (FAUX.SUIVANT == FAUX.ECHEC_A) {
+    ++FAUX.SUIVANT;
+    errno = FAUX.ERRNO_LECTURE;
+    return -1;
+  }
+  if (FAUX.SUIVANT >= FAUX.MORCEAUX.size()) return 0;
+  const std::string& M = FAUX.MORCEAUX[FAUX.SUIVANT++];
+  EXPECT_LE(M.size(), N);
+  M.copy(static_cast<char*>(TAMPON), N);
+  return static_cast<ssize_t>(M.size() < N ? M.size() : N);
+}
+
+ssize_t ECRIRE_FAUX(int FD, const void* TAMPON, size_t N) {
+  const std::string T(static_cast<const char*>(TAMPON), N);
+  if (FD == 2) {
+    FAUX.ERREUR += T;
+    FAUX.JOURNAL.push_back("E");
+    return static_cast<ssize_t>(N);
+  }
+  if (FD != FD_SORTIE) return ::write(FD, TAMPON, N);
+  if (FAUX.ERRNO_ECRITURE != 0) {
+    errno = FAUX.ERRNO_ECRITURE;
+    return -1;
+  }
+  FAUX.ECRITS.push_back(T);
+  FAUX.JOURNAL.push_back("W:" + T);
+  return static_cast<ssize_t>(N);
+}
+
+// Standard input in pieces of at most 256 bytes, as a pipe would give it.
+std::vector<std::string> EN_MORCEAUX(const std::string& TEXTE) {
+  std::vector<std::string> M;
+  for (size_t I = 0; I < TEXTE.size(); I += 256) M.push_back(TEXTE.substr(I, 256));
+  return M;
+}
+
+std::string TOUT_ECRIT() {
+  std::string T;
+  for (const std::string& E : FAUX.ECRITS) T += E;
+  return T;
+}
+
+class Console : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FAUX = TConsoleFausse();
+    PF_REINITIALISER();
+    PF.read = LIRE_FAUX;
+    PF.write = ECRIRE_FAUX;
+    CONSOLE_INIT();
+    ENTREE.FD = FD_ENTREE;
+    SORTIE.FD = FD_SORTIE;
+    CODE_ES_EN_ATTENTE = 0;
+  }
+  void TearDown() override {
+    PF_REINITIALISER();
+    CONSOLE_INIT();
+    CODE_ES_EN_ATTENTE = 0;
+  }
+  static void ENTREE_TEXTE(const std::string& T) { FAUX.MORCEAUX = EN_MORCEAUX(T); }
+  // The pending code, taken as the input/output check takes it.
+  static int32_t PRENDRE_CODE() {
+    int32_t C = CODE_ES_EN_ATTENTE;
+    CODE_ES_EN_ATTENTE = 0;
+    return C;
+  }
+};
+
+struct CasEntier {
+  const char* NOM;
+  std::string ENTREE;
+  int64_t VALEUR;
+  int32_t CODE;
+  std::string RESTE;  // the line read right after the number
+};
+
+TEST_F(Console, LectureEntier) {
+  const std::string LONG255 = std::string(253, '0') + "42";
+  const std::string LONG256 = std::string(254, '0') + "42";
+  const CasEntier CAS[] = {
+      {"simple", "42\r\n", 42, 0, ""},
+      {"blancs et lignes vides avant", " \t\r\n\n  -7 8 9\n", -7, 0, " 8 9"},
+      {"fin d'entree", "", 0, 0, ""},
+      {"lignes vides puis fin", "\n  \n\t", 0, 0, ""},
+      {"octet 26", "\x1a" "5\n", 0, 0, ""},
+      {"blancs puis octet 26", "  \x1a" "5\n", 0, 0, ""},
+      {"octet 26 termine le jeton", "5\x1a" "7", 5, 0, ""},
+      {"jeton refuse", "12abc\n", 0, 106, ""},
+      {"octets au-dela de 127 dans le jeton", "1\xe9 2\n", 0, 106, " 2"},
+      {"au-dela de 32 bits", "4294967298\n", 4294967298LL, 0, ""},
+      {"255 octets", LONG255 + "\n", 42, 0, ""},
+      // Too long to be a number: refused whole, not cut.
+      {"256 octets", LONG256 + " x\n", 0, 106, " x"},
+      {"300 chiffres", "1" + std::string(299, '0') + "\n", 0, 106, ""},
+  };
+  for (const CasEntier& C : CAS) {
+    SetUp();
+    ENTREE_TEXTE(C.ENTREE);
+    EXPECT_EQ(LIRE_ENTIER(), C.VALEUR) << C.NOM;
+    EXPECT_EQ(PRENDRE_CODE(), C.CODE) << C.NOM;
+    EXPECT_EQ(LIRE_LIGNE(), C.RESTE) << C.NOM;
+    EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+  }
+}
+
+struct CasReel {
+  const char* NOM;
+  std::string ENTREE;
+  double VALEUR;
+  int32_t CODE;
+};
+
+TEST_F(Console, LectureReel) {
+  const CasReel CAS[] = {
+      {"simple", "1.5\n", 1.5, 0},
+      {"sans fin de ligne", "  2.5", 2.5, 0},
+      {"lignes vides avant", "\n\r\n 3\n", 3.0, 0},
+      {"virgule", "1,5\n", 0.0, 106},
+      {"fin d'entree", "", 0.0, 106},
+      // No invented zero when the input ends after blank lines.
+      {"lignes vides puis fin", "\n \n", 0.0, 106},
+      {"octet 26", "\x1a", 0.0, 106},
+      {"blancs puis octet 26", " \n\x1a" "1\n", 0.0, 106},
+      {"300 chiffres", "1" + std::string(299, '0') + "\n", 0.0, 106},
+  };
+  for (const CasReel& C : CAS) {
+    SetUp();
+    ENTREE_TEXTE(C.ENTREE);
+    EXPECT_EQ(LIRE_REEL(), C.VALEUR) << C.NOM;
+    EXPECT_EQ(PRENDRE_CODE(), C.CODE) << C.NOM;
+  }
+}
+
+TEST_F(Console, MoinsZeroGardeSonSigne) {
+  ENTREE_TEXTE("-0\n");
+  double V = LIRE_REEL();
+  EXPECT_EQ(PRENDRE_CODE(), 0);
+  EXPECT_EQ(V, 0.0);
+  EXPECT_TRUE(std::signbit(V));
+}
+
+TEST_F(Console, LectureReelRefuseeDonneEntreeInvalide) {
+  ENTREE_TEXTE("abc\n");
+  (void)LIRE_REEL();
+  try {
+    IOCHECK();
+    FAIL() << "no failure";
+  } catch (const EInOutError& E) {
+    EXPECT_EQ(E.Code, 106);
+    EXPECT_EQ(E.Message, "Invalid input");
+  }
+  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+}
+
+TEST_F(Console, OctetFinJamaisConsomme) {
+  ENTREE_TEXTE("7\x1a" "8\n9\n");
+  EXPECT_EQ(LIRE_ENTIER(), 7);
+  for (int I = 0; I < 3; ++I) {
+    SAUTER_FIN_LIGNE();
+    EXPECT_EQ(LIRE_LIGNE(), "");
+    EXPECT_EQ(LIRE_ENTIER(), 0);
+    EXPECT_EQ(PRENDRE_CODE(), 0);
+    (void)LIRE_REEL();
+    EXPECT_EQ(PRENDRE_CODE(), 106);
+  }
+  EXPECT_EQ(FAUX.LECTURES, 1);  // the 26 stays in the buffer: nothing more is read
+}
+
+// A token cut by the end of a refill goes on in the next one; each refill is
+// one read of at most 256 bytes, made only when the buffer is used up.
+TEST_F(Console, JetonSurPlusieursRemplissages) {
+  FAUX.MORCEAUX = {"  1", "23", "4\n5\n"};
+  EXPECT_EQ(LIRE_ENTIER(), 1234);
+  EXPECT_EQ(FAUX.LECTURES, 3);
+  SAUTER_FIN_LIGNE();
+  EXPECT_EQ(LIRE_ENTIER(), 5);  // typed ahead: served without a read
+  EXPECT_EQ(FAUX.LECTURES, 3);
+  for (size_t D : FAUX.DEMANDES) EXPECT_EQ(D, 256u);
+}
+
+TEST_F(Console, JetonTropLongSurDeuxRemplissages) {
+  FAUX.MORCEAUX = {std::string(200, '1'), std::string(56, '2') + "\n3\n"};
+  EXPECT_EQ(LIRE_ENTIER(), 0);
+  EXPECT_EQ(PRENDRE_CODE(), 106);
+  FAUX.MORCEAUX = {std::string(200, '1'), std::string(55, '0') + "\n"};
+  FAUX.SUIVANT = 0;
+  ENTREE.POS = ENTREE.FIN = 0;
+  (void)LIRE_REEL();  // 255 bytes: long enough, not too long
+  EXPECT_EQ(PRENDRE_CODE(), 0);
+}
+
+struct CasLignes {
+  const char* NOM;
+  std::vector<std::string> MORCEAUX;
+  std::vector<std::string> LIGNES;  // line read, then end-of-line skip, in turn
+};
+
+TEST_F(Console, LignesEtFinsDeLigne) {
+  const std::string LONGUE = std::string(300, 'a') + std::string(300, 'b');
+  const CasLignes CAS[] = {
+      {"blancs gardes", {"  nom  \r\nsuite\n"}, {"  nom  ", "suite", ""}},
+      {"CR LF coupe par un remplissage", {"a\r", "\nb\n"}, {"a", "b", ""}},
+      {"LF puis CR: une ligne vide", {"a\n\rb"}, {"a", "", "b", ""}},
+      {"CR seul", {"a\rb\r"}, {"a", "b", ""}},
+      {"ligne plus longue que le tampon", EN_MORCEAUX(LONGUE + "\nz"), {LONGUE, "z", ""}},
+      {"octet 26 dans la ligne", {"x\x1ay\n"}, {"x", "", ""}},
+      {"octets gardes tels quels", {"\t\x01\xe9 z\n"}, {"\t\x01\xe9 z", ""}},
+      {"fin d'entree", {}, {"", ""}},
+  };
+  for (const CasLignes& C : CAS) {
+    SetUp();
+    FAUX.MORCEAUX = C.MORCEAUX;
+    for (size_t I = 0; I < C.LIGNES.size(); ++I) {
+      EXPECT_EQ(LIRE_LIGNE(), C.LIGNES[I]) << C.NOM << ", line " << I;
+      SAUTER_FIN_LIGNE();
+    }
+    EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+  }
+}
+
+// On its own the skip is the wait for Enter: it drops the rest of the line.
+TEST_F(Console, SautDeFinDeLigneJetteLeResteDeLaLigne) {
+  ENTREE_TEXTE("abc def\nX\n");
+  SAUTER_FIN_LIGNE();
+  EXPECT_EQ(LIRE_LIGNE(), "X");
+  ENTREE_TEXTE("");
+  FAUX.SUIVANT = 0;
+  ENTREE.POS = ENTREE.FIN = 0;
+  SAUTER_FIN_LIGNE();  // at the end of input: returns at once
+  EXPECT_EQ(PRENDRE_CODE(), 0);
+}
+
+struct CasErreurLecture {
+  int ERRNO;
+  int32_t CODE;
+  const char* MESSAGE;
+};
+
+TEST_F(Console, LectureRefusee) {
+  const CasErreurLecture CAS[] = {
+      {EBADF, 6, "Invalid file handle"},
+      {EIO, 161, "Unknown Run-Time error : 161"},
+  };
+  for (const CasErreurLecture& C : CAS) {
+    SetUp();
+    FAUX.ECHEC_A = 0;
+    FAUX.ERRNO_LECTURE = C.ERRNO;
+    EXPECT_EQ(LIRE_ENTIER(), 0);
+    EXPECT_EQ(CODE_ES_EN_ATTENTE, C.CODE);
+    // While the code is pending, nothing reads or writes.
+    (void)LIRE_REEL();
+    (void)LIRE_LIGNE();
+    SAUTER_FIN_LIGNE();
+    ECRIRE_TEXTE("x");
+    FIN_ECRITURE();
+    EXPECT_EQ(FAUX.LECTURES, 1);
+    EXPECT_TRUE(FAUX.ECRITS.empty());
+    try {
+      IOCHECK();
+      ADD_FAILURE() << "no failure for errno " << C.ERRNO;
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(E.Code, C.CODE);
+      EXPECT_EQ(E.Message, C.MESSAGE);
+    }
+  }
+}
+
+// A refused refill in the middle of a token reports the refusal, not 106.
+TEST_F(Console, LectureRefuseeAuMilieuDuJeton) {
+  FAUX.MORCEAUX = {"12"};
+  FAUX.ECHEC_A = 1;
+  FAUX.ERRNO_LECTURE = EIO;
+  (void)LIRE_REEL();
+  EXPECT_EQ(PRENDRE_CODE(), 161);
+}
+
+TEST_F(Console, EcrituresRemisesEnFinDInstruction) {
+  ECRIRE_TEXTE("n");
+  ECRIRE_TEXTE(" = ");
+  EXPECT_TRUE(FAUX.ECRITS.empty());
+  FIN_ECRITURE();
+  ASSERT_EQ(FAUX.ECRITS.size(), 1u);
+  EXPECT_EQ(FAUX.ECRITS[0], "n = ");
+  FIN_ECRITURE();  // nothing waiting: nothing handed over
+  EXPECT_EQ(FAUX.ECRITS.size(), 1u);
+
+  const std::string T(300, 'x');
+  ECRIRE_TEXTE(T);  // a full buffer goes at once, the rest at the end of the statement
+  ASSERT_EQ(FAUX.ECRITS.size(), 2u);
+  EXPECT_EQ(FAUX.ECRITS[1].size(), 256u);
+  FIN_ECRITURE();
+  ASSERT_EQ(FAUX.ECRITS.size(), 3u);
+  EXPECT_EQ(FAUX.ECRITS[2].size(), 44u);
+  EXPECT_EQ(PRENDRE_CODE(), 0);
+}
+
+TEST_F(Console, FormesEcrites) {
+  ECRIRE_TEXTE("case ");
+  ECRIRE_ENTIER(-7);
+  ECRIRE_TEXTE(" = ");
+  ECRIRE_REEL(1.5);
+  ECRIRE_FIN_LIGNE();
+  ECRIRE_ENTIER(0);
+  ECRIRE_REEL(-2.0);
+  FIN_ECRITURE();
+  EXPECT_EQ(TOUT_ECRIT(), "case -7 =  1.5000000000000000E+000\r\n0-2.0000000000000000E+000");
+}
+
+TEST_F(Console, EcritureRefuseeDonneDisquePlein) {
+  FAUX.ERRNO_ECRITURE = EPIPE;
+  ECRIRE_TEXTE("n = ");
+  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);  // still in the buffer
+  FIN_ECRITURE();
+  try {
+    IOCHECK();
+    FAIL() << "no failure";
+  } catch (const EInOutError& E) {
+    EXPECT_EQ(E.Code, 101);
+    EXPECT_EQ(E.Message, "Disk Full");
+  }
+}
+
+// The top of the program: a normal end gives 0; a failure gives the report on
+// standard error, then what standard output still held, and 217.
+int DIALOGUE_NORMAL_APPELS = 0;
+void DIALOGUE_NORMAL() {
+  ++DIALOGUE_NORMAL_APPELS;
+  SORTIE.FD = FD_SORTIE;
+  ECRIRE_TEXTE("fin");
+}
+void DIALOGUE_EN_ECHEC() {
+  SORTIE.FD = FD_SORTIE;
+  ENTREE.FD = FD_ENTREE;
+  ECRIRE_TEXTE("avant");
+  (void)LIRE_REEL();  // empty input: 106
+  IOCHECK();
+  ECRIRE_TEXTE("jamais");
+}
+
+TEST_F(Console, HautDuProgramme) {
+  EXPECT_EQ(EXECUTER_PROGRAMME(DIALOGUE_NORMAL), 0);
+  EXPECT_EQ(DIALOGUE_NORMAL_APPELS, 1);
+  EXPECT_EQ(TOUT_ECRIT(), "fin");
+  EXPECT_TRUE(FAUX.ERREUR.empty());
+
+  FAUX = TConsoleFausse();
+  EXPECT_EQ(EXECUTER_PROGRAMME(DIALOGUE_EN_ECHEC), 217);
+  EXPECT_EQ(FAUX.ERREUR.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR;
+  EXPECT_NE(FAUX.ERREUR.find("\r\nEInOutError: Invalid input\r\n"), std::string::npos) << FAUX.ERREUR;
+  EXPECT_EQ(TOUT_ECRIT(), "avant");
+  ASSERT_FALSE(FAUX.JOURNAL.empty());
+  EXPECT_EQ(FAUX.JOURNAL.back(), "W:avant");  // flushed after the report
+  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+// Messages of the input/output codes, raising by code and by message, the
+// input/output check, and the code of a floating-point condition.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "failure/Codes.h"
+#include "failure/Exceptions.h"
+#include "failure/Flottants.h"
+#include "failure/Verif.h"
+#include "platform/Config.h"
+#include "platform/Fpu.h"
+#include "platform/Pile.h"
+
+namespace TEMOIN_ECHEC {
+
+uintptr_t RETOUR = 0;
+int LIGNE = 0;
+
+// Raises from a routine of known name, recording its own return address.
+PF_NOINLINE void LEVEUR(int32_t CODE, uintptr_t LIEU) {
+  RETOUR = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  LIGNE = __LINE__ + 1;
+  LEVER_CODE(CODE, LIEU);
+}
+
+PF_NOINLINE void LEVEUR_ICI(int32_t CODE) {
+  RETOUR = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  LEVER_CODE(CODE, VEC_ICI());
+}
+
+uintptr_t RETOUR_ENVELOPPE = 0;
+
+PF_NOINLINE void ENVELOPPE(int32_t CODE) {
+  RETOUR_ENVELOPPE = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  LEVEUR_ICI(CODE);
+  asm volatile("" ::: "memory");
+}
+
+PF_NOINLINE void VERIFIE(uint16_t EN_ATTENTE) {
+  CODE_ES_EN_ATTENTE = EN_ATTENTE;
+  LIGNE = __LINE__ + 1;
+  IOCHECK();
+  asm volatile("" ::: "memory");
+}
+
+PF_NOINLINE void RECURSIF(int N);
+void (*volatile SUITE)(int) = RECURSIF;  // called through: no tail call, no loop
+
+PF_NOINLINE void RECURSIF(int N) {
+  if (N == 0) LEVER_CODE(201);
+  SUITE(N - 1);
+  asm volatile("" ::: "memory");
+}
+
+PF_NOINLINE void CONVERTIT(const std::string& CHAMP) {
+  RETOUR = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
+}
+
+}  // namespace TEMOIN_ECHEC
+
+namespace {
+
+using namespace TEMOIN_ECHEC;
+
+std::string ROUTINE_DE(uintptr_t A) {
+  const char* R = PF_SYMBOLISER(A, true).ROUTINE;
+  return R ? R : "(inconnu)";
+}
+
+TEST(EchecMessages, TableDesCodes) {
+  const struct {
+    int32_t CODE;
+    const char* MESSAGE;
+  } CAS[] = {
+      {2, "File not found"},
+      {3, "Invalid filename"},
+      {4, "Too many open files"},
+      {5, "Access denied"},
+      {6, "Invalid file handle"},
+      {15, "Invalid drive specified"},
+      {101, "Disk Full"},
+      {106, "Invalid input"},
+      {12, "Unknown Run-Time error : 012"},
+      {123, "Unknown Run-Time error : 123"},
+      {152, "Unknown Run-Time error : 152"},
+      {161, "Unknown Run-Time error : 161"},
+      {1, "Unknown Run-Time error : 001"},
+      {0, "Unknown Run-Time error : 000"},
+      {1234, "Unknown Run-Time error : 1234"},
+      {65535, "Unknown Run-Time error : 65535"},
+  };
+  for (const auto& C : CAS) EXPECT_EQ(MESSAGE_ES(C.CODE), C.MESSAGE) << C.CODE;
+}
+
+TEST(EchecLever, GenreEtMessageSelonLeCode) {
+  PREPARER_ECHEC_MEMOIRE();
+  const struct {
+    int32_t CODE;
+    const char* GENRE;
+    const char* MESSAGE;
+    int32_t CODE_GARDE;
+  } CAS[] = {
+      {1, "EOutOfMemory", "Out of memory", 0},
+      {203, "EOutOfMemory", "Out of memory", 0},
+      {201, "ERangeError", "Range check error", 0},
+      {205, "EOverflow", "Floating point overflow", 0},
+      {206, "EUnderflow", "Floating point underflow", 0},
+      {207, "EInvalidOp", "Invalid floating point operation", 0},
+      {208, "EZeroDivide", "Floating point division by zero", 0},
+      {2, "EInOutError", "File not found", 2},
+      {101, "EInOutError", "Disk Full", 101},
+      {106, "EInOutError", "Invalid input", 106},
+      {123, "EInOutError", "Unknown Run-Time error : 123", 123},
+      {202, "EInOutError", "Unknown Run-Time error : 202", 202},
+  };
+  for (const auto& C : CAS) {
+    CODE_ES_EN_ATTENTE = static_cast<uint16_t>(C.CODE);
+    try {
+      LEVER_CODE(C.CODE);
+      ADD_FAILURE() << "no failure for " << C.CODE;
+    } catch (const Exception& E) {
+      EXPECT_STREQ(E.NOM(), C.GENRE) << C.CODE;
+      EXPECT_EQ(E.Message, C.MESSAGE) << C.CODE;
+      EXPECT_EQ(E.Code, C.CODE_GARDE) << C.CODE;
+    }
+    if (C.CODE_GARDE != 0) {
+      EXPECT_EQ(CODE_ES_EN_ATTENTE, 0) << C.CODE;
+    }
+    CODE_ES_EN_ATTENTE = 0;
+  }
+}
+
+// Thrown as the kind's own class: a handler of a base catches it.
+TEST(EchecLever, ArbreDesGenres) {
+  EXPECT_THROW(LEVER_CODE(201), EIntError);
+  EXPECT_THROW(LEVER_CODE(205), EMathError);
+  EXPECT_THROW(LEVER_CODE(207), EExternal);
+  EXPECT_THROW(LEVER_CODE(208), EZeroDivide);
+  EXPECT_THROW(LEVER_CODE(203), EHeapMemoryError);
+  EXPECT_THROW(LEVER_CODE(2), EInOutError);
+  EXPECT_THROW(LEVER_CONVERSION("x"), EConvertError);
+}
+
+// The memory failure's message lives inside the object: copying it for the
+// raise takes no memory.
+TEST(EchecLever, EchecMemoireSansMemoire) {
+  PREPARER_ECHEC_MEMOIRE();
+  try {
+    LEVER_CODE(203);
+  } catch (const EOutOfMemory& E) {
+    const char* D = E.Message.data();
+    const char* DEBUT = reinterpret_cast<const char*>(&E);
+    EXPECT_TRUE(D >= DEBUT && D < DEBUT + sizeof E);
+    EXPECT_EQ(E.Message, "Out of memory");
+  }
+}
+
+TEST(EchecLieu, LieuZeroEstApresLAppel) {
+  try {
+    LEVEUR(5, 0);
+  } catch (const Exception& E) {
+    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::LEVEUR");
+    EXPECT_EQ(PF_SYMBOLISER(E.Lieu, true).LIGNE, LIGNE);
+    ASSERT_GE(E.NbAppelants, 1);
+    EXPECT_EQ(E.Appelants[0], RETOUR);
+    EXPECT_EQ(E.Code, 5);
+  }
+}
+
+TEST(EchecLieu, AppelantsApresLeLieuDonne) {
+  try {
+    ENVELOPPE(2);
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Lieu, RETOUR);
+    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::ENVELOPPE");
+    ASSERT_GE(E.NbAppelants, 1);
+    EXPECT_EQ(E.Appelants[0], RETOUR_ENVELOPPE);
+  }
+}
+
+// A location that is no return address on the stack (a faulting instruction):
+// the callers start after the raising routine.
+TEST(EchecLieu, LieuHorsDeLaPile) {
+  try {
+    LEVEUR(207, 0x1234);
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.Lieu, 0x1234u);
+    ASSERT_GE(E.NbAppelants, 2);
+    EXPECT_EQ(ROUTINE_DE(E.Appelants[0]), "TEMOIN_ECHEC::LEVEUR");
+    EXPECT_EQ(E.Appelants[1], RETOUR);
+  }
+}
+
+TEST(EchecLieu, AuPlusSeizeAppelants) {
+  try {
+    RECURSIF(40);
+  } catch (const Exception& E) {
+    EXPECT_EQ(E.NbAppelants, MAX_APPELANTS);
+    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::RECURSIF");
+    for (int I = 0; I < MAX_APPELANTS; ++I) EXPECT_EQ(ROUTINE_DE(E.Appelants[I]), "TEMOIN_ECHEC::RECURSIF") << I;
+  }
+}
+
+TEST(EchecLieu, Conversion) {
+  try {
+    CONVERTIT("abc");
+  } catch (const EConvertError& E) {
+    EXPECT_EQ(E.Message, "\"abc\" is an invalid float");
+    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::CONVERTIT");
+    ASSERT_GE(E.NbAppelants, 1);
+    EXPECT_EQ(E.Appelants[0], RETOUR);
+  }
+}
+
+TEST(EchecVerif, RienEnAttenteRienNeSePasse) {
+  CODE_ES_EN_ATTENTE = 0;
+  EXPECT_NO_THROW(VERIFIE(0));
+}
+
+TEST(EchecVerif, CodeEnAttenteLeveApresLaVerification) {
+  try {
+    VERIFIE(6);
+    ADD_FAILURE();
+  } catch (const EInOutError& E) {
+    EXPECT_EQ(E.Code, 6);
+    EXPECT_EQ(E.Message, "Invalid file handle");
+    EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+    // The location is the point right after the check, in the routine that made it.
+    PF_SYMBOLE S = PF_SYMBOLISER(E.Lieu, true);
+    EXPECT_EQ(std::string(S.ROUTINE ? S.ROUTINE : ""), "TEMOIN_ECHEC::VERIFIE");
+    EXPECT_EQ(S.LIGNE, LIGNE);
+  }
+}
+
+TEST(EchecFlottants, OrdreDesConditions) {
+  const int I = PF_FE_INVALIDE, Z = PF_FE_ZERO, D = PF_FE_DEPASSEMENT;
+  const struct {
+    int DRAPEAUX;
+    int32_t CODE;
+  } CAS[] = {{0, 0}, {I, 207}, {Z, 208}, {D, 205}, {I | Z, 207}, {I | D, 207}, {Z | D, 208}, {I | Z | D, 207}};
+  for (const auto& C : CAS) EXPECT_EQ(CODE_FLOTTANT(C.DRAPEAUX), C.CODE) << C.DRAPEAUX;
+}
+
+}  // namespace

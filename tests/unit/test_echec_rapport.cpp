@@ -1,0 +1,203 @@
+// The failure report: its lines, their order and shapes, captured from the
+// writes to standard error through the system call table.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "failure/Codes.h"
+#include "failure/Exceptions.h"
+#include "failure/Rapport.h"
+#include "platform/Config.h"
+#include "platform/Systeme.h"
+
+namespace TEMOIN_RAPPORT {
+
+int LIGNE = 0;
+
+PF_NOINLINE void LEVEUR(int32_t CODE) {
+  LIGNE = __LINE__ + 1;
+  LEVER_CODE(CODE);
+}
+
+PF_NOINLINE void APPELANT(int32_t CODE) {
+  LEVEUR(CODE);
+  asm volatile("" ::: "memory");
+}
+
+}  // namespace TEMOIN_RAPPORT
+
+// A name long enough to push the location line past its 255 bytes.
+namespace UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA {
+int LIGNE_LONGUE = 0;
+PF_NOINLINE uintptr_t ICI_LONG() { return reinterpret_cast<uintptr_t>(__builtin_return_address(0)); }
+PF_NOINLINE uintptr_t ROUTINE_AU_NOM_LONG() {
+  LIGNE_LONGUE = __LINE__ + 1;
+  uintptr_t R = ICI_LONG();
+  asm volatile("" ::: "memory");
+  return R;
+}
+}  // namespace UN_ESPACE_...
+
+namespace {
+
+using namespace TEMOIN_RAPPORT;
+
+std::vector<std::string> ECRITURES;  // each write to standard error
+bool REFUSER = false;
+
+ssize_t ECRITURE_CAPTUREE(int FD, const void* B, size_t N) {
+  if (FD != 2) return ::write(FD, B, N);
+  if (REFUSER) {
+    errno = EBADF;
+    return -1;
+  }
+  ECRITURES.emplace_back(static_cast<const char*>(B), N);
+  return static_cast<ssize_t>(N);
+}
+
+std::string HEX16(uintptr_t A) {
+  char T[17];
+  std::snprintf(T, sizeof T, "%016llX", static_cast<unsigned long long>(A));
+  return T;
+}
+
+class EchecRapport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ECRITURES.clear();
+    REFUSER = false;
+    PF.write = ECRITURE_CAPTUREE;
+    PREPARER_ECHEC_MEMOIRE();
+  }
+  void TearDown() override { PF_REINITIALISER(); }
+
+  // Raises the code from a known routine and reports it.
+  static Exception RAPPORTER(int32_t CODE) {
+    try {
+      APPELANT(CODE);
+    } catch (const Exception& E) {
+      ECRIRE_RAPPORT(E);
+      return E;
+    }
+    return Exception("none");
+  }
+};
+
+const std::string FICHIER = "tests/unit/test_echec_rapport.cpp";
+
+// "  $" and 16 upper-case hex digits, then nothing, or a routine, or a source.
+bool FORME_LIEU(const std::string& L) {
+  if (L.size() < 19 || L.compare(0, 3, "  $") != 0) return false;
+  for (size_t I = 3; I < 19; ++I)
+    if (!std::isdigit(static_cast<unsigned char>(L[I])) && (L[I] < 'A' || L[I] > 'F')) return false;
+  const std::string RESTE = L.substr(19);
+  if (RESTE.empty()) return true;
+  if (RESTE.compare(0, 4, " of ") == 0 || RESTE.compare(0, 6, " line ") == 0) return true;
+  return RESTE.size() > 2 && RESTE.compare(0, 2, "  ") == 0 && RESTE[2] != ' ';
+}
+
+TEST_F(EchecRapport, FormeComplete) {
+  Exception E = RAPPORTER(2);
+  ASSERT_GE(ECRITURES.size(), 4u);
+  // Each line is handed over on its own, complete with CR LF.
+  std::vector<std::string> L;
+  for (const std::string& W : ECRITURES) {
+    ASSERT_GE(W.size(), 2u);
+    EXPECT_EQ(W.substr(W.size() - 2), "\r\n");
+    EXPECT_EQ(W.find('\n'), W.size() - 1) << W;
+    L.push_back(W.substr(0, W.size() - 2));
+  }
+  EXPECT_EQ(L[0], "An unhandled exception occurred at $" + HEX16(E.Lieu) + ":");
+  EXPECT_EQ(L[1], "EInOutError: File not found");
+  EXPECT_EQ(L[2], "  $" + HEX16(E.Lieu) + "  TEMOIN_RAPPORT::LEVEUR,  line " + std::to_string(LIGNE) + " of " + FICHIER);
+  EXPECT_EQ(L[0].substr(36, 16), L[2].substr(3, 16));
+  EXPECT_EQ(L.back(), "");
+  const size_t LIEUX = L.size() - 3;  // between the message and the empty line
+  EXPECT_EQ(LIEUX, 1u + static_cast<size_t>(E.NbAppelants));
+  EXPECT_LE(LIEUX, 17u);
+  for (size_t I = 2; I < L.size() - 1; ++I) {
+    EXPECT_TRUE(FORME_LIEU(L[I])) << L[I];
+    EXPECT_EQ(L[I].substr(3, 16), HEX16(I == 2 ? E.Lieu : E.Appelants[I - 3]));
+  }
+  const std::string APPELANT = "  $" + HEX16(E.Appelants[0]) + "  TEMOIN_RAPPORT::APPELANT,  line ";
+  EXPECT_EQ(L[3].substr(0, APPELANT.size()), APPELANT);
+}
+
+TEST_F(EchecRapport, GenresEtMessages) {
+  const struct {
+    int32_t CODE;
+    const char* LIGNE2;
+  } CAS[] = {
+      {203, "EOutOfMemory: Out of memory"},
+      {201, "ERangeError: Range check error"},
+      {205, "EOverflow: Floating point overflow"},
+      {207, "EInvalidOp: Invalid floating point operation"},
+      {123, "EInOutError: Unknown Run-Time error : 123"},
+  };
+  for (const auto& C : CAS) {
+    ECRITURES.clear();
+    RAPPORTER(C.CODE);
+    ASSERT_GE(ECRITURES.size(), 2u);
+    EXPECT_EQ(ECRITURES[1], std::string(C.LIGNE2) + "\r\n");
+  }
+}
+
+TEST_F(EchecRapport, LongMessageEntier) {
+  const std::string CHAMP(3000, '7');
+  try {
+    LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
+  } catch (const Exception& E) {
+    ECRIRE_RAPPORT(E);
+  }
+  std::string TOUT;
+  for (const std::string& W : ECRITURES) TOUT += W;
+  const std::string ATTENDU = "\r\nEConvertError: \"" + CHAMP + "\" is an invalid float\r\n  $";
+  EXPECT_NE(TOUT.find(ATTENDU), std::string::npos);
+}
+
+TEST_F(EchecRapport, ErreursDEcritureIgnorees) {
+  REFUSER = true;
+  try {
+    LEVER_CODE(101);
+  } catch (const Exception& E) {
+    EXPECT_NO_THROW(ECRIRE_RAPPORT(E));
+  }
+  EXPECT_TRUE(ECRITURES.empty());
+}
+
+TEST(EchecLigneLieu, AdresseSeuleQuandRienNEstConnu) {
+  char S[256];
+  const struct {
+    uintptr_t A;
+    const char* LIGNE;
+  } CAS[] = {
+      {0, "  $0000000000000000"},
+      {0xABCDEF, "  $0000000000ABCDEF"},
+      {~uintptr_t{0}, "  $FFFFFFFFFFFFFFFF"},
+  };
+  for (const auto& C : CAS) {
+    int N = LIGNE_LIEU(C.A, S);
+    EXPECT_EQ(std::string(S, static_cast<size_t>(N)), C.LIGNE);
+  }
+}
+
+}  // namespace
+
+TEST(EchecLigneLieu, CoupeeA255) {
+  using namespace UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA;
+  const uintptr_t A = ROUTINE_AU_NOM_LONG();
+  const std::string COMPLETE =
+      "  $" + HEX16(A) +
+      "  UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+      "::ROUTINE_AU_NOM_LONG,  line " + std::to_string(LIGNE_LONGUE) + " of " + FICHIER;
+  ASSERT_GT(COMPLETE.size(), 255u);
+  char S[256];
+  int N = LIGNE_LIEU(A, S);
+  EXPECT_EQ(N, 255);
+  EXPECT_EQ(std::string(S, 255), COMPLETE.substr(0, 255));
+}

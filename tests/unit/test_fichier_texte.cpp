@@ -1,0 +1,461 @@
+// The twin-vector file: the writer's bytes and blocks, the reader's line forms
+// and failures, on real files in a temporary directory, with faults injected
+// through the system call table.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "Unites/Console.h"
+#include "Unites/Separateurs.h"
+#include "Unites/UFichierTexte.h"
+#include "Unites/UTableau.h"
+#include "failure/Exceptions.h"
+#include "failure/Verif.h"
+#include "platform/Systeme.h"
+
+using namespace UTableau;
+using namespace UFichierTexte;
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+
+// What the programs ask of the kernel on the files they open.
+struct TSuivi {
+  std::set<int> OUVERTS;      // descriptors the table's open returned, not yet closed
+  int OUVERTURES = 0;
+  int FERMETURES = 0;
+  std::vector<size_t> BLOCS;  // sizes handed to write on an opened file
+  std::vector<size_t> ECRITURES_SORTIE;
+  int LECTURES_FICHIER = 0;
+  int ECHEC_ECRITURE_A = -1;  // index of the file block that fails (ENOSPC)
+  int ECHEC_LECTURE_A = -1;   // index of the file read that fails (EIO)
+};
+TSuivi SUIVI;
+int FD_SORTIE_FAUSSE = 921;
+
+int OUVRIR_SUIVI(const char* CHEMIN, int DRAPEAUX, mode_t MODE) {
+  int FD = ::open(CHEMIN, DRAPEAUX, MODE);
+  if (FD >= 0) {
+    SUIVI.OUVERTS.insert(FD);
+    ++SUIVI.OUVERTURES;
+  }
+  return FD;
+}
+int FERMER_SUIVI(int FD) {
+  SUIVI.OUVERTS.erase(FD);
+  ++SUIVI.FERMETURES;
+  return ::close(FD);
+}
+ssize_t ECRIRE_SUIVI(int FD, const void* T, size_t N) {
+  if (FD == FD_SORTIE_FAUSSE) {
+    SUIVI.ECRITURES_SORTIE.push_back(N);
+    return static_cast<ssize_t>(N);
+  }
+  if (SUIVI.OUVERTS.count(FD)) {
+    if (static_cast<int>(SUIVI.BLOCS.size()) == SUIVI.ECHEC_ECRITURE_A) {
+      errno = ENOSPC;
+      return -1;
+    }
+    SUIVI.BLOCS.push_back(N);
+  }
+  return ::write(FD, T, N);
+}
+ssize_t LIRE_SUIVI(int FD, void* T, size_t N) {
+  if (SUIVI.OUVERTS.count(FD)) {
+    if (SUIVI.LECTURES_FICHIER++ == SUIVI.ECHEC_LECTURE_A) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  return ::read(FD, T, N);
+}
+
+std::string LIRE_FICHIER(const std::string& CHEMIN) {
+  std::ifstream F(CHEMIN, std::ios::binary);
+  std::stringstream S;
+  S << F.rdbuf();
+  return S.str();
+}
+
+void ECRIRE_FICHIER(const std::string& CHEMIN, const std::string& CONTENU) {
+  std::ofstream F(CHEMIN, std::ios::binary | std::ios::trunc);
+  F << CONTENU;
+}
+
+void REMPLIR_DE(TTableau& T, const std::vector<double>& V) {
+  DIMENSIONNER(T, static_cast<int64_t>(V.size()));
+  for (size_t I = 0; I < V.size(); ++I) T[static_cast<int32_t>(I)] = V[I];
+}
+
+std::vector<double> CONTENU(const TTableau& T) { return std::vector<double>(T.D, T.D + T.LONGUEUR); }
+
+// Vectors compared bit for bit, so that a NaN equals a NaN and -0 is not +0.
+bool MEMES_BITS(const std::vector<double>& A, const std::vector<double>& B) {
+  if (A.size() != B.size()) return false;
+  for (size_t I = 0; I < A.size(); ++I) {
+    if (std::isnan(A[I]) && std::isnan(B[I])) continue;
+    if (A[I] != B[I] || std::signbit(A[I]) != std::signbit(B[I])) return false;
+  }
+  return true;
+}
+
+class FichierTexte : public ::testing::Test {
+ protected:
+  std::string REP;
+
+  void SetUp() override {
+    char MODELE[] = "/tmp/vec_fichier_XXXXXX";
+    ASSERT_NE(mkdtemp(MODELE), nullptr);
+    REP = MODELE;
+    SUIVI = TSuivi();
+    PF_REINITIALISER();
+    PF.open = OUVRIR_SUIVI;
+    PF.close = FERMER_SUIVI;
+    PF.write = ECRIRE_SUIVI;
+    PF.read = LIRE_SUIVI;
+    CONSOLE_INIT();
+    CODE_ES_EN_ATTENTE = 0;
+    SEPARATEUR_DECIMAL = '.';
+    SEPARATEUR_MILLIERS = ',';
+  }
+  void TearDown() override {
+    // Descriptors a failure left open, as the programs leave them.
+    for (int FD : SUIVI.OUVERTS) ::close(FD);
+    PF_REINITIALISER();
+    CONSOLE_INIT();
+    CODE_ES_EN_ATTENTE = 0;
+    SEPARATEUR_DECIMAL = '.';
+    SEPARATEUR_MILLIERS = ',';
+    std::string COMMANDE = "rm -rf '" + REP + "'";
+    (void)std::system(COMMANDE.c_str());
+  }
+  std::string CHEMIN(const std::string& NOM) const { return REP + "/" + NOM; }
+};
+
+// ---- writing ----
+
+struct CasEcriture {
+  const char* NOM;
+  std::vector<double> T1, T2;
+  char DS;
+  std::string OCTETS;
+};
+
+TEST_F(FichierTexte, SauverTwinOctets) {
+  const CasEcriture CAS[] = {
+      {"un element", {1.5}, {-2}, '.', "1.5;-2\r\n"},
+      {"vide", {}, {}, '.', ""},
+      {"T2 plus long", {1.5, 2}, {3, 4, 99}, '.', "1.5;3\r\n2;4\r\n"},
+      {"virgule decimale", {1.5, -0.25}, {-2.5, 1e-6}, ',', "1,5;-2,5\r\n-0,25;1E-6\r\n"},
+      {"textes fixes", {INF, -0.0}, {-INF, std::numeric_limits<double>::quiet_NaN()}, '.', "+Inf;-Inf\r\n0;Nan\r\n"},
+  };
+  for (const CasEcriture& C : CAS) {
+    TTableau T1, T2;
+    REMPLIR_DE(T1, C.T1);
+    REMPLIR_DE(T2, C.T2);
+    SEPARATEUR_DECIMAL = C.DS;
+    const std::string F = CHEMIN("twin.txt");
+    ECRIRE_FICHIER(F, "an older and longer content that must go away\r\n");
+    SAUVER_TWIN(T1, T2, F);
+    EXPECT_EQ(LIRE_FICHIER(F), C.OCTETS) << C.NOM;
+    EXPECT_EQ(CONTENU(T2).size(), C.T2.size()) << C.NOM << ": the vectors are not changed";
+  }
+  EXPECT_TRUE(SUIVI.OUVERTS.empty());
+}
+
+// The file gets blocks of 256 bytes and the rest at the close, not a write per line.
+TEST_F(FichierTexte, SauverTwinParBlocs) {
+  TTableau T1, T2;
+  DIMENSIONNER(T1, 100);
+  DIMENSIONNER(T2, 100);
+  for (int32_t I = 0; I < 100; ++I) {
+    T1[I] = 1.5;
+    T2[I] = -2;
+  }
+  SAUVER_TWIN(T1, T2, CHEMIN("blocs.txt"));
+  EXPECT_EQ(SUIVI.BLOCS, (std::vector<size_t>{256, 256, 256, 32}));
+  std::string ATTENDU;
+  for (int I = 0; I < 100; ++I) ATTENDU += "1.5;-2\r\n";
+  EXPECT_EQ(LIRE_FICHIER(CHEMIN("blocs.txt")), ATTENDU);
+}
+
+// A full disk: 101 at the operation that hands the failing block over; the
+// file keeps the blocks taken before. A failed line write leaves the file open
+// and its buffer unwritten; a failed close still releases the file.
+TEST_F(FichierTexte, SauverTwinDisquePlein) {
+  struct Cas {
+    int LIGNES;  // of 8 bytes each
+    int ECHEC_A;
+    size_t GARDES;
+    bool FERME;
+  };
+  const Cas CAS[] = {{100, 2, 512, false}, {10, 0, 0, true}, {65, 2, 512, true}};
+  for (const Cas& C : CAS) {
+    SUIVI.ECHEC_ECRITURE_A = C.ECHEC_A;
+    SUIVI.BLOCS.clear();
+    TTableau T1, T2;
+    DIMENSIONNER(T1, C.LIGNES);
+    DIMENSIONNER(T2, C.LIGNES);
+    for (int32_t I = 0; I < C.LIGNES; ++I) {
+      T1[I] = 1.5;
+      T2[I] = -2;
+    }
+    const std::string F = CHEMIN("plein" + std::to_string(C.LIGNES) + ".txt");
+    const int FERMETURES_AVANT = SUIVI.FERMETURES;
+    try {
+      SAUVER_TWIN(T1, T2, F);
+      ADD_FAILURE() << C.LIGNES << " lines: no failure";
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(E.Code, 101);
+      EXPECT_EQ(E.Message, "Disk Full");
+    }
+    std::string ATTENDU;
+    for (int I = 0; I < C.LIGNES; ++I) ATTENDU += "1.5;-2\r\n";
+    EXPECT_EQ(LIRE_FICHIER(F), ATTENDU.substr(0, C.GARDES)) << C.LIGNES << " lines";
+    EXPECT_EQ(SUIVI.FERMETURES, FERMETURES_AVANT + (C.FERME ? 1 : 0)) << C.LIGNES << " lines";
+    EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+  }
+}
+
+// An empty name: standard output, each line handed over at its line end.
+TEST_F(FichierTexte, SauverTwinNomVide) {
+  SORTIE.FD = FD_SORTIE_FAUSSE;
+  TTableau T1, T2;
+  REMPLIR_DE(T1, {1, 2, 3});
+  REMPLIR_DE(T2, {4, 5, 6});
+  SAUVER_TWIN(T1, T2, "");
+  EXPECT_EQ(SUIVI.ECRITURES_SORTIE, (std::vector<size_t>{5, 5, 5}));
+  EXPECT_EQ(SUIVI.OUVERTURES, 0);
+  EXPECT_EQ(SUIVI.FERMETURES, 0);
+}
+
+struct CasCreation {
+  const char* NOM;
+  std::string CHEMIN;
+  int32_t CODE;
+  const char* MESSAGE;
+};
+
+TEST_F(FichierTexte, CreationRefusee) {
+  ASSERT_EQ(mkdir(CHEMIN("rep").c_str(), 0755), 0);
+  // Never cut to 255 characters: too long for the platform is 3.
+  const std::string LONG(300, 'n');
+  const CasCreation CAS[] = {
+      {"repertoire absent", CHEMIN("absent/x.txt"), 3, "Invalid filename"},
+      {"un repertoire", CHEMIN("rep"), 5, "Access denied"},
+      {"nom trop long", CHEMIN(LONG), 3, "Invalid filename"},
+  };
+  TTableau T1, T2;
+  REMPLIR_DE(T1, {1});
+  REMPLIR_DE(T2, {2});
+  for (const CasCreation& C : CAS) {
+    try {
+      SAUVER_TWIN(T1, T2, C.CHEMIN);
+      ADD_FAILURE() << C.NOM << ": no failure";
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(E.Code, C.CODE) << C.NOM;
+      EXPECT_EQ(E.Message, C.MESSAGE) << C.NOM;
+    }
+  }
+  struct stat ST;
+  EXPECT_NE(stat(CHEMIN(LONG.substr(0, 255)).c_str(), &ST), 0) << "no file under the cut name";
+  EXPECT_EQ(SUIVI.OUVERTURES, 0);
+}
+
+// ---- reading ----
+
+struct CasLecture {
+  const char* NOM;
+  std::string CONTENU;
+  std::vector<double> T1, T2;
+  std::string ECHEC;  // message of the EConvertError, or empty
+};
+
+TEST_F(FichierTexte, ChargerTwinFormesDeLignes) {
+  const CasLecture CAS[] = {
+      {"CR LF", "1;2\r\n3;4\r\n", {1, 3}, {2, 4}, ""},
+      {"LF sans fin de ligne finale", "1;2\n3;4", {1, 3}, {2, 4}, ""},
+      {"CR seul", "1;2\r3;4\r", {1, 3}, {2, 4}, ""},
+      {"fichier vide", "", {}, {}, ""},
+      {"octet 26 en debut de ligne", "1;2\r\n\x1a" "3;4\r\n", {1}, {2}, ""},
+      {"octet 26 dans la ligne", "1;2\x1a;3\r\n5;6\r\n", {1}, {2}, ""},
+      {"blancs et tabulations", " 1 ;\t2 \r\n", {1}, {2}, ""},
+      {"nombres ecrits par le programme", "1.5;-2\r\n+Inf;-Inf\r\n0;1E-6\r\n", {1.5, INF, 0}, {-2, -INF, 1e-6}, ""},
+      {"hors de portee", "1e400;1e-400\r\n", {INF}, {0}, ""},
+      {"ligne vide finale", "1;2\r\n\r\n", {1, 0}, {2, 0}, "\"\" is an invalid float"},
+      {"sans point-virgule", "12\r\n", {0}, {0}, "\"\" is an invalid float"},
+      {"second champ vide", "12;\r\n", {12}, {0}, "\"\" is an invalid float"},
+      {"deux points-virgules", "1;2;3\r\n", {1}, {0}, "\"2;3\" is an invalid float"},
+      {"champ refuse", "abc;1\r\n", {0}, {0}, "\"abc\" is an invalid float"},
+      {"marque d'ordre des octets", "\xEF\xBB\xBF" "1;2\r\n", {0}, {0}, "\"\xEF\xBB\xBF" "1\" is an invalid float"},
+      {"virgule sous un point", "1,5;2\r\n", {0}, {0}, "\"1,5\" is an invalid float"},
+      {"mauvais champ a la derniere ligne", "1;2\r\n3;4\r\n5;x\r\n", {1, 3, 5}, {2, 4, 0}, "\"x\" is an invalid float"},
+  };
+  for (const CasLecture& C : CAS) {
+    const std::string F = CHEMIN("lu.txt");
+    ECRIRE_FICHIER(F, C.CONTENU);
+    TTableau T1, T2;
+    try {
+      CHARGER_TWIN(F, T1, T2);
+      EXPECT_EQ(C.ECHEC, "") << C.NOM << ": no failure";
+    } catch (const EConvertError& E) {
+      EXPECT_EQ(E.Message, C.ECHEC) << C.NOM;
+    }
+    EXPECT_TRUE(MEMES_BITS(CONTENU(T1), C.T1)) << C.NOM;
+    EXPECT_TRUE(MEMES_BITS(CONTENU(T2), C.T2)) << C.NOM;
+  }
+}
+
+// The separators of the run decide: a comma file is read under a comma.
+TEST_F(FichierTexte, ChargerTwinVirguleDecimale) {
+  SEPARATEUR_DECIMAL = ',';
+  SEPARATEUR_MILLIERS = '.';
+  ECRIRE_FICHIER(CHEMIN("v.txt"), "1,5;2\r\n-0,25;1E-6\r\n");
+  TTableau T1, T2;
+  CHARGER_TWIN(CHEMIN("v.txt"), T1, T2);
+  EXPECT_EQ(CONTENU(T1), (std::vector<double>{1.5, -0.25}));
+  EXPECT_EQ(CONTENU(T2), (std::vector<double>{2, 1e-6}));
+  ECRIRE_FICHIER(CHEMIN("p.txt"), "1.5;2\r\n");
+  EXPECT_THROW(CHARGER_TWIN(CHEMIN("p.txt"), T1, T2), EConvertError);
+}
+
+// The vectors are not emptied first: n lines give n elements, no line keeps them.
+TEST_F(FichierTexte, ChargerTwinVecteursNonVides) {
+  TTableau T1, T2;
+  REMPLIR_DE(T1, {9, 9, 9});
+  REMPLIR_DE(T2, {8, 8, 8});
+  ECRIRE_FICHIER(CHEMIN("vide.txt"), "");
+  CHARGER_TWIN(CHEMIN("vide.txt"), T1, T2);
+  EXPECT_EQ(CONTENU(T1), (std::vector<double>{9, 9, 9}));
+  ECRIRE_FICHIER(CHEMIN("un.txt"), "1;2\r\n");
+  CHARGER_TWIN(CHEMIN("un.txt"), T1, T2);
+  EXPECT_EQ(CONTENU(T1), (std::vector<double>{1}));
+  EXPECT_EQ(CONTENU(T2), (std::vector<double>{2}));
+}
+
+// A CR that ends one block and the LF that starts the next make one line end;
+// lines longer than the buffer are read whole.
+TEST_F(FichierTexte, ChargerTwinAuxBordsDuTampon) {
+  const std::string L1 = "1;" + std::string(252, ' ') + "2";  // 255 bytes, then CR at 255, LF at 256
+  const std::string L2 = std::string(250, ' ') + "3;" + std::string(250, '\t') + "4";
+  ECRIRE_FICHIER(CHEMIN("bords.txt"), L1 + "\r\n" + L2 + "\r\n5;6");
+  TTableau T1, T2;
+  CHARGER_TWIN(CHEMIN("bords.txt"), T1, T2);
+  EXPECT_EQ(CONTENU(T1), (std::vector<double>{1, 3, 5}));
+  EXPECT_EQ(CONTENU(T2), (std::vector<double>{2, 4, 6}));
+  EXPECT_EQ(SUIVI.OUVERTURES, 1);
+  EXPECT_TRUE(SUIVI.OUVERTS.empty());
+}
+
+TEST_F(FichierTexte, ChargerTwinBeaucoupDeLignes) {
+  std::string TEXTE;
+  for (int I = 0; I < 20000; ++I) TEXTE += std::to_string(I) + ";-" + std::to_string(I) + "\r\n";
+  ECRIRE_FICHIER(CHEMIN("gros.txt"), TEXTE);
+  TTableau T1, T2;
+  CHARGER_TWIN(CHEMIN("gros.txt"), T1, T2);
+  ASSERT_EQ(T1.LONGUEUR, 20000);
+  ASSERT_EQ(T2.LONGUEUR, 20000);
+  for (int32_t I = 0; I < 20000; ++I) {
+    ASSERT_EQ(T1[I], I);
+    ASSERT_EQ(T2[I], -I);
+  }
+  // One read per 256 bytes, plus the one that finds the end.
+  EXPECT_EQ(SUIVI.LECTURES_FICHIER, static_cast<int>((TEXTE.size() + 255) / 256) + 1);
+}
+
+// A read error is the system's code; the lines before it are stored, the
+// line being read is not, and the file stays open.
+TEST_F(FichierTexte, ChargerTwinLectureRefusee) {
+  std::string TEXTE;
+  for (int I = 0; I < 100; ++I) TEXTE += "1;2\r\n";  // 256 bytes: 51 lines and the "1" of the next
+  ECRIRE_FICHIER(CHEMIN("eio.txt"), TEXTE);
+  SUIVI.ECHEC_LECTURE_A = 1;
+  TTableau T1, T2;
+  try {
+    CHARGER_TWIN(CHEMIN("eio.txt"), T1, T2);
+    FAIL() << "no failure";
+  } catch (const EInOutError& E) {
+    EXPECT_EQ(E.Code, 161);
+  }
+  EXPECT_EQ(T1.LONGUEUR, 51);
+  EXPECT_EQ(T2.LONGUEUR, 51);
+  EXPECT_EQ(SUIVI.FERMETURES, 0);
+}
+
+TEST_F(FichierTexte, OuvertureRefusee) {
+  ASSERT_EQ(mkdir(CHEMIN("rep").c_str(), 0755), 0);
+  const CasCreation CAS[] = {
+      {"fichier absent", CHEMIN("absent.txt"), 2, "File not found"},
+      {"repertoire absent", CHEMIN("absent/x.txt"), 3, "Invalid filename"},
+      {"un repertoire", CHEMIN("rep"), 5, "Access denied"},
+  };
+  for (const CasCreation& C : CAS) {
+    TTableau T1, T2;
+    REMPLIR_DE(T1, {7});
+    try {
+      CHARGER_TWIN(C.CHEMIN, T1, T2);
+      ADD_FAILURE() << C.NOM << ": no failure";
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(E.Code, C.CODE) << C.NOM;
+      EXPECT_EQ(E.Message, C.MESSAGE) << C.NOM;
+    }
+    EXPECT_EQ(CONTENU(T1), (std::vector<double>{7})) << C.NOM;
+    EXPECT_EQ(T2.LONGUEUR, 0) << C.NOM;
+  }
+}
+
+// An empty name reads the console's own input, right after what the console
+// has already read: nothing already taken into its buffer is lost.
+TEST_F(FichierTexte, ChargerTwinNomVideLitLaConsole) {
+  int TUBE[2];
+  ASSERT_EQ(pipe(TUBE), 0);
+  const std::string DONNEES = "\n1;2\n3;4\n";
+  ASSERT_EQ(::write(TUBE[1], DONNEES.data(), DONNEES.size()), static_cast<ssize_t>(DONNEES.size()));
+  ::close(TUBE[1]);
+  ENTREE.FD = TUBE[0];
+  const std::string NOM = LIRE_LIGNE();
+  SAUTER_FIN_LIGNE();
+  ASSERT_EQ(NOM, "");
+  TTableau T1, T2;
+  CHARGER_TWIN(NOM, T1, T2);
+  EXPECT_EQ(CONTENU(T1), (std::vector<double>{1, 3}));
+  EXPECT_EQ(CONTENU(T2), (std::vector<double>{2, 4}));
+  SAUTER_FIN_LIGNE();  // the wait for Enter: at the end of input, at once
+  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+  EXPECT_EQ(SUIVI.FERMETURES, 0) << "standard input is not closed";
+  ::close(TUBE[0]);
+}
+
+// SAUVER_TWIN then CHARGER_TWIN: the values of the 15-digit texts come back.
+TEST_F(FichierTexte, AllerRetour) {
+  const std::vector<double> A = {1.5, -2.5, 0.1 + 0.2, 1.0 / 3, 1e300, -1e-300, INF, 123456789012345.0};
+  const std::vector<double> B = {0, -0.0, 2.0 / 3, 99999.99999999999, 1e15, 4.9406564584124654e-324, -INF, 1e-5};
+  const std::vector<double> A15 = {1.5, -2.5, 0.3, 0.333333333333333, 1e300, -1e-300, INF, 123456789012345.0};
+  const std::vector<double> B15 = {0, 0, 0.666666666666667, 100000, 1e15, 4.94065645841247e-324, -INF, 1e-5};
+  for (char DS : {'.', ','}) {
+    SEPARATEUR_DECIMAL = DS;
+    SEPARATEUR_MILLIERS = DS == '.' ? ',' : '.';
+    TTableau T1, T2, U1, U2;
+    REMPLIR_DE(T1, A);
+    REMPLIR_DE(T2, B);
+    SAUVER_TWIN(T1, T2, CHEMIN("ar.txt"));
+    CHARGER_TWIN(CHEMIN("ar.txt"), U1, U2);
+    EXPECT_TRUE(MEMES_BITS(CONTENU(U1), A15)) << DS;
+    EXPECT_TRUE(MEMES_BITS(CONTENU(U2), B15)) << DS;
+  }
+}
+
+}  // namespace

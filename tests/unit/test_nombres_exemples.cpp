@@ -1,0 +1,608 @@
+// Every worked example and edge case of the number cores and the number forms,
+// as tables: digit generation, console forms, general real form, integer and
+// real text conversions, the number parser of the twin-vector file.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Unites/AnalyseChamp.h"
+#include "Unites/FormeGenerale.h"
+#include "Unites/FormesConsole.h"
+#include "Unites/nombres/Chiffres.h"
+#include "Unites/nombres/ConvEntier.h"
+#include "Unites/nombres/ConvReel.h"
+
+using namespace UTableau;
+using UFichierTexte::ANALYSE_CHAMP;
+using UFichierTexte::FORME_GENERALE;
+using UFichierTexte::MESSAGE_CHAMP;
+
+namespace {
+
+uint64_t B(double v) { return std::bit_cast<uint64_t>(v); }
+double D(uint64_t b) { return std::bit_cast<double>(b); }
+
+constexpr uint64_t NAN_LU = 0xFFF8000000000000ull;  // the NaN that every read gives
+constexpr uint64_t PLUS_INF = 0x7FF0000000000000ull;
+constexpr uint64_t MOINS_INF = 0xFFF0000000000000ull;
+constexpr uint64_t MOINS_ZERO = 0x8000000000000000ull;
+
+std::string chiffres(double v, int p, int* x) {
+  TChiffres c = CHIFFRES(v, p);
+  *x = c.X;
+  return std::string(c.D, size_t(c.M));
+}
+
+std::string reel(double v) {
+  char s[64];
+  std::memset(s, '#', sizeof s);
+  int n = FORME_REEL(v, s);
+  EXPECT_EQ(n, 24);
+  EXPECT_EQ(s[24], '#') << "wrote past 24 bytes";
+  return std::string(s, size_t(n));
+}
+
+std::string generale(double v, char ds) {
+  char s[64];
+  std::memset(s, '#', sizeof s);
+  int n = FORME_GENERALE(v, ds, s);
+  EXPECT_LE(n, 22);
+  EXPECT_EQ(s[n], '#') << "wrote past the length";
+  return std::string(s, size_t(n));
+}
+
+// The bits of a read, or a marker for a rejection.
+constexpr uint64_t REJET = 0x7FF4DEADBEEF0001ull;  // a signalling NaN no read makes
+uint64_t lu(std::optional<double> r) { return r ? B(*r) : REJET; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- digits
+
+struct CasChiffres {
+  uint64_t bits;
+  int p;
+  const char* chiffres;  // without trailing zeros
+  int x;
+};
+
+TEST(NombresChiffres, ExemplesDuTexte) {
+  const CasChiffres cas[] = {
+      {B(0.1), 17, "10000000000000001", -1},
+      {B(1.5), 17, "15", 0},
+      {B(1e23), 17, "99999999999999992", 22},
+      {B(std::numeric_limits<double>::denorm_min()), 17, "49406564584124654", -324},
+      // Outside the exact range: scaled first, so the 17th digit is 9 where
+      // the exactly rounded digits end in 8.
+      {0xA521DADD8B03EE7Cull, 17, "80495266963296939", -130},
+      // Two roundings: 17 digits end in 50, so 15 digits round up although
+      // the value is below the half-way point.
+      {B(686513.1309716875), 17, "6865131309716875", 5},
+      {B(686513.1309716875), 15, "686513130971688", 5},
+      {B(1000000000000005.0), 15, "100000000000001", 15},
+      {B(DBL_MIN), 17, "22250738585072014", -308},
+      {B(DBL_MAX), 17, "17976931348623157", 308},
+      {B(DBL_MAX), 15, "179769313486232", 308},
+      // 1e-310 is subnormal: fewer significant bits, and the digits show it.
+      {B(1e-310), 17, "99999999999999694", -311},
+      // Carry past the first digit in step 5: 99999.99999999999 -> 1E5.
+      {B(99999.99999999999), 15, "1", 5},
+      {B(999999999999999.5), 15, "1", 15},
+  };
+  for (const auto& c : cas) {
+    int x;
+    EXPECT_EQ(chiffres(D(c.bits), c.p, &x), c.chiffres) << std::hex << c.bits << " P=" << std::dec << c.p;
+    EXPECT_EQ(x, c.x) << std::hex << c.bits << " P=" << std::dec << c.p;
+    // The sign plays no part in the digits.
+    int xm;
+    EXPECT_EQ(chiffres(-D(c.bits), c.p, &xm), c.chiffres);
+    EXPECT_EQ(xm, c.x);
+  }
+}
+
+// The integer form of the digits agrees with the text form, for both counts.
+TEST(NombresChiffres, DecimalEgalAuxChiffres) {
+  std::mt19937_64 g(7);
+  for (int i = 0; i < 20000; ++i) {
+    double v = D(g());
+    if (!std::isfinite(v) || v == 0) continue;
+    for (int p : {15, 17}) {
+      TDecimal d = DECIMAL(v, p);
+      TChiffres c = CHIFFRES(v, p);
+      std::string texte = std::to_string(d.D);
+      ASSERT_EQ(texte.size(), size_t(p)) << v;
+      while (texte.size() > 1 && texte.back() == '0') texte.pop_back();
+      ASSERT_EQ(std::string(c.D, size_t(c.M)), texte) << v;
+      ASSERT_EQ(c.X, d.X);
+      ASSERT_NE(c.D[0], '0');
+    }
+  }
+}
+
+// Step 2 brings every exponent of a double into [-61, 0], with F >= 2^62:
+// the digit loop's shifts and its 128-bit product rely on both.
+TEST(NombresChiffres, MiseAEchelleSurTousLesExposants) {
+  for (int e = -1137; e <= 960; ++e) {
+    for (uint64_t f : {1ull << 63, ~0ull, 0x8000000000000800ull, 0xFFFFFFFFFFFFF800ull}) {
+      TMiseAEchelle x = MISE_A_ECHELLE(f, e);
+      ASSERT_GE(x.E, -61) << e;
+      ASSERT_LE(x.E, 0) << e;
+      ASSERT_GE(x.F, 1ull << 62) << e;
+      if (e >= -61 && e <= 0) {
+        ASSERT_EQ(x.K, 0);
+        ASSERT_EQ(x.F, f);
+        ASSERT_EQ(x.E, e);
+      } else {
+        ASSERT_NE(x.K, 0) << e;  // the grid value 0 would lose a bit
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- console forms
+
+TEST(FormeReel, TableDuTexte) {
+  const struct {
+    double v;
+    const char* texte;
+  } cas[] = {
+      {1.5, " 1.5000000000000000E+000"},
+      {6.25, " 6.2500000000000000E+000"},
+      {-2, "-2.0000000000000000E+000"},
+      {100, " 1.0000000000000000E+002"},
+      {0.1, " 1.0000000000000001E-001"},
+      {0.5, " 5.0000000000000000E-001"},
+      {1.0 / 3, " 3.3333333333333331E-001"},
+      {2.0 / 3, " 6.6666666666666663E-001"},
+      {0.95, " 9.4999999999999996E-001"},
+      {1e23, " 9.9999999999999992E+022"},
+      {1e300, " 1.0000000000000001E+300"},
+      {DBL_MAX, " 1.7976931348623157E+308"},
+      {std::numeric_limits<double>::denorm_min(), " 4.9406564584124654E-324"},
+      {D(0xA521DADD8B03EE7Cull), "-8.0495266963296939E-130"},
+      {DBL_MIN, " 2.2250738585072014E-308"},
+      {1e-310, " 9.9999999999999694E-311"},
+      {0.0, " 0.0000000000000000E+000"},
+      {-0.0, "-0.0000000000000000E+000"},
+      {D(PLUS_INF), "                    +Inf"},
+      {D(MOINS_INF), "                    -Inf"},
+      {D(NAN_LU), "                     Nan"},
+      {D(0x7FF8000000000000ull), "                     Nan"},
+      {D(0x7FF0000000000001ull), "                     Nan"},
+      {-1e-100, "-1.0000000000000000E-100"},
+      {1e10, " 1.0000000000000000E+010"},
+  };
+  for (const auto& c : cas) EXPECT_EQ(reel(c.v), c.texte) << std::hex << B(c.v);
+}
+
+TEST(FormeEntier, Table) {
+  const struct {
+    int64_t v;
+    const char* texte;
+  } cas[] = {
+      {0, "0"},
+      {7, "7"},
+      {-7, "-7"},
+      {10, "10"},
+      {1234567890, "1234567890"},
+      {4294967298, "4294967298"},
+      {10000000000000000, "10000000000000000"},
+      {INT64_MAX, "9223372036854775807"},
+      {INT64_MIN, "-9223372036854775808"},
+  };
+  for (const auto& c : cas) {
+    char s[MAX_FORME_ENTIER + 4];
+    std::memset(s, '#', sizeof s);
+    int n = FORME_ENTIER(c.v, s);
+    EXPECT_EQ(std::string(s, size_t(n)), c.texte);
+    EXPECT_EQ(s[n], '#');
+  }
+}
+
+// ---------------------------------------------------------------- general form
+
+TEST(FormeGenerale, TableDuTexte) {
+  const struct {
+    double v;
+    const char* point;
+    const char* virgule;
+  } cas[] = {
+      {0.0, "0", "0"},
+      {-0.0, "0", "0"},
+      {1, "1", "1"},
+      {-2.5, "-2.5", "-2,5"},
+      {0.1, "0.1", "0,1"},
+      {0.1 + 0.2, "0.3", "0,3"},
+      {1.0 / 3, "0.333333333333333", "0,333333333333333"},
+      {2.0 / 3, "0.666666666666667", "0,666666666666667"},
+      {123.456, "123.456", "123,456"},
+      {0.00001, "0.00001", "0,00001"},
+      {0.000015, "0.000015", "0,000015"},
+      {0.000001, "1E-6", "1E-6"},
+      {1.234e-7, "1.234E-7", "1,234E-7"},
+      {1.23456789012345e-5, "0.0000123456789012345", "0,0000123456789012345"},
+      {123456789012345.0, "123456789012345", "123456789012345"},
+      {99999.99999999999, "100000", "100000"},
+      {999999999999999.5, "1E15", "1E15"},
+      {1e15, "1E15", "1E15"},
+      {1234567890123456.0, "1.23456789012346E15", "1,23456789012346E15"},
+      {1000000000000005.0, "1.00000000000001E15", "1,00000000000001E15"},
+      {1.5e20, "1.5E20", "1,5E20"},
+      {-1e100, "-1E100", "-1E100"},
+      {DBL_MAX, "1.79769313486232E308", "1,79769313486232E308"},
+      {DBL_MIN, "2.2250738585072E-308", "2,2250738585072E-308"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324", "4,94065645841247E-324"},
+      {D(PLUS_INF), "+Inf", "+Inf"},
+      {D(MOINS_INF), "-Inf", "-Inf"},
+      {D(NAN_LU), "Nan", "Nan"},
+      {D(0x7FF8000000000000ull), "Nan", "Nan"},
+      // The two-step rounding.
+      {686513.1309716875, "686513.130971688", "686513,130971688"},
+      // The switch points.
+      {999999999999999.0, "999999999999999", "999999999999999"},
+      {1.5, "1.5", "1,5"},
+      {-1.5e-300, "-1.5E-300", "-1,5E-300"},
+      // The longest texts: 22 bytes.
+      {-1.23456789012345e-5, "-0.0000123456789012345", "-0,0000123456789012345"},
+      {-1.23456789012345e-100, "-1.23456789012345E-100", "-1,23456789012345E-100"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(generale(c.v, '.'), c.point) << std::hex << B(c.v);
+    EXPECT_EQ(generale(c.v, ','), c.virgule) << std::hex << B(c.v);
+  }
+}
+
+// The general form of the twin-vector file reads back through the file's
+// parser to the double that the text itself gives.
+TEST(FormeGenerale, RelueParLAnalyseur) {
+  std::mt19937_64 g(99);
+  for (int i = 0; i < 20000; ++i) {
+    double v = D(g());
+    if (std::isnan(v)) continue;
+    for (char ds : {'.', ','}) {
+      std::string t = generale(v, ds);
+      std::optional<double> r = ANALYSE_CHAMP(t, ds, ds == '.' ? ',' : '.');
+      ASSERT_TRUE(r) << t;
+      std::string u = t;
+      for (char& ch : u)
+        if (ch == ',') ch = '.';
+      ASSERT_EQ(B(*r), B(*CONV_REEL(u))) << t;
+      if (v != 0) {
+        ASSERT_TRUE(std::signbit(*r) == std::signbit(v)) << t;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- integer conversion
+
+TEST(ConvEntier, AcceptesDuTexte) {
+  const struct {
+    const char* texte;
+    int64_t v;
+  } cas[] = {
+      {"42", 42},
+      {"+42", 42},
+      {"0042", 42},
+      {"-7", -7},
+      {"$1F", 31},
+      {"x1f", 31},
+      {"X1F", 31},
+      {"0x1F", 31},
+      {"0X1f", 31},
+      {"%101", 5},
+      {"&17", 15},
+      {"-$10", -16},
+      {"$FFFFFFFFFFFFFFFF", -1},
+      {"$8000000000000000", INT64_MIN},
+      {"-$FFFFFFFFFFFFFFFF", 1},
+      {"%1111111111111111111111111111111111111111111111111111111111111111", -1},
+      {"&1777777777777777777777", -1},
+      {"4294967298", 4294967298},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"0", 0},
+      {"-0", 0},
+      {"000", 0},
+      {"$0", 0},
+      {"$000000000000000000000000001", 1},
+      {"00000000000000000000000000009223372036854775807", INT64_MAX},
+      {" \t 12", 12},
+      {"\t-12", -12},
+  };
+  for (const auto& c : cas) {
+    std::optional<int64_t> r = CONV_ENTIER(c.texte);
+    ASSERT_TRUE(r.has_value()) << c.texte;
+    EXPECT_EQ(*r, c.v) << c.texte;
+  }
+}
+
+TEST(ConvEntier, RejetesDuTexte) {
+  const char* cas[] = {
+      "4.0", "1e3", "12abc", "-", "+", "$", "0x", "%", "&", "%2", "&8", "9223372036854775808",
+      "-9223372036854775809", "18446744073709551616", "$10000000000000000",
+      "%10000000000000000000000000000000000000000000000000000000000000000", "&2000000000000000000000",
+      "", " ", "\t", "--1", "+-1", "- 5", "1 ", "1 2", "$G", "0xg", "$-1", "+$", "0x0x1", "00x1", "1,5",
+      "\n1",
+  };
+  for (const char* t : cas) EXPECT_FALSE(CONV_ENTIER(t).has_value()) << t;
+  // A byte 0 inside the token is a character like any other.
+  EXPECT_FALSE(CONV_ENTIER(std::string_view("12\0", 3)).has_value());
+  // Reads nothing past the view: the 3 after the view's end is not taken.
+  const char tampon[] = "123";
+  EXPECT_EQ(CONV_ENTIER(std::string_view(tampon, 2)), 12);
+  EXPECT_FALSE(CONV_ENTIER(std::string_view(tampon, 0)).has_value());
+}
+
+// ---------------------------------------------------------------- real conversion
+
+TEST(ConvReel, AcceptesDuTexte) {
+  const struct {
+    std::string texte;
+    uint64_t bits;
+  } cas[] = {
+      {"1.5", B(1.5)},
+      {"-2", B(-2.0)},
+      {"+.5", B(0.5)},
+      {"5.", B(5.0)},
+      {"00012", B(12.0)},
+      {"1e3", B(1000.0)},
+      {"1E+03", B(1000.0)},
+      {"1.5E-3", B(0.0015)},
+      {"1e400", PLUS_INF},
+      {"-1e400", MOINS_INF},
+      {"-1e-400", MOINS_ZERO},
+      {"1e-400", 0},
+      {"inf", PLUS_INF},
+      {"INF", PLUS_INF},
+      {"-Inf", MOINS_INF},
+      {"+iNf", PLUS_INF},
+      {"nan", NAN_LU},
+      {"NaN", NAN_LU},
+      {"-nan", NAN_LU},
+      {"+NAN", NAN_LU},
+      {"123456789012345678901234567890", B(1.2345678901234568e29)},
+      {"1e+", B(1.0)},
+      {"1e-", B(1.0)},
+      {"-0", MOINS_ZERO},
+      {"-.0", MOINS_ZERO},
+      {"0", 0},
+      {".", 0},
+      {"-.", MOINS_ZERO},
+      {"e5", 0},
+      {"-e5", MOINS_ZERO},
+      {".e0", 0},
+      {"0e99999999999", 0},
+      {"   1.5", B(1.5)},
+      {"   -1.5", B(-1.5)},
+      {"0.000", 0},
+      {"000.000e5", 0},
+      // The documented neighbours of the nearest double.
+      {"9.25611131711382e-100", 0x2B603243ECBD3CB4ull},
+      {"2.4703282292062328e-324", 0},
+      {"4.9406564584124654E-324", 1},
+      {"1.7976931348623157E+308", B(DBL_MAX)},
+      {"1.7976931348623159e308", PLUS_INF},
+      {"1" + std::string(254, '0'), B(1e254)},
+      // Exact integers up to 2^53: no product at all (T = 0).
+      {"9007199254740992", 0x4340000000000000ull},
+      // 2^53 + 1 is a tie between 2^53 and 2^53 + 2: to even, 2^53.
+      {"9007199254740993", B(9007199254740992.0)},
+      // 2^53 + 3 is a tie between 2^53 + 2 and 2^53 + 4: to even, 2^53 + 4.
+      {"9007199254740995", B(9007199254740996.0)},
+      {"2.2250738585072014E-308", B(DBL_MIN)},
+  };
+  for (const auto& c : cas) EXPECT_EQ(lu(CONV_REEL(c.texte)), c.bits) << c.texte << std::hex << " " << c.bits;
+}
+
+TEST(ConvReel, RejetesDuTexte) {
+  const char* cas[] = {
+      "1,5", "1.5.2", "1..5", "1e", "1E", "1e--3", "1e+-3", "--1", "+-1", "-+1", "+", "-", "", " ", "   ", "abc",
+      "Infinity", "infinity", "in", "nanx", "0x10", "$10", "1d3", "1.5 ", "1 5", " +", "E", "e", "-e", ".e", "1e5.", "1e5e5",
+      "\t1.5", "1.5\t", "i nf", "1_000", "١", "+ 1", "1e 5", "1.5;2", "0x", "%101",
+  };
+  for (const char* t : cas) EXPECT_FALSE(CONV_REEL(t).has_value()) << "[" << t << "]";
+  EXPECT_FALSE(CONV_REEL(std::string_view("1\0", 2)).has_value());
+  // Reads nothing past the view.
+  const char tampon[] = "15e3";
+  EXPECT_EQ(lu(CONV_REEL(std::string_view(tampon, 2))), B(15.0));
+  EXPECT_EQ(lu(CONV_REEL(std::string_view(tampon, 3))), REJET);  // "15e"
+  EXPECT_EQ(lu(CONV_REEL(std::string_view(tampon, 0))), REJET);
+}
+
+// The 19-digit significand: digits after the 19th count only through the
+// rounding digit (the 20th) and the fact that some later digit is not 0.
+TEST(ConvReel, SignificandeDeDixNeufChiffres) {
+  // A 30-digit text reads as its first 19 digits rounded half to even, with
+  // the exponent of the digits left out.
+  const std::string trente = "123456789012345678901234567890";
+  EXPECT_EQ(lu(CONV_REEL(trente)), lu(CONV_REEL("1234567890123456789e11")));
+  // Near 2^64 the doubles are 4096 apart; 2^64 + 2048 = 18446744073709553664
+  // is the half-way point between 2^64 and 2^64 + 4096.
+  const uint64_t bas = B(std::ldexp(1.0, 64)), haut = B(std::ldexp(1.0, 64) + 4096);
+  // ...3665: 19 digits ...366, rounding digit 5 with nothing after, and
+  // 1844674407370955366 even: kept, so ...3660, below the half-way point,
+  // although the text itself is above it.
+  EXPECT_EQ(lu(CONV_REEL("18446744073709553665")), bas);
+  // The same with a later non-zero digit: ...367, so ...3670 and above it.
+  EXPECT_EQ(lu(CONV_REEL("184467440737095536650001e-4")), haut);
+  // Rounding digit 5, M odd: up to ...368.
+  EXPECT_EQ(lu(CONV_REEL("18446744073709553675")), haut);
+  // A rounding digit below 5 never rounds, whatever follows.
+  EXPECT_EQ(lu(CONV_REEL("184467440737095536649999999")), lu(CONV_REEL("1844674407370955366e8")));
+  // Fraction digits and skipped zeros count in the exponent: the same digits
+  // placed differently give the same double.
+  EXPECT_EQ(lu(CONV_REEL("0.000123456789012345678901e10")), lu(CONV_REEL("1234567.89012345678901")));
+  EXPECT_EQ(lu(CONV_REEL("00000.00000015")), lu(CONV_REEL("1.5e-7")));
+  // Longer than 255 bytes still converts (the callers limit the length).
+  EXPECT_EQ(lu(CONV_REEL("1" + std::string(299, '0'))), lu(CONV_REEL("1000000000000000000e281")));
+  EXPECT_EQ(lu(CONV_REEL("0." + std::string(400, '0') + "1e400")), lu(CONV_REEL("1e-1")));
+}
+
+// The exponent saturates at 100000, and the decimal exponent T at +-1000.
+TEST(ConvReel, ExposantSature) {
+  EXPECT_EQ(lu(CONV_REEL("1e308")), B(1e308));
+  EXPECT_EQ(lu(CONV_REEL("0.001e311")), B(1e308));
+  EXPECT_EQ(lu(CONV_REEL("1e309")), PLUS_INF);
+  EXPECT_EQ(lu(CONV_REEL("1e432")), PLUS_INF);
+  EXPECT_EQ(lu(CONV_REEL("1e433")), PLUS_INF);
+  EXPECT_EQ(lu(CONV_REEL("1e99999")), PLUS_INF);
+  EXPECT_EQ(lu(CONV_REEL("1e100000")), PLUS_INF);
+  EXPECT_EQ(lu(CONV_REEL("1e99999999999999999999999")), PLUS_INF);
+  EXPECT_EQ(lu(CONV_REEL("1e-99999999999999999999999")), 0);
+  // A huge exponent against a long run of fraction zeros: Z = 100000 or more
+  // always gives infinity, even when the digits would bring T back.
+  EXPECT_EQ(lu(CONV_REEL("0." + std::string(200, '0') + "1e100000")), PLUS_INF);
+  // Below the saturation the exponent and the digits add up exactly.
+  EXPECT_EQ(lu(CONV_REEL("0." + std::string(200, '0') + "1e99999")), PLUS_INF);
+  EXPECT_EQ(lu(CONV_REEL("0." + std::string(200, '0') + "15e201")), B(1.5));
+  EXPECT_EQ(lu(CONV_REEL("1" + std::string(250, '0') + "e-250")), B(1.0));
+  // Later exponent digits must still be digits.
+  EXPECT_EQ(lu(CONV_REEL("1e1000000x")), REJET);
+  // Zero with an exponent of any size.
+  EXPECT_EQ(lu(CONV_REEL("-0e100000")), MOINS_ZERO);
+  // The smallest scalings: n = 17 at T = -467 still scales, n above 17 is
+  // zero at once (no power of ten beyond 10^-17 is looked up).
+  EXPECT_EQ(lu(CONV_REEL("1e-467")), 0);
+  EXPECT_EQ(lu(CONV_REEL("1e-468")), 0);
+  EXPECT_EQ(lu(CONV_REEL("-1e-468")), MOINS_ZERO);
+  // Subnormal results far from any half-way point: 4e-324 is nearest to one
+  // unit (4.94e-324), 7.5e-324 to two units (9.88e-324; the half-way point is
+  // 7.41e-324), 2e-324 to zero (below 2.47e-324).
+  EXPECT_EQ(lu(CONV_REEL("4e-324")), 1);
+  EXPECT_EQ(lu(CONV_REEL("7.5e-324")), 2);
+  EXPECT_EQ(lu(CONV_REEL("2e-324")), 0);
+  EXPECT_EQ(lu(CONV_REEL("-4e-324")), MOINS_ZERO | 1);
+}
+
+// ---------------------------------------------------------------- file parser
+
+struct CasChamp {
+  std::string texte;
+  uint64_t bits;  // REJET when the parse fails
+};
+
+static void verifie_champs(const std::vector<CasChamp>& cas, char ds, char ts) {
+  for (const auto& c : cas)
+    EXPECT_EQ(lu(ANALYSE_CHAMP(c.texte, ds, ts)), c.bits)
+        << "[" << c.texte << "] DS '" << ds << "' TS '" << ts << "'" << std::hex << " " << c.bits;
+}
+
+TEST(AnalyseChamp, PointEtVirgule) {
+  verifie_champs(
+      {
+          {"1.5", B(1.5)},
+          {"+1.5", B(1.5)},
+          {"0001.500", B(1.5)},
+          {" 1.5 ", B(1.5)},
+          {"\t 1.5\t\r", B(1.5)},
+          {".5", B(0.5)},
+          {"5.", B(5.0)},
+          {"1e3", B(1000.0)},
+          {"1E+03", B(1000.0)},
+          {"1E+", B(1.0)},
+          {"1E-", B(1.0)},
+          {"-0", MOINS_ZERO},
+          {"Inf", PLUS_INF},
+          {"+INF", PLUS_INF},
+          {"iNf", PLUS_INF},
+          {"-Inf", MOINS_INF},
+          {"Nan", NAN_LU},
+          {"NaN", NAN_LU},
+          {"-NaN", NAN_LU},
+          {"1e400", PLUS_INF},
+          {"1e-400", 0},
+          {".", 0},
+          {"e3", 0},
+          {"12", B(12.0)},
+          {"1E20", B(1e20)},
+          {std::string("1.5\0xyz", 7), B(1.5)},  // a byte 0 ends the text
+          {std::string("1,5\0", 4), REJET},      // TS before the byte 0
+          {std::string("1.5\0,", 5), B(1.5)},    // TS after it is not seen
+          {"", REJET},
+          {"   ", REJET},
+          {"-", REJET},
+          {"+", REJET},
+          {"abc", REJET},
+          {"1e", REJET},
+          {"1.5.2", REJET},
+          {"1 5", REJET},
+          {"1,5", REJET},
+          {"1,234.5", REJET},
+          {"0x10", REJET},
+          {"1d3", REJET},
+          {"Infinity", REJET},
+          {"1.5;2", REJET},
+          {"2;3", REJET},
+          {"\xEF\xBB\xBF" "1.5", REJET},  // a byte-order mark
+          {std::string("\0", 1), REJET},
+      },
+      '.', ',');
+}
+
+TEST(AnalyseChamp, VirguleEtPoint) {
+  verifie_champs(
+      {
+          {"1,5", B(1.5)},
+          {"3,14", B(3.14)},
+          {" -2,5 ", B(-2.5)},
+          {",5", B(0.5)},
+          {"12", B(12.0)},
+          {"1E20", B(1e20)},
+          {"1,5E-3", B(0.0015)},
+          {"1.5", REJET},
+          {"1.000", REJET},
+          {"1,5,2", REJET},
+          {"Inf", PLUS_INF},
+          {"", REJET},
+      },
+      ',', '.');
+}
+
+TEST(AnalyseChamp, VirguleEtBlanc) {
+  verifie_champs(
+      {
+          {"1,5", B(1.5)},
+          {" 1,5", REJET},
+          {"1,5 ", REJET},
+          {"1 000,5", REJET},
+          {"\t1,5\t", B(1.5)},  // a tab is not the thousands separator
+          {"1.5", REJET},
+      },
+      ',', ' ');
+}
+
+// A decimal separator and a thousands separator that are the same byte: the
+// thousands test does not apply.
+TEST(AnalyseChamp, SeparateursEgaux) {
+  verifie_champs({{"1,5", B(1.5)}, {"1,5,2", REJET}, {"1.5", REJET}}, ',', ',');
+  verifie_champs({{"1.5", B(1.5)}, {"1.5.2", REJET}, {"1,5", REJET}}, '.', '.');
+}
+
+// The 255-byte limit applies after trimming, before the conversion.
+TEST(AnalyseChamp, LongueurLimite) {
+  const std::string n255 = "1" + std::string(254, '0');
+  EXPECT_EQ(lu(ANALYSE_CHAMP(n255, '.', ',')), B(1e254));
+  EXPECT_EQ(lu(ANALYSE_CHAMP("   " + n255 + "\t\t", '.', ',')), B(1e254));
+  EXPECT_EQ(lu(ANALYSE_CHAMP(n255 + "0", '.', ',')), REJET);
+  EXPECT_EQ(lu(ANALYSE_CHAMP("1." + std::string(253, '0'), '.', ',')), B(1.0));
+  EXPECT_EQ(lu(ANALYSE_CHAMP("1," + std::string(253, '0'), ',', '.')), B(1.0));
+  EXPECT_EQ(lu(ANALYSE_CHAMP("1," + std::string(254, '0'), ',', '.')), REJET);
+}
+
+TEST(AnalyseChamp, Message) {
+  EXPECT_EQ(MESSAGE_CHAMP(""), "\"\" is an invalid float");
+  EXPECT_EQ(MESSAGE_CHAMP("2;3"), "\"2;3\" is an invalid float");
+  EXPECT_EQ(MESSAGE_CHAMP(" 1,5 "), "\" 1,5 \" is an invalid float");
+  // The field as cut from the line, a byte 0 and all.
+  EXPECT_EQ(MESSAGE_CHAMP(std::string_view("a\0b", 3)), std::string("\"a\0b\" is an invalid float", 25));
+}

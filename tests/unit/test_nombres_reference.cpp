@@ -1,0 +1,730 @@
+// The number cores against exact references written here (big integers, no
+// floating point), over random doubles and over the public decimal texts of
+// ../shared/data/parse-number-fxx.
+//
+// What must hold, and what is only counted:
+// - digit generation, 17 digits: equal to the correctly rounded digits while
+//   no scaling is needed (binary exponent of the 64-bit significand between
+//   -61 and 0); after scaling at most one unit off in the 17th digit;
+// - general real form: its 15 digits within one unit of the correctly rounded
+//   15 digits; read back, the same double by both readers, and written again,
+//   the same text;
+// - console real form: read back, the very same double inside the unscaled
+//   range; elsewhere within one unit in the last place;
+// - real text conversion over the data: at most one unit in the last place from
+//   the correctly rounded double, and every difference explained by the 19-digit
+//   significand, by the 64-bit scaled product, or (subnormal results) by the
+//   rounding to 53 bits before the rounding to the subnormal's precision.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Unites/AnalyseChamp.h"
+#include "Unites/FormeGenerale.h"
+#include "Unites/FormesConsole.h"
+#include "Unites/nombres/Chiffres.h"
+#include "Unites/nombres/ConvReel.h"
+
+namespace {
+
+constexpr uint64_t SIGNE = 1ull << 63;
+constexpr uint64_t INFINI = 0x7FF0000000000000ull;
+constexpr uint64_t PLUS_PETIT_NORMAL = 0x0010000000000000ull;
+
+uint64_t bits_de(double v) { return std::bit_cast<uint64_t>(v); }
+double depuis_bits(uint64_t b) { return std::bit_cast<double>(b); }
+
+// Doubles in the order of their values, one step per representable number
+// (so +0 and -0 meet, and the largest double is one step below infinity).
+int64_t ordonne(uint64_t b) {
+  return (b & SIGNE) ? -static_cast<int64_t>(b & ~SIGNE) : static_cast<int64_t>(b);
+}
+int64_t ecart_ulp(uint64_t a, uint64_t b) {
+  int64_t d = ordonne(a) - ordonne(b);
+  return d < 0 ? -d : d;
+}
+
+uint64_t puissance10(int n) {
+  uint64_t p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+std::string hex(uint64_t b) {
+  char t[20];
+  std::snprintf(t, sizeof t, "%016llX", static_cast<unsigned long long>(b));
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Exact decimal expansion of a double: base 10^9 limbs, least significant first.
+
+using Decimal = std::vector<uint32_t>;
+
+void dec_multiplier(Decimal& d, uint32_t m) {
+  uint64_t retenue = 0;
+  for (uint32_t& l : d) {
+    uint64_t p = static_cast<uint64_t>(l) * m + retenue;
+    l = static_cast<uint32_t>(p % 1000000000u);
+    retenue = p / 1000000000u;
+  }
+  while (retenue) {
+    d.push_back(static_cast<uint32_t>(retenue % 1000000000u));
+    retenue /= 1000000000u;
+  }
+}
+
+struct Arrondi {
+  uint64_t N;  // exactly P digits, N >= 10^(P-1)
+  int X;       // |x| ~ N * 10^(X - P + 1)
+};
+
+// The magnitude of a finite non-zero double rounded half to even to P
+// significant digits, from its exact decimal expansion.
+Arrondi reference_arrondie(double x, int P) {
+  uint64_t b = bits_de(x) & ~SIGNE;
+  int q = static_cast<int>(b >> 52);
+  uint64_t m = b & ((1ull << 52) - 1);
+  if (q) m |= 1ull << 52;
+  int e2 = (q ? q : 1) - 1075;  // |x| = m * 2^e2
+  // |x| = N * 10^e10 with N an integer: m * 2^e2, or m * 5^-e2 * 10^e2.
+  Decimal N{static_cast<uint32_t>(m % 1000000000u), static_cast<uint32_t>(m / 1000000000u)};
+  int e10 = 0;
+  if (e2 >= 0) {
+    for (int k = e2; k > 0; k -= 31) dec_multiplier(N, 1u << std::min(k, 31));
+  } else {
+    e10 = e2;
+    for (int k = -e2; k > 0; k -= 13) {
+      uint32_t p = 1;
+      for (int i = 0; i < std::min(k, 13); ++i) p *= 5;
+      dec_multiplier(N, p);
+    }
+  }
+  while (!N.empty() && N.back() == 0) N.pop_back();
+  std::string s = std::to_string(N.back());
+  for (size_t i = N.size() - 1; i-- > 0;) {
+    char t[10];
+    std::snprintf(t, sizeof t, "%09u", N[i]);
+    s += t;
+  }
+  Arrondi r{0, static_cast<int>(s.size()) - 1 + e10};
+  for (int i = 0; i < P; ++i) r.N = r.N * 10 + (i < static_cast<int>(s.size()) ? s[i] - '0' : 0);
+  int suivant = P < static_cast<int>(s.size()) ? s[P] - '0' : 0;
+  bool reste = s.size() > static_cast<size_t>(P) + 1 &&
+               s.find_first_not_of('0', P + 1) != std::string::npos;
+  if (suivant > 5 || (suivant == 5 && (reste || (r.N & 1)))) {
+    if (++r.N == puissance10(P)) { r.N /= 10; ++r.X; }
+  }
+  return r;
+}
+
+// Digits of the digit generation padded with zeros to P digits.
+Arrondi complete(const UTableau::TChiffres& c, int P) {
+  Arrondi r{0, c.X};
+  for (int i = 0; i < P; ++i) r.N = r.N * 10 + (i < c.M ? c.D[i] - '0' : 0);
+  return r;
+}
+
+// Distance between two P-digit decimals in units of the last digit of r,
+// rounded up; decades more than one apart count as far off.
+__int128 unites_ecart(Arrondi a, Arrondi r) {
+  if (a.X > r.X + 1 || r.X > a.X + 1) return 1000;
+  int m = std::min(a.X, r.X);
+  __int128 A = a.N, R = r.N;
+  if (a.X > m) A *= 10;
+  if (r.X > m) R *= 10;
+  __int128 d = A > R ? A - R : R - A;
+  if (r.X > m) d = (d + 9) / 10;
+  return d;
+}
+
+// The unscaled range of the digit generation: the 64-bit significand's binary
+// exponent q - 1086 between -61 and 0, i.e. 4 <= |x| < 2^64.
+bool plage_exacte(double x) {
+  int q = static_cast<int>((bits_de(x) >> 52) & 0x7FF);
+  return q >= 1025 && q <= 1086;
+}
+
+// ---------------------------------------------------------------------------
+// Exact rounding of positive rationals to doubles: base 2^32 limbs.
+
+using Grand = std::vector<uint32_t>;
+
+void g_normaliser(Grand& g) { while (!g.empty() && g.back() == 0) g.pop_back(); }
+
+Grand g_de(uint64_t v) {
+  Grand g{static_cast<uint32_t>(v), static_cast<uint32_t>(v >> 32)};
+  g_normaliser(g);
+  return g;
+}
+
+void g_multiplier(Grand& g, uint32_t m) {
+  uint64_t retenue = 0;
+  for (uint32_t& l : g) {
+    uint64_t p = static_cast<uint64_t>(l) * m + retenue;
+    l = static_cast<uint32_t>(p);
+    retenue = p >> 32;
+  }
+  if (retenue) g.push_back(static_cast<uint32_t>(retenue));
+  g_normaliser(g);
+}
+
+void g_ajouter(Grand& g, uint32_t a) {
+  for (size_t i = 0; a && i < g.size(); ++i) {
+    uint64_t s = static_cast<uint64_t>(g[i]) + a;
+    g[i] = static_cast<uint32_t>(s);
+    a = static_cast<uint32_t>(s >> 32);
+  }
+  if (a) g.push_back(a);
+}
+
+Grand g_plus(const Grand& a, const Grand& b) {
+  Grand s(std::max(a.size(), b.size()) + 1, 0u);
+  uint64_t retenue = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    retenue += static_cast<uint64_t>(i < a.size() ? a[i] : 0) + (i < b.size() ? b[i] : 0);
+    s[i] = static_cast<uint32_t>(retenue);
+    retenue >>= 32;
+  }
+  g_normaliser(s);
+  return s;
+}
+
+Grand g_moins(const Grand& a, const Grand& b) {  // a >= b
+  Grand d = a;
+  int64_t emprunt = 0;
+  for (size_t i = 0; i < d.size(); ++i) {
+    int64_t v = static_cast<int64_t>(d[i]) - (i < b.size() ? b[i] : 0) - emprunt;
+    emprunt = v < 0;
+    d[i] = static_cast<uint32_t>(v + (emprunt ? (1ll << 32) : 0));
+  }
+  g_normaliser(d);
+  return d;
+}
+
+void g_fois_puissance10(Grand& g, int n) {
+  for (; n >= 9; n -= 9) g_multiplier(g, 1000000000u);
+  if (n > 0) g_multiplier(g, static_cast<uint32_t>(puissance10(n)));
+}
+
+void g_decaler(Grand& g, int n) {
+  if (g.empty() || n <= 0) return;
+  g.insert(g.begin(), static_cast<size_t>(n / 32), 0u);
+  int r = n % 32;
+  if (r) {
+    uint32_t haut = 0;
+    for (uint32_t& l : g) {
+      uint32_t nouveau = (l << r) | haut;
+      haut = l >> (32 - r);
+      l = nouveau;
+    }
+    if (haut) g.push_back(haut);
+  }
+}
+
+Grand g_fois64(const Grand& g, uint64_t q) {
+  Grand bas = g, haut = g;
+  g_multiplier(bas, static_cast<uint32_t>(q));
+  g_multiplier(haut, static_cast<uint32_t>(q >> 32));
+  g_decaler(haut, 32);
+  return g_plus(bas, haut);
+}
+
+int g_comparer(const Grand& a, const Grand& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+int g_bits(const Grand& g) { return g.empty() ? 0 : 32 * static_cast<int>(g.size()) - std::countl_zero(g.back()); }
+
+long double g_approche(const Grand& g) {
+  long double v = 0;
+  for (size_t i = g.size(), k = 0; i-- > 0 && k < 3; ++k)
+    v += std::ldexp(static_cast<long double>(g[i]), 32 * static_cast<int>(i));
+  return v;
+}
+
+// floor(A / (B * 2^e)), below 2^62, and the sign of the remainder against half
+// the divisor (-1 below, 0 exactly half, +1 above).
+uint64_t quotient(const Grand& A, const Grand& B, int e, int& moitie) {
+  Grand a = A, b = B;
+  if (e >= 0) g_decaler(b, e); else g_decaler(a, -e);
+  uint64_t q = static_cast<uint64_t>(g_approche(a) / g_approche(b));  // a guess, off by a few at most
+  Grand p = g_fois64(b, q);
+  while (g_comparer(p, a) > 0) { --q; p = g_moins(p, b); }
+  for (Grand s = g_plus(p, b); g_comparer(s, a) <= 0; s = g_plus(p, b)) { ++q; p = s; }
+  Grand reste = g_moins(a, p);
+  g_decaler(reste, 1);
+  moitie = g_comparer(reste, b);
+  return q;
+}
+
+bool vers_le_haut(uint64_t q, int moitie) { return moitie > 0 || (moitie == 0 && (q & 1)); }
+
+// The double of A / B (positive), rounded half to even to 53 bits; below the
+// normal range then either rounded once more, half to even, to the subnormal's
+// precision (`deux_fois`) or rounded once, directly to that precision.
+uint64_t arrondir(const Grand& A, const Grand& B, bool deux_fois) {
+  int e = g_bits(A) - g_bits(B) - 53, moitie;
+  uint64_t q = quotient(A, B, e, moitie);  // in [2^52, 2^54)
+  if (q >> 53) q = quotient(A, B, ++e, moitie);
+  if (e < -1074 && !deux_fois) {
+    q = quotient(A, B, -1074, moitie);
+    return q + vers_le_haut(q, moitie);  // 2^52 is the smallest normal's bits
+  }
+  q += vers_le_haut(q, moitie);
+  if (q >> 53) { q >>= 1; ++e; }
+  if (e < -1074) {
+    int s = -1074 - e;
+    if (s > 54) return 0;
+    uint64_t reste = q & ((1ull << s) - 1), demi = 1ull << (s - 1);
+    q >>= s;
+    return q + (reste > demi || (reste == demi && (q & 1)));
+  }
+  if (e > 971) return INFINI;
+  return static_cast<uint64_t>(e + 1075) << 52 | (q & ((1ull << 52) - 1));
+}
+
+// A positive decimal N * 10^T.
+struct Dec {
+  Grand N;
+  int T;
+};
+
+uint64_t arrondir(const Dec& d, bool deux_fois) {
+  if (d.N.empty()) return 0;
+  Grand A = d.N, B{1};
+  if (d.T > 0) g_fois_puissance10(A, d.T); else g_fois_puissance10(B, -d.T);
+  return arrondir(A, B, deux_fois);
+}
+
+// What the real text conversion may give for the 19-digit value d: the scaled
+// product carries d within a factor 1 +- EPS (the two powers of ten within half
+// a unit of 2^63 each, the two products within half a unit of 2^62 plus the
+// dropped low 32 bits: 3 * 2^-63, plus a margin for the second-order terms),
+// or exactly when no scaling is needed (T = 0); then the two roundings.
+struct Permis {
+  uint64_t bas, haut;    // every double in [bas, haut] follows the rules
+  uint64_t bas1, haut1;  // the same with one rounding to the double
+  uint64_t juste;        // d itself rounded once: the cut to 19 digits alone
+};
+
+constexpr uint32_t EPS_2_80 = 3u * (1u << 17) + 1;  // EPS times 2^80
+
+Permis permis(const Dec& d) {
+  uint64_t juste = arrondir(d, false);
+  if (d.N.empty() || d.T == 0) {
+    uint64_t r = arrondir(d, true);
+    return Permis{r, r, juste, juste, juste};
+  }
+  Grand A = d.N, B{1};
+  if (d.T > 0) g_fois_puissance10(A, d.T); else g_fois_puissance10(B, -d.T);
+  Grand Ae = A;
+  g_multiplier(Ae, EPS_2_80);
+  g_decaler(A, 80);
+  g_decaler(B, 80);
+  Grand bas = g_moins(A, Ae), haut = g_plus(A, Ae);
+  return Permis{arrondir(bas, B, true), arrondir(haut, B, true), arrondir(bas, B, false), arrondir(haut, B, false),
+                juste};
+}
+
+bool dans(uint64_t x, uint64_t bas, uint64_t haut) { return x >= bas && x <= haut; }
+
+// ---------------------------------------------------------------------------
+// Decimal texts taken apart independently of the code under test.
+
+struct Texte {
+  Dec tout;            // every digit: the exact value
+  int significatifs;   // digits from the first to the last non-zero one
+  Dec d19;             // first 19 digits, rounded half to even on the rest
+};
+
+// Digits, optional "." and digits, optional exponent; no sign (as in the data).
+bool decomposer(std::string_view t, Texte& r) {
+  std::string chiffres;
+  int fraction = 0;
+  size_t i = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    char c = t[i];
+    if (c >= '0' && c <= '9') { chiffres += c; fraction += point; }
+    else if (c == '.' && !point) point = true;
+    else break;
+  }
+  long long z = 0;
+  if (i < t.size()) {
+    if (t[i] != 'e' && t[i] != 'E') return false;
+    bool moins = false;
+    if (++i < t.size() && (t[i] == '+' || t[i] == '-')) moins = t[i++] == '-';
+    for (; i < t.size(); ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      if (z < 100000000) z = z * 10 + (t[i] - '0');
+    }
+    if (moins) z = -z;
+  }
+  size_t debut = chiffres.find_first_not_of('0');
+  chiffres = debut == std::string::npos ? "" : chiffres.substr(debut);
+  r.significatifs = static_cast<int>(chiffres.find_last_not_of('0') + 1);
+  long long T = z - fraction;
+  // Far beyond the doubles' range the magnitude alone decides: clamp it there.
+  long long ordre = T + static_cast<long long>(chiffres.size());
+  if (!chiffres.empty() && ordre > 400) { chiffres = "1"; T = 400; }
+  if (!chiffres.empty() && ordre < -400) { chiffres = "1"; T = -420; }
+  r.tout.N.clear();
+  for (char c : chiffres) { g_multiplier(r.tout.N, 10); g_ajouter(r.tout.N, static_cast<uint32_t>(c - '0')); }
+  r.tout.T = static_cast<int>(T);
+  uint64_t m = 0;
+  int n = static_cast<int>(std::min<size_t>(chiffres.size(), 19));
+  for (int k = 0; k < n; ++k) m = m * 10 + static_cast<uint64_t>(chiffres[k] - '0');
+  if (chiffres.size() > 19) {
+    int a = chiffres[19] - '0';
+    bool reste = chiffres.find_first_not_of('0', 20) != std::string::npos;
+    if (a > 5 || (a == 5 && (reste || (m & 1)))) ++m;
+  }
+  r.d19 = Dec{g_de(m), static_cast<int>(T) + static_cast<int>(chiffres.size()) - n};
+  return true;
+}
+
+// The real text conversion's result for a text (non-negative bits) against what
+// the rules allow, and why it differs from the text's correctly rounded double.
+enum class Cause { Aucune, Chiffres19, Produit, SousNormal };
+
+::testing::AssertionResult conforme(const Texte& tx, uint64_t obtenu, uint64_t juste, Cause& cause, bool& ouvert) {
+  Permis p = permis(tx.d19);
+  ouvert = p.bas != p.haut;
+  if (!dans(obtenu, p.bas, p.haut))
+    return ::testing::AssertionFailure() << hex(obtenu) << " outside the allowed " << hex(p.bas) << ".." << hex(p.haut);
+  if (ecart_ulp(obtenu, juste) > 1)
+    return ::testing::AssertionFailure() << hex(obtenu) << " more than one unit from " << hex(juste);
+  if (obtenu == juste) cause = Cause::Aucune;
+  else if (obtenu == p.juste) cause = Cause::Chiffres19;
+  else if (dans(obtenu, p.bas1, p.haut1)) cause = Cause::Produit;
+  else cause = Cause::SousNormal;
+  if (cause == Cause::Chiffres19 && tx.significatifs <= 19)
+    return ::testing::AssertionFailure() << "a cut to 19 digits changes nothing here";
+  if (cause == Cause::SousNormal && std::min(obtenu, p.juste) >= PLUS_PETIT_NORMAL)
+    return ::testing::AssertionFailure() << "a second rounding without a subnormal";
+  return ::testing::AssertionSuccess();
+}
+
+// The texts the real text conversion accepts, written as one pattern.
+bool syntaxe_acceptee(const std::string& t) {
+  static const std::regex forme(
+      "^ *[+-]?(?=.)([Ii][Nn][Ff]|[Nn][Aa][Nn]|[0-9]*(\\.[0-9]*)?([eE]([+-]?[0-9]+|[+-]))?)$");
+  return std::regex_match(t, forme);
+}
+
+// Random doubles: every bit pattern, the unscaled range and its edges, and
+// subnormals of every size. Zeros, infinities and NaNs are left out.
+std::vector<double> doubles_aleatoires(uint64_t graine, int tous, int exacts, int bords, int sous_normaux) {
+  std::mt19937_64 g(graine);
+  std::vector<double> v;
+  auto ajouter = [&](uint64_t b) {
+    double x = depuis_bits(b);
+    if (x != 0 && std::isfinite(x)) v.push_back(x);
+  };
+  for (int i = 0; i < tous; ++i) ajouter(g());
+  for (int i = 0; i < exacts; ++i) ajouter((g() & 0x800FFFFFFFFFFFFFull) | static_cast<uint64_t>(1025 + g() % 62) << 52);
+  static const int q_bords[] = {1023, 1024, 1025, 1026, 1085, 1086, 1087, 1088, 1, 2, 2046};
+  for (int i = 0; i < bords; ++i)
+    ajouter((g() & 0x800FFFFFFFFFFFFFull) | static_cast<uint64_t>(q_bords[i % 11]) << 52);
+  for (int i = 0; i < sous_normaux; ++i) ajouter((g() & 0x800FFFFFFFFFFFFFull) >> (g() % 53));
+  return v;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+// The reference itself, on values whose correctly rounded digits the document
+// gives (all of them agree with the digit generation too).
+TEST(NombresReferenceChiffres, ReferenceSurValeursConnues) {
+  struct Cas { uint64_t bits; uint64_t N; int X; };
+  const Cas cas[] = {
+      {bits_de(0.1), 10000000000000001ull, -1},
+      {bits_de(1.5), 15000000000000000ull, 0},
+      {bits_de(1e23), 99999999999999992ull, 22},
+      {1ull, 49406564584124654ull, -324},
+      {0x7FEFFFFFFFFFFFFFull, 17976931348623157ull, 308},
+      {PLUS_PETIT_NORMAL, 22250738585072014ull, -308},
+      {bits_de(1.0 / 3), 33333333333333331ull, -1},
+  };
+  for (const Cas& c : cas) {
+    Arrondi r = reference_arrondie(depuis_bits(c.bits), 17);
+    EXPECT_EQ(r.N, c.N) << hex(c.bits);
+    EXPECT_EQ(r.X, c.X) << hex(c.bits);
+    Arrondi d = complete(UTableau::CHIFFRES(depuis_bits(c.bits), 17), 17);
+    EXPECT_EQ(d.N, c.N) << hex(c.bits);
+    EXPECT_EQ(d.X, c.X) << hex(c.bits);
+  }
+}
+
+// The documented case where scaling moves the 17th digit.
+TEST(NombresReferenceChiffres, A521DADD8B03EE7CDiffereDuCorrect) {
+  double x = depuis_bits(0xA521DADD8B03EE7Cull);
+  ASSERT_FALSE(plage_exacte(x));
+  Arrondi r = reference_arrondie(x, 17);
+  EXPECT_EQ(r.N, 80495266963296938ull);
+  EXPECT_EQ(r.X, -130);
+  UTableau::TChiffres c = UTableau::CHIFFRES(x, 17);
+  EXPECT_EQ(std::string(c.D, c.M), "80495266963296939");
+  EXPECT_EQ(c.X, -130);
+  EXPECT_EQ(unites_ecart(complete(c, 17), r), 1);
+}
+
+// The digit generation over random doubles of the whole range.
+TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
+  const uint64_t graine = 20240611;
+  std::vector<double> v = doubles_aleatoires(graine, 150000, 60000, 11000, 40000);
+  long exacts = 0, hors = 0, hors_differents = 0, hors_dessus = 0, sous_normaux = 0, sous_normaux_differents = 0;
+  for (double x : v) {
+    UTableau::TChiffres c17 = UTableau::CHIFFRES(x, 17);
+    ASSERT_TRUE(c17.M >= 1 && c17.M <= 17 && c17.D[0] >= '1' && c17.D[0] <= '9') << hex(bits_de(x));
+    for (int i = 0; i < c17.M; ++i) ASSERT_TRUE(c17.D[i] >= '0' && c17.D[i] <= '9') << hex(bits_de(x));
+    Arrondi d = complete(c17, 17);
+    Arrondi r = reference_arrondie(x, 17);
+    bool sn = (bits_de(x) & ~SIGNE) < PLUS_PETIT_NORMAL;
+    if (plage_exacte(x)) {
+      ++exacts;
+      ASSERT_EQ(d.N, r.N) << hex(bits_de(x));
+      ASSERT_EQ(d.X, r.X) << hex(bits_de(x));
+    } else {
+      ++hors;
+      sous_normaux += sn;
+      __int128 u = unites_ecart(d, r);
+      ASSERT_LE(u, 1) << hex(bits_de(x)) << ": " << d.N << "E" << d.X << " against " << r.N << "E" << r.X;
+      if (u) {
+        ++hors_differents;
+        sous_normaux_differents += sn;
+        hors_dessus += d.X > r.X || (d.X == r.X && d.N > r.N);
+      }
+    }
+    // Fifteen digits come from these seventeen, rounded half up on the 16th.
+    UTableau::TChiffres c15 = UTableau::CHIFFRES(x, 15);
+    ASSERT_TRUE(c15.M >= 1 && c15.M <= 15) << hex(bits_de(x));
+    Arrondi q{d.N / 100 + ((d.N / 10) % 10 >= 5), d.X};
+    if (q.N == puissance10(15)) { q.N /= 10; ++q.X; }
+    Arrondi e = complete(c15, 15);
+    ASSERT_EQ(e.N, q.N) << hex(bits_de(x));
+    ASSERT_EQ(e.X, q.X) << hex(bits_de(x));
+  }
+  std::cout << "[ digits  ] seed " << graine << ", " << v.size() << " doubles: " << exacts
+            << " in the unscaled range, all correctly rounded; " << hors << " scaled (" << sous_normaux
+            << " subnormal), of which " << hors_differents << " one unit off in the 17th digit (" << hors_dessus
+            << " above, " << hors_differents - hors_dessus << " below; " << sous_normaux_differents
+            << " subnormal)\n";
+  RecordProperty("scaled_one_unit_off", static_cast<int>(hors_differents));
+  EXPECT_GT(exacts, 50000);
+  EXPECT_GT(sous_normaux, 30000);
+}
+
+// The general real form read back: both readers agree, the digits are within
+// one unit of the correctly rounded 15 digits, the value read is the double
+// nearest the text within one unit, and it writes as the same text.
+TEST(NombresReferenceAllerRetour, FormeGeneraleRelue) {
+  std::vector<double> v = doubles_aleatoires(777, 60000, 15000, 5500, 15000);
+  long relus_produit = 0, relus_sous_normal = 0, quinze_differents = 0, ouverts = 0;
+  for (double x : v) {
+    char t[UFichierTexte::MAX_FORME_GENERALE + 1], u[UFichierTexte::MAX_FORME_GENERALE + 1];
+    int n = UFichierTexte::FORME_GENERALE(x, '.', t);
+    ASSERT_TRUE(n > 0 && n <= UFichierTexte::MAX_FORME_GENERALE) << hex(bits_de(x));
+    std::string texte(t, static_cast<size_t>(n));
+    ASSERT_EQ(texte[0] == '-', x < 0) << texte;
+    std::optional<double> a = UFichierTexte::ANALYSE_CHAMP(texte, '.', ',');
+    std::optional<double> b = UTableau::CONV_REEL(texte);
+    ASSERT_TRUE(a && b) << texte;
+    ASSERT_EQ(bits_de(*a), bits_de(*b)) << texte;
+
+    // The comma form is the same text with the other separator and reads the same.
+    int nv = UFichierTexte::FORME_GENERALE(x, ',', u);
+    std::string virgule(u, static_cast<size_t>(nv));
+    std::string attendu = texte;
+    std::replace(attendu.begin(), attendu.end(), '.', ',');
+    ASSERT_EQ(virgule, attendu);
+    std::optional<double> c = UFichierTexte::ANALYSE_CHAMP(virgule, ',', '.');
+    ASSERT_TRUE(c) << virgule;
+    ASSERT_EQ(bits_de(*c), bits_de(*a)) << virgule;
+
+    // Digits of the text against the correctly rounded 15 digits of x.
+    Texte tx;
+    ASSERT_TRUE(decomposer(std::string_view(texte).substr(x < 0), tx)) << texte;
+    ASSERT_LE(tx.significatifs, 15) << texte;
+    Arrondi r = reference_arrondie(x, 15);
+    // At most 14 digits before the point in positional notation: N < 10^15.
+    ASSERT_LE(tx.tout.N.size(), 2u) << texte;
+    uint64_t m = 0;
+    for (size_t i = tx.tout.N.size(); i-- > 0;) m = (m << 32) | tx.tout.N[i];
+    int T = tx.tout.T;
+    while (m < puissance10(14)) { m *= 10; --T; }
+    while (m >= puissance10(15)) { m /= 10; ++T; }  // only padding zeros go
+    __int128 ecart = unites_ecart(Arrondi{m, T + 14}, r);
+    ASSERT_LE(ecart, 1) << texte << " against " << r.N << "E" << r.X;
+    quinze_differents += ecart != 0;
+
+    // The value read follows the rules: the text's nearest double, or a
+    // neighbour where the scaled product or a subnormal's second rounding allow it.
+    uint64_t lu = bits_de(*a) & ~SIGNE;
+    Cause cause;
+    bool ouvert;
+    ASSERT_TRUE(conforme(tx, lu, arrondir(tx.tout, false), cause, ouvert)) << texte;
+    ouverts += ouvert;
+    relus_produit += cause == Cause::Produit;
+    relus_sous_normal += cause == Cause::SousNormal;
+
+    // Written again, the same text.
+    int n2 = UFichierTexte::FORME_GENERALE(*a, '.', u);
+    ASSERT_EQ(std::string(u, static_cast<size_t>(n2)), texte) << hex(bits_de(x));
+  }
+  std::cout << "[ general ] " << v.size() << " doubles: " << quinze_differents
+            << " texts one unit off the correctly rounded 15 digits (rounded from 17); read back one unit off the text's"
+            << " nearest double: " << relus_produit << " by the scaled product, " << relus_sous_normal
+            << " by the subnormal's second rounding (" << ouverts << " texts where the rules allow two doubles)\n";
+}
+
+// The fixed texts of the general real form read back.
+TEST(NombresReferenceAllerRetour, FormeGeneraleTextesFixes) {
+  struct Cas { double v; uint64_t relu; };
+  const Cas cas[] = {
+      {0.0, 0}, {-0.0, 0}, {depuis_bits(INFINI), INFINI}, {-depuis_bits(INFINI), INFINI | SIGNE},
+      {depuis_bits(0x7FF8000000000001ull), 0xFFF8000000000000ull},
+  };
+  for (const Cas& c : cas) {
+    char t[UFichierTexte::MAX_FORME_GENERALE];
+    int n = UFichierTexte::FORME_GENERALE(c.v, '.', t);
+    std::optional<double> a = UFichierTexte::ANALYSE_CHAMP(std::string_view(t, static_cast<size_t>(n)), '.', ',');
+    ASSERT_TRUE(a) << std::string(t, static_cast<size_t>(n));
+    EXPECT_EQ(hex(bits_de(*a)), hex(c.relu)) << std::string(t, static_cast<size_t>(n));
+  }
+}
+
+// The console real form read back by the real text conversion.
+TEST(NombresReferenceAllerRetour, FormeReelRelue) {
+  std::vector<double> v = doubles_aleatoires(4242, 80000, 30000, 11000, 30000);
+  long exacts = 0, hors = 0, hors_voisins = 0;
+  for (double x : v) {
+    char t[UTableau::LONG_FORME_REEL];
+    int n = UTableau::FORME_REEL(x, t);
+    ASSERT_EQ(n, UTableau::LONG_FORME_REEL) << hex(bits_de(x));
+    std::string_view texte(t, static_cast<size_t>(n));
+    std::optional<double> a = UTableau::CONV_REEL(texte);
+    ASSERT_TRUE(a) << texte;
+    if (plage_exacte(x)) {
+      ++exacts;
+      ASSERT_EQ(hex(bits_de(*a)), hex(bits_de(x))) << texte;
+    } else {
+      ++hors;
+      ASSERT_LE(ecart_ulp(bits_de(*a), bits_de(x)), 1) << texte << " from " << hex(bits_de(x));
+      hors_voisins += bits_de(*a) != bits_de(x);
+      Texte tx;
+      ASSERT_TRUE(decomposer(texte.substr(1), tx)) << texte;
+      Cause cause;
+      bool ouvert;
+      ASSERT_TRUE(conforme(tx, bits_de(*a) & ~SIGNE, arrondir(tx.tout, false), cause, ouvert)) << texte;
+    }
+  }
+  std::cout << "[ console ] " << v.size() << " doubles: " << exacts << " unscaled, all read back exactly; "
+            << hors << " scaled, " << hors_voisins << " read back as a neighbour\n";
+  // The fixed texts read back too (NaN as the one quiet NaN the reader makes).
+  const double speciaux[] = {0.0, -0.0, depuis_bits(INFINI), -depuis_bits(INFINI), depuis_bits(0x7FF8000000000000ull)};
+  const uint64_t relus[] = {0, SIGNE, INFINI, INFINI | SIGNE, 0xFFF8000000000000ull};
+  for (int i = 0; i < 5; ++i) {
+    char t[UTableau::LONG_FORME_REEL];
+    std::string_view texte(t, static_cast<size_t>(UTableau::FORME_REEL(speciaux[i], t)));
+    std::optional<double> a = UTableau::CONV_REEL(texte);
+    ASSERT_TRUE(a) << texte;
+    EXPECT_EQ(hex(bits_de(*a)), hex(relus[i])) << texte;
+  }
+}
+
+// The real text conversion over the public data set.
+TEST(NombresReferenceDonnees, ConvReelSurParseNumberFxx) {
+  namespace fs = std::filesystem;
+  const fs::path racine = fs::path(VEC_DONNEES_DIR) / "parse-number-fxx";
+  ASSERT_TRUE(fs::is_directory(racine / "data")) << racine << " is missing";
+  std::vector<fs::path> fichiers;
+  for (const char* sous : {"data", "more-test-cases"}) {
+    ASSERT_TRUE(fs::is_directory(racine / sous)) << (racine / sous) << " is missing";
+    for (const auto& f : fs::directory_iterator(racine / sous))
+      if (f.path().extension() == ".txt") fichiers.push_back(f.path());
+  }
+  std::sort(fichiers.begin(), fichiers.end());
+
+  long cas = 0, trop_longs = 0, rejetes = 0, egaux = 0, par_19_chiffres = 0, par_produit = 0,
+       par_sous_normal = 0, plus_de_19 = 0, ouverts = 0;
+  std::set<std::string> textes;
+  std::vector<std::string> bruts;  // lines that are inputs alone, without their bits
+  auto est_hex = [](std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); });
+  };
+  for (const fs::path& p : fichiers) {
+    std::ifstream f(p, std::ios::binary);
+    ASSERT_TRUE(f) << p;
+    std::string ligne;
+    while (std::getline(f, ligne)) {
+      if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
+      std::string_view l(ligne);
+      if (l.size() < 32 || l[4] != ' ' || l[13] != ' ' || l[30] != ' ' || !est_hex(l.substr(0, 4)) ||
+          !est_hex(l.substr(5, 8)) || !est_hex(l.substr(14, 16))) {
+        if (!ligne.empty()) bruts.push_back(ligne);
+        continue;
+      }
+      ++cas;
+      uint64_t attendu = std::stoull(ligne.substr(14, 16), nullptr, 16);
+      std::string texte = ligne.substr(31);
+      textes.insert(texte);
+      if (texte.size() > 255) { ++trop_longs; continue; }
+      std::optional<double> r = UTableau::CONV_REEL(texte);
+      ASSERT_EQ(r.has_value(), syntaxe_acceptee(texte)) << p.filename() << ": " << texte;
+      if (!r) { ++rejetes; continue; }
+
+      Texte tx;
+      ASSERT_TRUE(decomposer(texte, tx)) << texte;
+      // The data and the reference agree.
+      ASSERT_EQ(hex(arrondir(tx.tout, false)), hex(attendu)) << p.filename() << ": " << texte;
+      plus_de_19 += tx.significatifs > 19;
+
+      uint64_t obtenu = bits_de(*r);
+      Cause cause;
+      bool ouvert;
+      ASSERT_TRUE(conforme(tx, obtenu, attendu, cause, ouvert)) << p.filename() << ": " << texte;
+      ouverts += ouvert;
+      egaux += cause == Cause::Aucune;
+      par_19_chiffres += cause == Cause::Chiffres19;
+      par_produit += cause == Cause::Produit;
+      par_sous_normal += cause == Cause::SousNormal;
+    }
+  }
+  // The raw inputs of more-test-cases are the texts of data/more-test-cases.txt.
+  long bruts_nombres = 0;
+  for (const std::string& b : bruts) {
+    if (!syntaxe_acceptee(b)) continue;  // comment lines
+    ++bruts_nombres;
+    EXPECT_TRUE(textes.count(b)) << "raw input without its bits: " << b;
+  }
+  long differents = par_19_chiffres + par_produit + par_sous_normal;
+  std::cout << "[ data    ] " << cas << " cases (" << plus_de_19 << " with more than 19 significant digits): "
+            << trop_longs << " longer than 255 bytes (not converted), " << rejetes << " rejected; " << egaux
+            << " equal to the correctly rounded double, " << differents << " one unit off: " << par_19_chiffres
+            << " by the 19-digit significand, " << par_produit << " by the scaled product, " << par_sous_normal
+            << " by the subnormal's second rounding (" << ouverts << " texts where the rules allow two doubles); "
+            << bruts_nombres << " raw inputs all among the cases\n";
+  RecordProperty("one_ulp_off", static_cast<int>(differents));
+  EXPECT_GT(cas, 52000);
+  EXPECT_EQ(rejetes, 0);
+  EXPECT_GT(bruts_nombres, 0);
+}

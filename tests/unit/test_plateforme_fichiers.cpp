@@ -1,0 +1,293 @@
+// Creating, opening and closing files, against real files in a temporary
+// directory, with the system call table watched where the order matters.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/Es.h"
+#include "platform/Fichiers.h"
+#include "platform/Systeme.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LIRE_TOUT(const std::string& CHEMIN) {
+  std::ifstream F(CHEMIN, std::ios::binary);
+  std::stringstream S;
+  S << F.rdbuf();
+  return S.str();
+}
+
+void ECRIRE_TOUT(const std::string& CHEMIN, const std::string& TEXTE) {
+  std::ofstream(CHEMIN, std::ios::binary) << TEXTE;
+}
+
+int CREER(const std::string& N) { return PF_CREER(N.data(), N.size()); }
+int OUVRIR(const std::string& N) { return PF_OUVRIR(N.data(), N.size()); }
+
+// Calls seen through the table, in order.
+std::vector<std::string> JOURNAL;
+int ERREUR_FERMETURE = 0;
+
+int OPEN_VU(const char* P, int F, mode_t M) {
+  JOURNAL.push_back("open");
+  return ::open(P, F, M);
+}
+int FLOCK_VU(int FD, int OP) {
+  JOURNAL.push_back("flock");
+  return ::flock(FD, OP);
+}
+int FSTAT_VU(int FD, struct stat* S) {
+  JOURNAL.push_back("fstat");
+  return ::fstat(FD, S);
+}
+int FTRUNCATE_VU(int FD, off_t L) {
+  JOURNAL.push_back("ftruncate");
+  return ::ftruncate(FD, L);
+}
+int CLOSE_VU(int FD) {
+  JOURNAL.push_back("close");
+  int R = ::close(FD);
+  if (R == 0 && ERREUR_FERMETURE != 0) {
+    errno = ERREUR_FERMETURE;
+    return -1;
+  }
+  return R;
+}
+
+class PlateformeFichiers : public ::testing::Test {
+ protected:
+  std::string REP;
+  void SetUp() override {
+    char MODELE[] = "/tmp/vec_fichiers_XXXXXX";
+    ASSERT_NE(mkdtemp(MODELE), nullptr);
+    REP = MODELE;
+  }
+  void TearDown() override {
+    PF_REINITIALISER();
+    JOURNAL.clear();
+    ERREUR_FERMETURE = 0;
+    fs::remove_all(REP);
+  }
+  std::string CHEMIN(const std::string& N) const { return REP + "/" + N; }
+  void SURVEILLER() {
+    PF.open = OPEN_VU;
+    PF.flock = FLOCK_VU;
+    PF.fstat = FSTAT_VU;
+    PF.ftruncate = FTRUNCATE_VU;
+    PF.close = CLOSE_VU;
+  }
+};
+
+TEST_F(PlateformeFichiers, CreerPuisEcrireEtFermer) {
+  const std::string F = CHEMIN("t.txt");
+  int FD = CREER(F);
+  ASSERT_GE(FD, 0);
+  EXPECT_EQ(fcntl(FD, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  EXPECT_EQ(PF_ECRIRE(FD, "1.5;-2\r\n", 8), 0);
+  EXPECT_EQ(PF_FERMER(FD), 0);
+  EXPECT_EQ(LIRE_TOUT(F), "1.5;-2\r\n");
+  struct stat ST;
+  ASSERT_EQ(stat(F.c_str(), &ST), 0);
+  mode_t MASQUE = umask(0);
+  umask(MASQUE);
+  EXPECT_EQ(ST.st_mode & 0777, 0666 & ~MASQUE);
+}
+
+TEST_F(PlateformeFichiers, CreerRemplaceApresVerrouillage) {
+  const std::string F = CHEMIN("t.txt");
+  ECRIRE_TOUT(F, "ancien contenu plus long\r\n");
+  SURVEILLER();
+  int FD = CREER(F);
+  ASSERT_GE(FD, 0);
+  EXPECT_EQ(LIRE_TOUT(F), "");
+  const std::vector<std::string> ORDRE = {"open", "fstat", "flock", "ftruncate"};
+  EXPECT_EQ(JOURNAL, ORDRE);
+  PF_FERMER(FD);
+}
+
+// flock locks belong to the open file description: a second descriptor of the
+// same process conflicts like another program would.
+TEST_F(PlateformeFichiers, ConflitDeVerrouLaisseLeContenu) {
+  const std::string F = CHEMIN("t.txt");
+  const std::string CONTENU = "1;2\r\n3;4\r\n";
+  for (int VERROU : {LOCK_EX, LOCK_SH}) {
+    ECRIRE_TOUT(F, CONTENU);
+    int AUTRE = ::open(F.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(AUTRE, VERROU), 0);
+    JOURNAL.clear();
+    SURVEILLER();
+    EXPECT_EQ(CREER(F), -5) << VERROU;
+    EXPECT_EQ(LIRE_TOUT(F), CONTENU);
+    const std::vector<std::string> ORDRE = {"open", "fstat", "flock", "close"};  // no truncation
+    EXPECT_EQ(JOURNAL, ORDRE);
+    PF_REINITIALISER();
+    ::close(AUTRE);
+  }
+}
+
+TEST_F(PlateformeFichiers, LecteurEtEcrivainSExcluent) {
+  const std::string F = CHEMIN("t.txt");
+  ECRIRE_TOUT(F, "5;6\r\n");
+  int ECRIVAIN = CREER(F);
+  ASSERT_GE(ECRIVAIN, 0);
+  ASSERT_EQ(PF_ECRIRE(ECRIVAIN, "7;8\r\n", 5), 0);
+  EXPECT_EQ(OUVRIR(F), -5);
+  PF_FERMER(ECRIVAIN);
+
+  int L1 = OUVRIR(F), L2 = OUVRIR(F);  // readers share
+  ASSERT_GE(L1, 0);
+  ASSERT_GE(L2, 0);
+  EXPECT_EQ(fcntl(L1, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC);
+  EXPECT_EQ(CREER(F), -5);
+  EXPECT_EQ(LIRE_TOUT(F), "7;8\r\n");
+  char B[16];
+  EXPECT_EQ(PF_LIRE(L1, B, sizeof B), 5);
+  EXPECT_EQ(PF_FERMER(L1), 0);
+  EXPECT_EQ(PF_FERMER(L2), 0);
+  int E = CREER(F);  // all released
+  EXPECT_GE(E, 0);
+  PF_FERMER(E);
+}
+
+TEST_F(PlateformeFichiers, CodesDesNomsRefuses) {
+  ECRIRE_TOUT(CHEMIN("fichier"), "x");
+  fs::create_directory(CHEMIN("rep"));
+  const std::string LONG_COMPOSANT(256, 'n');
+  const struct {
+    std::string NOM;
+    int CREATION;
+    int OUVERTURE;
+  } CAS[] = {
+      {CHEMIN("absent"), -9999, -2},  // creating makes it: checked below
+      {CHEMIN("pas_de_rep/t.txt"), -3, -3},
+      {CHEMIN("a/b/t.txt"), -3, -3},
+      {CHEMIN("fichier/t.txt"), -3, -3},  // a file used as a directory
+      {CHEMIN("rep"), -5, -5},
+      {CHEMIN("rep/"), -5, -5},
+      {CHEMIN(LONG_COMPOSANT), -3, -3},
+      {REP + "/" + std::string(5000, 'd'), -3, -3},
+      {REP + "/" + [] { std::string S; for (int I = 0; I < 2100; ++I) S += "a/"; return S; }() + "t", -3, -3},
+      {std::string("t\0.txt", 6), -123, -123},
+      {CHEMIN(std::string("x\0y", 3)), -123, -123},
+      {"", -3, -2},
+  };
+  for (const auto& C : CAS) {
+    if (C.CREATION != -9999) {
+      EXPECT_EQ(CREER(C.NOM), C.CREATION) << C.NOM.size() << " " << C.NOM.substr(0, 80);
+    }
+    EXPECT_EQ(OUVRIR(C.NOM), C.OUVERTURE) << C.NOM.size() << " " << C.NOM.substr(0, 80);
+  }
+  // Nothing was made under a refused name, not even its part before the byte 0.
+  EXPECT_FALSE(fs::exists(CHEMIN("x")));
+}
+
+// A name is never cut: 255 bytes name a file of exactly that name; 256 bytes
+// are too long even when the first 255 name an existing file.
+TEST_F(PlateformeFichiers, NomJamaisCoupe) {
+  const std::string N255(255, 'a');
+  int FD = CREER(CHEMIN(N255));
+  ASSERT_GE(FD, 0);
+  PF_FERMER(FD);
+  EXPECT_TRUE(fs::exists(CHEMIN(N255)));
+  EXPECT_EQ(CREER(CHEMIN(N255 + "b")), -3);
+  EXPECT_EQ(OUVRIR(CHEMIN(N255 + "b")), -3);
+}
+
+TEST_F(PlateformeFichiers, RepertoireRefuseALaLectureEtRelache) {
+  fs::create_directory(CHEMIN("rep"));
+  SURVEILLER();
+  EXPECT_EQ(OUVRIR(CHEMIN("rep")), -5);
+  const std::vector<std::string> ORDRE = {"open", "fstat", "close"};
+  EXPECT_EQ(JOURNAL, ORDRE);
+}
+
+// Run as root, permissions do not refuse anything: the child gives them up.
+TEST_F(PlateformeFichiers, FichierEnLectureSeuleRefuseALaCreation) {
+  const std::string F = CHEMIN("ro.txt");
+  ECRIRE_TOUT(F, "garde\r\n");
+  chmod(F.c_str(), 0444);
+  chmod(REP.c_str(), 0777);
+  pid_t P = fork();
+  ASSERT_GE(P, 0);
+  if (P == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    int R = CREER(F);
+    int O = OUVRIR(CHEMIN("absent"));
+    _exit(R == -5 && O == -2 ? 0 : 1);
+  }
+  int ST = 0;
+  waitpid(P, &ST, 0);
+  ASSERT_TRUE(WIFEXITED(ST));
+  EXPECT_EQ(WEXITSTATUS(ST), 0);
+  EXPECT_EQ(LIRE_TOUT(F), "garde\r\n");
+}
+
+// Too many open files, with a limit just above the descriptors in use.
+TEST_F(PlateformeFichiers, TropDeFichiersOuverts) {
+  const std::string F = CHEMIN("t.txt");
+  ECRIRE_TOUT(F, "1;2\r\n");
+  pid_t P = fork();
+  ASSERT_GE(P, 0);
+  if (P == 0) {
+    int LIBRE = dup(2);  // lowest free number
+    close(LIBRE);
+    struct rlimit RL = {static_cast<rlim_t>(LIBRE), static_cast<rlim_t>(LIBRE)};
+    if (setrlimit(RLIMIT_NOFILE, &RL) != 0) _exit(90);
+    int R = CREER(F);
+    int O = OUVRIR(F);
+    _exit(R == -4 && O == -4 ? 0 : 1);
+  }
+  int ST = 0;
+  waitpid(P, &ST, 0);
+  ASSERT_TRUE(WIFEXITED(ST));
+  EXPECT_EQ(WEXITSTATUS(ST), 0);
+  EXPECT_EQ(LIRE_TOUT(F), "1;2\r\n");
+}
+
+// A device is written as it is: no truncation is even tried, and no lock,
+// which every program writing to the device would share.
+TEST_F(PlateformeFichiers, PeripheriqueSansTroncatureNiVerrou) {
+  SURVEILLER();
+  int FD = CREER("/dev/full");
+  ASSERT_GE(FD, 0);
+  const std::vector<std::string> ORDRE = {"open", "fstat"};
+  EXPECT_EQ(JOURNAL, ORDRE);
+  EXPECT_EQ(PF_ECRIRE(FD, "1;2\r\n", 5), 101);  // ENOSPC
+  EXPECT_EQ(PF_FERMER(FD), 0);
+  FD = CREER("/dev/null");
+  ASSERT_GE(FD, 0);
+  EXPECT_EQ(PF_ECRIRE(FD, "1;2\r\n", 5), 0);
+  int LECTEUR = PF_OUVRIR("/dev/null", 9);
+  EXPECT_GE(LECTEUR, 0);
+  EXPECT_EQ(PF_FERMER(LECTEUR), 0);
+  EXPECT_EQ(PF_FERMER(FD), 0);
+}
+
+TEST_F(PlateformeFichiers, FermetureRefusee) {
+  EXPECT_EQ(PF_FERMER(-1), -6);
+  const std::string F = CHEMIN("t.txt");
+  for (const auto& [ERR, CODE] : std::vector<std::pair<int, int>>{{EIO, -162}, {ENOSPC, -101}, {EDQUOT, -101}}) {
+    int FD = CREER(F);
+    ASSERT_GE(FD, 0);
+    SURVEILLER();
+    ERREUR_FERMETURE = ERR;
+    EXPECT_EQ(PF_FERMER(FD), CODE);
+    PF_REINITIALISER();
+    ERREUR_FERMETURE = 0;
+  }
+}
+
+}  // namespace

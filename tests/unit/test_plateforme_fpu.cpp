@@ -1,0 +1,110 @@
+// Floating-point control: start-up settings and the sticky flags through
+// which faults are detected.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <xmmintrin.h>
+
+#include "platform/Fpu.h"
+
+namespace {
+
+uint16_t MOT_X87() {
+  uint16_t CW;
+  asm volatile("fnstcw %0" : "=m"(CW));
+  return CW;
+}
+
+class PlateformeFpu : public ::testing::Test {
+ protected:
+  void SetUp() override { PF_FPU_INIT(); }
+  void TearDown() override { PF_FPU_INIT(); }
+};
+
+TEST_F(PlateformeFpu, ReglagesDeDepart) {
+  _mm_setcsr(0x7F80 | 0x3F);  // flush-to-zero and every flag set
+  uint16_t AUTRE = 0x027F;     // 53-bit significand
+  asm volatile("fldcw %0" : : "m"(AUTRE));
+  PF_FPU_INIT();
+  EXPECT_EQ(_mm_getcsr(), 0x1F80u);
+  EXPECT_EQ(MOT_X87(), 0x037F);
+  EXPECT_EQ(PF_FPU_ETAT(), 0);
+  // x87 arithmetic keeps 64 significant bits.
+  volatile long double UN = 1.0L, PETIT = 0x1p-60L;
+  EXPECT_NE(UN + PETIT, UN);
+}
+
+double MUL(double A, double B) { return A * B; }
+double DIV(double A, double B) { return A / B; }
+double ADD(double A, double B) { return A + B; }
+double SUB(double A, double B) { return A - B; }
+double RACINE(double A, double) { return std::sqrt(A); }
+
+TEST_F(PlateformeFpu, DrapeauxDesOperations) {
+  const double INF = std::numeric_limits<double>::infinity();
+  const double DENORMAL = 4.9e-324, PLUS_PETIT_NORMAL = 2.2250738585072014e-308;
+  const struct {
+    const char* NOM;
+    double (*OP)(double, double);
+    double A, B;
+    int ATTENDU;
+  } CAS[] = {
+      {"1e200*1e200", MUL, 1e200, 1e200, PF_FE_DEPASSEMENT},
+      {"-1e200*1e200", MUL, -1e200, 1e200, PF_FE_DEPASSEMENT},
+      {"max+max", ADD, 1.7976931348623157e308, 1.7976931348623157e308, PF_FE_DEPASSEMENT},
+      {"0/0", DIV, 0.0, 0.0, PF_FE_INVALIDE},
+      {"1/0", DIV, 1.0, 0.0, PF_FE_ZERO},
+      {"-1/0", DIV, -1.0, 0.0, PF_FE_ZERO},
+      {"inf*0", MUL, INF, 0.0, PF_FE_INVALIDE},
+      {"inf-inf", SUB, INF, INF, PF_FE_INVALIDE},
+      {"sqrt(-1)", RACINE, -1.0, 0.0, PF_FE_INVALIDE},
+      // Conditions that pass: denormal operands, underflow, inexact.
+      {"denormal*1.5", MUL, DENORMAL, 1.5, 0},
+      {"denormal+1", ADD, DENORMAL, 1.0, 0},
+      {"1e-310*1e200", MUL, 1e-310, 1e200, 0},
+      {"1e-300*1e-300", MUL, 1e-300, 1e-300, 0},
+      {"normal/3", DIV, PLUS_PETIT_NORMAL, 3.0, 0},
+      {"1/3", DIV, 1.0, 3.0, 0},
+      {"inf*2", MUL, INF, 2.0, 0},
+      {"inf+1", ADD, INF, 1.0, 0},
+      {"nan+1", ADD, std::numeric_limits<double>::quiet_NaN(), 1.0, 0},
+  };
+  for (const auto& C : CAS) {
+    volatile double A = C.A, B = C.B;
+    PF_FPU_EFFACER();
+    double R = C.OP(A, B);
+    PF_FPU_BARRIERE(R);
+    EXPECT_EQ(PF_FPU_ETAT(), C.ATTENDU) << C.NOM;
+  }
+}
+
+// Masked in hardware: the default results come back, no trap.
+TEST_F(PlateformeFpu, ResultatsParDefaut) {
+  volatile double G = 1e200, Z = 0.0;
+  double R = G * G;
+  PF_FPU_BARRIERE(R);
+  EXPECT_EQ(R, std::numeric_limits<double>::infinity());
+  R = Z / Z;
+  PF_FPU_BARRIERE(R);
+  EXPECT_TRUE(std::isnan(R));
+}
+
+TEST_F(PlateformeFpu, DrapeauxPersistantsJusquAEffacement) {
+  volatile double G = 1e200, Z = 0.0, UN = 1.0;
+  PF_FPU_EFFACER();
+  double R = G * G;
+  PF_FPU_BARRIERE(R);
+  R = UN / Z;
+  PF_FPU_BARRIERE(R);
+  R = UN + UN;  // a clean operation clears nothing
+  PF_FPU_BARRIERE(R);
+  EXPECT_EQ(PF_FPU_ETAT(), PF_FE_DEPASSEMENT | PF_FE_ZERO);
+  PF_FPU_EFFACER();
+  EXPECT_EQ(PF_FPU_ETAT(), 0);
+  EXPECT_EQ(_mm_getcsr() & 0x3F, 0u);
+  EXPECT_EQ(_mm_getcsr() & ~0x3Fu, 0x1F80u);  // clearing keeps the settings
+}
+
+}  // namespace

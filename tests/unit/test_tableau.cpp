@@ -1,0 +1,388 @@
+// The vector unit: sizing and growth, the console entry and listing, and the
+// mean product with its floating-point faults.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "Unites/Console.h"
+#include "Unites/UTableau.h"
+#include "failure/Exceptions.h"
+#include "failure/Verif.h"
+#include "platform/Fpu.h"
+#include "platform/Systeme.h"
+
+using namespace UTableau;
+
+namespace {
+
+constexpr double INF = std::numeric_limits<double>::infinity();
+const double NAN_ = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<double> CONTENU(const TTableau& T) { return std::vector<double>(T.D, T.D + T.LONGUEUR); }
+
+void REMPLIR_DE(TTableau& T, const std::vector<double>& V) {
+  DIMENSIONNER(T, static_cast<int64_t>(V.size()));
+  for (size_t I = 0; I < V.size(); ++I) T[static_cast<int32_t>(I)] = V[I];
+}
+
+TEST(Tableau, DimensionnerGardeLeDebutEtCompleteParDesZeros) {
+  TTableau T;
+  DIMENSIONNER(T, 3);
+  EXPECT_EQ(CONTENU(T), (std::vector<double>{0, 0, 0}));
+  T[0] = 1;
+  T[1] = 2;
+  T[2] = 3;
+  DIMENSIONNER(T, 5);
+  EXPECT_EQ(CONTENU(T), (std::vector<double>{1, 2, 3, 0, 0}));
+  DIMENSIONNER(T, 2);
+  EXPECT_EQ(CONTENU(T), (std::vector<double>{1, 2}));
+  DIMENSIONNER(T, 4);  // what was cut does not come back
+  EXPECT_EQ(CONTENU(T), (std::vector<double>{1, 2, 0, 0}));
+  EXPECT_FALSE(std::signbit(T[3]));
+  DIMENSIONNER(T, 0);
+  EXPECT_EQ(T.LONGUEUR, 0);
+  EXPECT_EQ(T.D, nullptr);
+}
+
+// A count that a 32-bit signed count cannot hold is refused, never wrapped.
+TEST(Tableau, CompteHorsIntervalleRefuse) {
+  const int64_t CAS[] = {-1, -2147483648LL, 2147483648LL, 4294967298LL, -2147483649LL, 4294967295LL,
+                         std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+  for (int64_t N : CAS) {
+    TTableau T;
+    REMPLIR_DE(T, {7, 8});
+    try {
+      DIMENSIONNER(T, N);
+      ADD_FAILURE() << "no failure for " << N;
+    } catch (const ERangeError& E) {
+      EXPECT_EQ(E.Message, "Range check error") << N;
+    }
+    EXPECT_EQ(CONTENU(T), (std::vector<double>{7, 8})) << "unchanged after " << N;
+  }
+}
+
+// Storage refused: EOutOfMemory, the vector unchanged. Checked in a fresh run
+// of this binary whose allocations are limited, so that the refusal is real:
+// an address-space limit, or the address sanitizer's own limit when it is on
+// (it needs the address space for itself).
+int EPREUVE_MEMOIRE() {
+  TTableau T;
+  try {
+    DIMENSIONNER(T, 1000000000);  // 8 GB
+    return 1;
+  } catch (const EOutOfMemory& E) {
+    if (E.Message != "Out of memory" || T.LONGUEUR != 0) return 2;
+  }
+  TTableau U;
+  DIMENSIONNER(U, 4);
+  U[3] = 5;
+  try {
+    DIMENSIONNER(U, 1000000000);
+    return 3;
+  } catch (const EOutOfMemory&) {
+    if (U.LONGUEUR != 4 || U[3] != 5) return 4;
+  }
+  return 0;
+}
+
+// Before any test runs, when started again as that limited run.
+const bool EST_EPREUVE_MEMOIRE = [] {
+  if (std::getenv("VEC_EPREUVE_MEMOIRE") == nullptr) return false;
+  std::_Exit(EPREUVE_MEMOIRE());
+}();
+
+TEST(Tableau, MemoireRefusee) {
+  ASSERT_FALSE(EST_EPREUVE_MEMOIRE);
+  pid_t P = fork();
+  ASSERT_GE(P, 0);
+  if (P == 0) {
+    setenv("VEC_EPREUVE_MEMOIRE", "1", 1);
+#if defined(__SANITIZE_ADDRESS__)
+    setenv("ASAN_OPTIONS", "allocator_may_return_null=1:max_allocation_size_mb=1024", 1);
+#else
+    struct rlimit L = {1024u << 20, 1024u << 20};
+    setrlimit(RLIMIT_AS, &L);
+#endif
+    execl("/proc/self/exe", "tests_unitaires", static_cast<char*>(nullptr));
+    _exit(100);
+  }
+  int S = 0;
+  ASSERT_EQ(waitpid(P, &S, 0), P);
+  ASSERT_TRUE(WIFEXITED(S));
+  EXPECT_EQ(WEXITSTATUS(S), 0);
+}
+
+TEST(Tableau, AgrandirUnParUnEstGeometrique) {
+  TTableau T;
+  int CHANGEMENTS = 0;
+  int32_t CAPACITE = 0;
+  for (int32_t I = 0; I < 100000; ++I) {
+    AGRANDIR(T, I + 1);
+    ASSERT_EQ(T.LONGUEUR, I + 1);
+    ASSERT_EQ(T[I], 0.0);
+    T[I] = I;
+    if (T.CAPACITE != CAPACITE) ++CHANGEMENTS;
+    CAPACITE = T.CAPACITE;
+  }
+  EXPECT_LE(CHANGEMENTS, 20);
+  for (int32_t I = 0; I < 100000; ++I) ASSERT_EQ(T[I], I);
+  // A cut then a growth within the capacity: the new elements are zeros again.
+  AGRANDIR(T, 2);
+  AGRANDIR(T, 4);
+  EXPECT_EQ(CONTENU(T), (std::vector<double>{0, 1, 0, 0}));
+  LIBERER(T);
+  EXPECT_EQ(T.D, nullptr);
+  EXPECT_EQ(T.LONGUEUR, 0);
+  EXPECT_EQ(T.CAPACITE, 0);
+  LIBERER(T);  // releasing an empty vector does nothing
+  EXPECT_EQ(T.D, nullptr);
+}
+
+// ---- the mean product ----
+
+struct CasProduit {
+  const char* NOM;
+  std::vector<double> T1, T2;
+  double RESULTAT;  // when no failure
+  int32_t FAUTE;    // 0, 205 (EOverflow) or 207 (EInvalidOp)
+};
+
+int32_t CODE_DE(const Exception& E) {
+  if (dynamic_cast<const EOverflow*>(&E)) return 205;
+  if (dynamic_cast<const EInvalidOp*>(&E)) return 207;
+  if (dynamic_cast<const EZeroDivide*>(&E)) return 208;
+  if (dynamic_cast<const EUnderflow*>(&E)) return 206;
+  return -1;
+}
+
+class Produit : public ::testing::Test {
+ protected:
+  void SetUp() override { PF_FPU_INIT(); }
+  void TearDown() override { PF_FPU_INIT(); }
+};
+
+TEST_F(Produit, Table) {
+  const CasProduit CAS[] = {
+      {"exemple", {1.5, 2}, {3, 4}, 6.25, 0},
+      {"T2 plus long: la suite ignoree", {2}, {3, 1e308}, 6, 0},
+      {"vide: 0/0", {}, {}, 0, 207},
+      {"produit trop grand", {1e200}, {1e200}, 0, 205},
+      {"somme trop grande", {1e308, 1e308}, {1, 1}, 0, 205},
+      {"infini fois zero", {INF}, {0}, 0, 207},
+      {"infini fois deux", {INF}, {2}, INF, 0},
+      {"infinis de signes opposes", {INF, -INF}, {1, 1}, 0, 207},
+      // A subnormal operand seen first does not decide the kind.
+      {"sous-normal puis depassement", {1e-310, 1e200}, {1, 1e200}, 0, 205},
+      {"depassement puis infini fois zero", {1e200, INF}, {1e200, 0}, 0, 205},
+      {"infini fois zero puis depassement", {INF, 1e200}, {0, 1e200}, 0, 207},
+      {"sous-depassement silencieux", {1e-300}, {1e-300}, 0, 0},
+  };
+  for (const CasProduit& C : CAS) {
+    TTableau T1, T2;
+    REMPLIR_DE(T1, C.T1);
+    REMPLIR_DE(T2, C.T2);
+    try {
+      double R = PRODCROISE(T1, T2);
+      EXPECT_EQ(C.FAUTE, 0) << C.NOM << ": no failure";
+      EXPECT_EQ(R, C.RESULTAT) << C.NOM;
+    } catch (const Exception& E) {
+      EXPECT_EQ(CODE_DE(E), C.FAUTE) << C.NOM << ": " << E.NOM() << " " << E.Message;
+    }
+  }
+}
+
+TEST_F(Produit, NanSansFaute) {
+  TTableau T1, T2;
+  REMPLIR_DE(T1, {NAN_});
+  REMPLIR_DE(T2, {1});
+  EXPECT_TRUE(std::isnan(PRODCROISE(T1, T2)));
+}
+
+// The sum starts at +0.0: a single -0 product gives +0.0.
+TEST_F(Produit, SommeDepartPlusZero) {
+  TTableau T1, T2;
+  REMPLIR_DE(T1, {-0.0});
+  REMPLIR_DE(T2, {1});
+  double R = PRODCROISE(T1, T2);
+  EXPECT_EQ(R, 0.0);
+  EXPECT_FALSE(std::signbit(R));
+}
+
+// Summed in index order, one rounding per product and per sum.
+TEST_F(Produit, OrdreDesOperations) {
+  TTableau T1, T2;
+  REMPLIR_DE(T1, {1e16, 1, -1e16});
+  REMPLIR_DE(T2, {1, 1, 1});
+  // (1e16 + 1) rounds back to 1e16, then -1e16 gives 0.
+  EXPECT_EQ(PRODCROISE(T1, T2), 0.0);
+  REMPLIR_DE(T1, {0.1, 0.2, 0.3});
+  REMPLIR_DE(T2, {3, 3, 3});
+  volatile double A = 0.1 * 3, B = 0.2 * 3, C = 0.3 * 3;
+  volatile double S = ((+0.0 + A) + B) + C;
+  EXPECT_EQ(PRODCROISE(T1, T2), S / 3);
+}
+
+// Above 2^24 elements the divisor is the exact count.
+TEST_F(Produit, DiviseurExact) {
+  const int32_t N = 16777217;
+  TTableau T1, T2;
+  DIMENSIONNER(T1, N);
+  DIMENSIONNER(T2, N);
+  for (int32_t I = 0; I < N; ++I) T1[I] = T2[I] = 1.0;
+  EXPECT_EQ(PRODCROISE(T1, T2), 1.0);
+}
+
+// A fault leaves nothing behind: the next product starts clean.
+TEST_F(Produit, ApresUneFaute) {
+  TTableau T1, T2;
+  REMPLIR_DE(T1, {1e200});
+  REMPLIR_DE(T2, {1e200});
+  EXPECT_THROW(PRODCROISE(T1, T2), EOverflow);
+  REMPLIR_DE(T1, {1.5, 2});
+  REMPLIR_DE(T2, {3, 4});
+  EXPECT_EQ(PRODCROISE(T1, T2), 6.25);
+}
+
+// ---- console entry and listing ----
+
+constexpr int FD_ENTREE = 910;
+constexpr int FD_SORTIE = 911;
+std::vector<std::string> ENTREES;
+size_t ENTREE_SUIVANTE = 0;
+std::vector<std::string> JOURNAL;  // "R" per read, the bytes of each write
+
+ssize_t LIRE_FAUX(int FD, void* TAMPON, size_t N) {
+  if (FD != FD_ENTREE) return ::read(FD, TAMPON, N);
+  JOURNAL.push_back("R");
+  if (ENTREE_SUIVANTE >= ENTREES.size()) return 0;
+  const std::string& M = ENTREES[ENTREE_SUIVANTE++];
+  return static_cast<ssize_t>(M.copy(static_cast<char*>(TAMPON), N));
+}
+
+ssize_t ECRIRE_FAUX(int FD, const void* TAMPON, size_t N) {
+  if (FD != FD_SORTIE) return ::write(FD, TAMPON, N);
+  JOURNAL.push_back(std::string(static_cast<const char*>(TAMPON), N));
+  return static_cast<ssize_t>(N);
+}
+
+class Dialogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ENTREES.clear();
+    ENTREE_SUIVANTE = 0;
+    JOURNAL.clear();
+    PF_REINITIALISER();
+    PF.read = LIRE_FAUX;
+    PF.write = ECRIRE_FAUX;
+    CONSOLE_INIT();
+    ENTREE.FD = FD_ENTREE;
+    SORTIE.FD = FD_SORTIE;
+    CODE_ES_EN_ATTENTE = 0;
+  }
+  void TearDown() override {
+    PF_REINITIALISER();
+    CONSOLE_INIT();
+    CODE_ES_EN_ATTENTE = 0;
+  }
+  static std::string SORTIE_TOTALE() {
+    std::string T;
+    for (const std::string& E : JOURNAL)
+      if (E != "R") T += E;
+    return T;
+  }
+};
+
+// Each prompt reaches standard output before the read that waits for its answer.
+TEST_F(Dialogue, SaisieInviteAvantChaqueLecture) {
+  ENTREES = {"1.5 2.5\n", "\n", "-0\n", "3\n"};
+  TTableau T;
+  DIMENSIONNER(T, 3);
+  SAISIE(T);
+  EXPECT_EQ(JOURNAL, (std::vector<std::string>{"case 0 = ", "R", "case 1 = ", "R", "R", "case 2 = ", "R"}));
+  ASSERT_EQ(T.LONGUEUR, 3);
+  EXPECT_EQ(T[0], 1.5);
+  EXPECT_EQ(T[1], 0.0);
+  EXPECT_TRUE(std::signbit(T[1]));
+  EXPECT_EQ(T[2], 3.0);
+}
+
+TEST_F(Dialogue, SaisieVideNeFaitRien) {
+  ENTREES = {"1\n"};
+  TTableau T;
+  SAISIE(T);
+  EXPECT_TRUE(JOURNAL.empty());
+}
+
+TEST_F(Dialogue, SaisieFinDEntree) {
+  ENTREES = {"1\n", "\n"};
+  TTableau T;
+  DIMENSIONNER(T, 3);
+  try {
+    SAISIE(T);
+    FAIL() << "no failure";
+  } catch (const EInOutError& E) {
+    EXPECT_EQ(E.Code, 106);
+    EXPECT_EQ(E.Message, "Invalid input");
+  }
+  EXPECT_EQ(SORTIE_TOTALE(), "case 0 = case 1 = ");
+  EXPECT_EQ(T[0], 1.0);
+  EXPECT_EQ(T[1], 0.0);
+}
+
+TEST_F(Dialogue, AfficherVide) {
+  TTableau T;
+  AFFICHER(T);
+  EXPECT_EQ(SORTIE_TOTALE(),
+            "********************\r\nAffichage du tableau\r\n********************\r\n********************\r\n");
+}
+
+TEST_F(Dialogue, AfficherDeuxElements) {
+  TTableau T;
+  REMPLIR_DE(T, {1.5, -2});
+  AFFICHER(T);
+  EXPECT_EQ(SORTIE_TOTALE(),
+            "********************\r\nAffichage du tableau\r\n********************\r\n"
+            "case 0 =  1.5000000000000000E+000\r\n"
+            "case 1 = -2.0000000000000000E+000\r\n"
+            "********************\r\n");
+  // One hand-over per statement: each line, and each "case I = " on its own.
+  EXPECT_EQ(JOURNAL.size(), 8u);
+  EXPECT_EQ(JOURNAL[3], "case 0 = ");
+}
+
+// ---- the two routines that no program calls ----
+
+TEST(Tableau, TriEtMediane) {
+  struct Cas {
+    std::vector<double> V, TRIE;
+    double MEDIANE;
+  };
+  const Cas CAS[] = {
+      {{3, 1, 2}, {1, 2, 3}, 2},
+      {{4, -1, 3, 2}, {-1, 2, 3, 4}, 2.5},
+      {{5}, {5}, 5},
+      {{1.7e308, 1.7e308}, {1.7e308, 1.7e308}, 1.7e308},
+  };
+  for (const Cas& C : CAS) {
+    TTableau T;
+    REMPLIR_DE(T, C.V);
+    EXPECT_EQ(MEDIANE(T), C.MEDIANE);
+    EXPECT_EQ(CONTENU(T), C.V) << "the median leaves the vector as it was";
+    TRI_BULLES(T);
+    EXPECT_EQ(CONTENU(T), C.TRIE);
+  }
+  TTableau VIDE;
+  EXPECT_TRUE(std::isnan(MEDIANE(VIDE)));
+  TRI_BULLES(VIDE);
+  EXPECT_EQ(VIDE.LONGUEUR, 0);
+}
+
+}  // namespace
