@@ -88,7 +88,7 @@ int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
     const std::string_view L(LIGNE);
     const size_t P = L.find(';');
     // No ";": the first field is empty and fails; the second is not looked at.
-    const std::string_view CHAMP1 = P == std::string_view::npos ? std::string_view() : L.substr(0, P);
+    const std::string_view CHAMP1 = L.substr(0, P == std::string_view::npos ? 0 : P);
     T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
     const std::string_view CHAMP2 = P == std::string_view::npos ? L : L.substr(P + 1);
     T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);

@@ -9,7 +9,8 @@
 #   FUZZ_TACHES    targets run at the same time (default: the core count, at most 5)
 #   FUZZ_BUILD     build directory (default build-fuzz)
 # A finding is kept as <build>/trouvailles/<target>-crash-... (or -timeout-,
-# -oom-, -leak-); replay it with <build>/bin/fuzz_<target> <file>.
+# -oom-, -leak-), with the run's log beside it; replay it with
+# <build>/bin/fuzz_<target> <file>.
 # New inputs that the fuzzers find go to a temporary directory: the seed
 # corpus in the repository does not change.
 set -euo pipefail
@@ -48,8 +49,10 @@ bilan() {
     echo "fuzz_$cible: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$travail/$cible.log" | grep -o '[0-9]*$' || echo '?') runs in ${secondes} s)"
   else
     echoues=$((echoues + 1))
-    echo "fuzz_$cible: FINDING (status $statut); end of its log:"
-    tail -n 40 "$travail/$cible.log" | sed 's/^/    /'
+    cp "$travail/$cible.log" "$trouvailles/$cible.log"
+    echo "fuzz_$cible: FINDING (status $statut); whole log in $trouvailles/$cible.log"
+    grep -E -A2 'property failed|ERROR: |runtime error|SUMMARY|Test unit written' "$travail/$cible.log" \
+      | head -n 30 | sed 's/^/    /'
   fi
 }
 

@@ -172,20 +172,14 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
 
-  // Step 9: T in (-1000, 432]; K = G(T) and n = K - T >= 0.
+  // Step 9: T in (-1000, 432]; K = G(T) = -450 + 18j and n = K - T >= 0.
   const int t = int(T);
-  const int K = GRILLE(t);
+  const int j = t <= GRILLE_MIN ? 0 : int(unsigned(t - GRILLE_MIN + GRILLE_PAS - 1) / unsigned(GRILLE_PAS));
+  const int K = GRILLE_MIN + GRILLE_PAS * j;
   const int n = K - t;
   if (n >= NEGATIVES_NB) return SIGNE(negatif, 0);
   if (t != 0) {
-    TEchelle C;
-    if (n == 0)
-      C = PUISSANCES_GRILLE[(K - GRILLE_MIN) / GRILLE_PAS];
-    else if (K == 0)
-      C = PUISSANCES_NEGATIVES[n];
-    else
-      C = PRODUIT_NORMALISE(PUISSANCES_GRILLE[(K - GRILLE_MIN) / GRILLE_PAS], PUISSANCES_NEGATIVES[n]);
-    x = PRODUIT_NORMALISE(x, C);
+    x = PRODUIT_NORMALISE(x, PUISSANCES_COMBINEES[j][n]);
   }
 
   // Step 10: to 53 bits, half to even on the 11 bits dropped.

@@ -114,7 +114,18 @@ def env_locale(nom):
         _LOCALES[nom] = dossier
     env["LOCPATH"] = _LOCALES[nom]
     env["LC_ALL"] = nom
+    # With LOCPATH set, the C library's locale loading keeps a path list it
+    # never frees; a sanitized build would report it as the program's leak.
+    env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + _suppressions_fuite()
     return env
+
+
+def _suppressions_fuite():
+    chemin = os.path.join(_dossier_locales(), "lsan.supp")
+    if not os.path.exists(chemin):
+        with open(chemin, "w") as f:
+            f.write("leak:__argz_add_sep\n")
+    return chemin
 
 
 def env_virgule():

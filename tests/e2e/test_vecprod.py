@@ -203,6 +203,26 @@ class VirguleRegionale(unittest.TestCase):
         lancer(self, Cas("1,5 typed", b"1\n1,5\n2\nf\n", INVITE_N + invites(1),
                          INVALID_INPUT), env_virgule())
 
+    def test_choix_du_reglage_par_l_environnement(self):
+        # the locale is resolved as the C library resolves an empty name:
+        # LC_ALL, then LC_NUMERIC, then LANG; one that cannot be loaded
+        # gives the defaults
+        virgule = env_virgule()
+        sans = {k: v for k, v in virgule.items() if k != "LC_ALL"}
+        table = [
+            ("LANG", dict(sans, LANG="de_DE.UTF-8"), b"1,5;3\r\n2;4\r\n"),
+            ("LC_NUMERIC", dict(sans, LC_NUMERIC="de_DE.UTF-8"), b"1,5;3\r\n2;4\r\n"),
+            ("LC_ALL over LC_NUMERIC", dict(sans, LC_ALL="C", LC_NUMERIC="de_DE.UTF-8"),
+             FICHIER_EXEMPLE),
+            ("LC_NUMERIC over LANG", dict(sans, LANG="de_DE.UTF-8", LC_NUMERIC="C"),
+             FICHIER_EXEMPLE),
+            ("unknown locale", dict(sans, LC_ALL="xx_YY.UTF-8"), FICHIER_EXEMPLE),
+        ]
+        for nom, env, contenu in table:
+            with self.subTest(nom):
+                lancer(self, Cas(nom, b"2\n1.5\n2\n3\n4\nf\n", SORTIE_EXEMPLE,
+                                 apres={"f": contenu}), env)
+
     def test_sortie_console_avec_point(self):
         lancer(self, Cas("result", saisie(1, ["-2.5"], ["0.1"]),
                          sortie_vecprod(1, forme_console(-0.25)),

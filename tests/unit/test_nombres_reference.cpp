@@ -92,16 +92,10 @@ struct Arrondi {
   int X;       // |x| ~ N * 10^(X - P + 1)
 };
 
-// The magnitude of a finite non-zero double rounded half to even to P
-// significant digits, from its exact decimal expansion.
-Arrondi reference_arrondie(double x, int P) {
-  uint64_t b = bits_de(x) & ~SIGNE;
-  int q = static_cast<int>(b >> 52);
-  uint64_t m = b & ((1ull << 52) - 1);
-  if (q) m |= 1ull << 52;
-  int e2 = (q ? q : 1) - 1075;  // |x| = m * 2^e2
-  // |x| = N * 10^e10 with N an integer: m * 2^e2, or m * 5^-e2 * 10^e2.
-  Decimal N{static_cast<uint32_t>(m % 1000000000u), static_cast<uint32_t>(m / 1000000000u)};
+// The exact decimal digits of N * 2^e2 (N > 0, given in base 10^9), without
+// leading zeros; X is the decimal exponent of the first digit.
+std::string developpement(Decimal N, int e2, int& X) {
+  // N * 2^e2 is N * 2^e2 * 10^0, or N * 5^-e2 * 10^e2.
   int e10 = 0;
   if (e2 >= 0) {
     for (int k = e2; k > 0; k -= 31) dec_multiplier(N, 1u << std::min(k, 31));
@@ -120,7 +114,20 @@ Arrondi reference_arrondie(double x, int P) {
     std::snprintf(t, sizeof t, "%09u", N[i]);
     s += t;
   }
-  Arrondi r{0, static_cast<int>(s.size()) - 1 + e10};
+  X = static_cast<int>(s.size()) - 1 + e10;
+  return s;
+}
+
+std::string developpement(uint64_t m, int e2, int& X) {
+  return developpement(Decimal{static_cast<uint32_t>(m % 1000000000u),
+                               static_cast<uint32_t>(m / 1000000000u % 1000000000u),
+                               static_cast<uint32_t>(m / 1000000000000000000u)},
+                       e2, X);
+}
+
+// The digits s (first digit at 10^X) rounded half to even to P digits.
+Arrondi arrondir_chiffres(const std::string& s, int X, int P) {
+  Arrondi r{0, X};
   for (int i = 0; i < P; ++i) r.N = r.N * 10 + (i < static_cast<int>(s.size()) ? s[i] - '0' : 0);
   int suivant = P < static_cast<int>(s.size()) ? s[P] - '0' : 0;
   bool reste = s.size() > static_cast<size_t>(P) + 1 &&
@@ -130,6 +137,57 @@ Arrondi reference_arrondie(double x, int P) {
   }
   return r;
 }
+
+// Significand and binary exponent of a finite non-zero double: |x| = m * 2^e2.
+void decomposer_double(double x, uint64_t& m, int& e2) {
+  uint64_t b = bits_de(x) & ~SIGNE;
+  int q = static_cast<int>(b >> 52);
+  m = b & ((1ull << 52) - 1);
+  if (q) m |= 1ull << 52;
+  e2 = (q ? q : 1) - 1075;
+}
+
+// The magnitude of a finite non-zero double rounded half to even to P
+// significant digits, from its exact decimal expansion.
+Arrondi reference_arrondie(double x, int P) {
+  uint64_t m;
+  int e2, X;
+  decomposer_double(x, m, e2);
+  std::string s = developpement(m, e2, X);
+  return arrondir_chiffres(s, X, P);
+}
+
+// Scaling carries |x| * 10^K within a factor 1 +- 3 * 2^-64 (the power of ten
+// within half a unit of 2^63, the product within half a unit of 2^62 plus the
+// dropped low 32 bits), then the exact digits are rounded: the 17-digit results
+// the rules allow run from the rounding of the lower end to that of the upper.
+constexpr uint32_t EPS_CHIFFRES_2_80 = 3u * (1u << 16) + 1;  // that factor's 3 * 2^-64, times 2^80, rounded up
+
+void bornes17(double x, Arrondi& bas, Arrondi& haut) {
+  uint64_t m;
+  int e2, X;
+  decomposer_double(x, m, e2);
+  for (int signe : {-1, 1}) {
+    // m * (2^80 +- eps), in base 10^9, times 2^(e2 - 80).
+    Decimal N{static_cast<uint32_t>(m % 1000000000u), static_cast<uint32_t>(m / 1000000000u % 1000000000u),
+              static_cast<uint32_t>(m / 1000000000000000000u)};
+    Decimal Ne = N;
+    dec_multiplier(Ne, EPS_CHIFFRES_2_80);
+    for (int i = 0; i < 4; ++i) dec_multiplier(N, 1u << 20);
+    // N +- Ne, limb by limb in base 10^9.
+    int64_t retenue = 0;
+    for (size_t i = 0; i < N.size(); ++i) {
+      int64_t v = static_cast<int64_t>(N[i]) + signe * static_cast<int64_t>(i < Ne.size() ? Ne[i] : 0) + retenue;
+      retenue = v < 0 ? -1 : v / 1000000000;
+      N[i] = static_cast<uint32_t>(v - retenue * 1000000000);
+    }
+    if (retenue > 0) N.push_back(static_cast<uint32_t>(retenue));
+    std::string s = developpement(N, e2 - 80, X);
+    (signe < 0 ? bas : haut) = arrondir_chiffres(s, X, 17);
+  }
+}
+
+bool avant(Arrondi a, Arrondi b) { return a.X < b.X || (a.X == b.X && a.N < b.N); }
 
 // Digits of the digit generation padded with zeros to P digits.
 Arrondi complete(const UTableau::TChiffres& c, int P) {
@@ -491,13 +549,17 @@ TEST(NombresReferenceChiffres, A521DADD8B03EE7CDiffereDuCorrect) {
 TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
   const uint64_t graine = 20240611;
   std::vector<double> v = doubles_aleatoires(graine, 150000, 60000, 11000, 40000);
-  long exacts = 0, hors = 0, hors_differents = 0, hors_dessus = 0, sous_normaux = 0, sous_normaux_differents = 0;
+  long exacts = 0, hors = 0, ouverts = 0, hors_differents = 0, hors_dessus = 0, sous_normaux = 0, sous_normaux_differents = 0;
   for (double x : v) {
     UTableau::TChiffres c17 = UTableau::CHIFFRES(x, 17);
     ASSERT_TRUE(c17.M >= 1 && c17.M <= 17 && c17.D[0] >= '1' && c17.D[0] <= '9') << hex(bits_de(x));
     for (int i = 0; i < c17.M; ++i) ASSERT_TRUE(c17.D[i] >= '0' && c17.D[i] <= '9') << hex(bits_de(x));
     Arrondi d = complete(c17, 17);
-    Arrondi r = reference_arrondie(x, 17);
+    uint64_t m;
+    int e2, X;
+    decomposer_double(x, m, e2);
+    std::string chiffres = developpement(m, e2, X);
+    Arrondi r = arrondir_chiffres(chiffres, X, 17);
     bool sn = (bits_de(x) & ~SIGNE) < PLUS_PETIT_NORMAL;
     if (plage_exacte(x)) {
       ++exacts;
@@ -508,6 +570,15 @@ TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
       sous_normaux += sn;
       __int128 u = unites_ecart(d, r);
       ASSERT_LE(u, 1) << hex(bits_de(x)) << ": " << d.N << "E" << d.X << " against " << r.N << "E" << r.X;
+      // The scaling moves the value by less than 0.02 units of the 17th digit:
+      // only digits near a half-way point can round otherwise.
+      Arrondi bas = r, haut = r;
+      int suite = (chiffres.size() > 17 ? chiffres[17] - '0' : 0) * 10 + (chiffres.size() > 18 ? chiffres[18] - '0' : 0);
+      if (suite >= 45 && suite <= 55) bornes17(x, bas, haut);
+      ASSERT_FALSE(avant(d, bas) || avant(haut, d))
+          << hex(bits_de(x)) << ": " << d.N << "E" << d.X << " outside " << bas.N << "E" << bas.X << ".." << haut.N
+          << "E" << haut.X;
+      ouverts += avant(bas, haut);
       if (u) {
         ++hors_differents;
         sous_normaux_differents += sn;
@@ -527,7 +598,7 @@ TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
             << " in the unscaled range, all correctly rounded; " << hors << " scaled (" << sous_normaux
             << " subnormal), of which " << hors_differents << " one unit off in the 17th digit (" << hors_dessus
             << " above, " << hors_differents - hors_dessus << " below; " << sous_normaux_differents
-            << " subnormal)\n";
+            << " subnormal); the scaling's error leaves two results open for " << ouverts << "\n";
   RecordProperty("scaled_one_unit_off", static_cast<int>(hors_differents));
   EXPECT_GT(exacts, 50000);
   EXPECT_GT(sous_normaux, 30000);
@@ -649,6 +720,45 @@ TEST(NombresReferenceAllerRetour, FormeReelRelue) {
     ASSERT_TRUE(a) << texte;
     EXPECT_EQ(hex(bits_de(*a)), hex(relus[i])) << texte;
   }
+}
+
+// Texts whose 20th significant digit alone decides the result. Each comes from
+// a point half-way between two doubles: M, its first 19 digits, and M + 1 lie
+// on both sides of it far enough that the rules allow one double each (checked
+// here), so the rounding of M on the 20th digit and the later ones shows.
+TEST(NombresReferenceConvReel, VingtiemeChiffreDecide) {
+  std::mt19937_64 g(31337);
+  int trouves = 0;
+  for (int essai = 0; essai < 20000 && trouves < 30; ++essai) {
+    double d = depuis_bits((g() & 0x000FFFFFFFFFFFFFull) | static_cast<uint64_t>(60 + g() % 1900) << 52);
+    uint64_t m;
+    int e2, X;
+    decomposer_double(d, m, e2);
+    std::string h = developpement(2 * m + 1, e2 - 1, X);  // the half-way point above d
+    if (h.size() < 20) continue;
+    uint64_t M = 0;
+    for (int i = 0; i < 19; ++i) M = M * 10 + static_cast<uint64_t>(h[i] - '0');
+    int T = X - 18;
+    Permis p0 = permis(Dec{g_de(M), T}), p1 = permis(Dec{g_de(M + 1), T});
+    if (p0.bas != p0.haut || p1.bas != p1.haut || p0.bas == p1.bas) continue;
+    ++trouves;
+    const std::string m19 = h.substr(0, 19);
+    struct Cas { std::string suite; uint64_t attendu; };
+    const Cas cas[] = {
+        {"5", (M & 1) ? p1.bas : p0.bas},  // a tie: to the even significand
+        {"5000001", p1.bas},               // above the tie by a later digit
+        {"50000000000000000000000000001", p1.bas},
+        {"4999999", p0.bas},
+        {"0", p0.bas},
+    };
+    for (const Cas& c : cas) {
+      std::string texte = m19 + c.suite + "e" + std::to_string(T - static_cast<int>(c.suite.size()));
+      std::optional<double> r = UTableau::CONV_REEL(texte);
+      ASSERT_TRUE(r) << texte;
+      EXPECT_EQ(hex(bits_de(*r)), hex(c.attendu)) << texte << " (half-way point above " << hex(bits_de(d)) << ")";
+    }
+  }
+  EXPECT_GE(trouves, 30);
 }
 
 // The real text conversion over the public data set.
