@@ -64,4 +64,8 @@ static std::string NOMFICHIER;
   IOCHECK();
 }
 
-int main() { return EXECUTER_PROGRAMME(DIALOGUE); }
+int main() {
+  const int STATUT = EXECUTER_PROGRAMME(DIALOGUE);
+  asm volatile("");  // no tail call: main keeps its own frame in the failure report
+  return STATUT;
+}

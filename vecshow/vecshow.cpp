@@ -49,4 +49,8 @@ static TTableau T1, T2;
   IOCHECK();
 }
 
-int main() { return EXECUTER_PROGRAMME(DIALOGUE); }
+int main() {
+  const int STATUT = EXECUTER_PROGRAMME(DIALOGUE);
+  asm volatile("");  // no tail call: main keeps its own frame in the failure report
+  return STATUT;
+}

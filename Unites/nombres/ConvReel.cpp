@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 
 #include "Unites/nombres/Puissances10.h"
 
@@ -44,6 +45,39 @@ inline bool HUIT_CHIFFRES(const char* p, uint64_t& valeur) {
   return true;
 }
 
+// The significand so far: M holds min(ns, 19) digits; ns stops at 20 once the
+// rounding digit rd is known; collant records any non-zero digit after it.
+struct TSignificande {
+  uint64_t M;
+  int ns;
+  unsigned rd;
+  bool collant;
+};
+
+// Consumes a run of digits: eight at a time while they fit in M, then one by one.
+inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& S) {
+  uint64_t huit;
+  while (S.ns <= 11 && fin - p >= 8 && HUIT_CHIFFRES(p, huit)) {
+    S.M = S.M * 100000000u + huit;
+    S.ns += 8;
+    p += 8;
+  }
+  for (; p < fin; ++p) {
+    const unsigned d = CHIFFRE(*p);
+    if (d > 9) break;
+    if (S.ns < 19) {
+      S.M = S.M * 10 + d;
+      ++S.ns;
+    } else if (S.ns == 19) {
+      S.rd = d;
+      S.ns = 20;
+    } else {
+      S.collant |= d != 0;
+    }
+  }
+  return p;
+}
+
 // The bits of the result, or REJET. Kept apart from the optional so that the
 // whole conversion stays in registers.
 uint64_t CONVERTIR(std::string_view TEXTE) {
@@ -70,70 +104,31 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
   // Step 4: M takes the first 19 significant digits (M < 10^19), rd the 20th,
   // collant whether any later one is not 0. D is the decimal exponent of M's
   // last digit; |D| stays below the text's length.
-  uint64_t M = 0;
+  TSignificande S{};
   int64_t D = 0;
-  int ns = 0;  // significant digits seen, counted up to 20
-  unsigned rd = 0;
-  bool collant = false;
 
   while (p < fin && *p == '0') ++p;
-  for (;;) {  // integer part
-    uint64_t huit;
-    if (ns <= 11 && fin - p >= 8 && HUIT_CHIFFRES(p, huit)) {
-      M = M * 100000000u + huit;
-      ns += 8;
-      p += 8;
-      continue;
-    }
-    if (p == fin) break;
-    const unsigned d = CHIFFRE(*p);
-    if (d > 9) break;
-    if (ns < 19) {
-      M = M * 10 + d;
-      ++ns;
-    } else {
-      ++D;
-      if (ns == 19) {
-        rd = d;
-        ns = 20;
-      } else {
-        collant |= d != 0;
-      }
-    }
-    ++p;
+  {  // integer part: every digit beyond the 19th raises D
+    const char* debut = p;
+    p = LIRE_CHIFFRES(p, fin, S);
+    D += (p - debut) - std::min(S.ns, 19);
   }
-  if (p < fin && *p == '.') {  // fraction
+  if (p < fin && *p == '.') {  // fraction: every digit taken into M lowers D
     ++p;
-    if (ns == 0)
-      while (p < fin && *p == '0') {
-        ++p;
-        --D;
-      }
-    for (;;) {
-      uint64_t huit;
-      if (ns <= 11 && fin - p >= 8 && HUIT_CHIFFRES(p, huit)) {
-        M = M * 100000000u + huit;
-        ns += 8;
-        D -= 8;
-        p += 8;
-        continue;
-      }
-      if (p == fin) break;
-      const unsigned d = CHIFFRE(*p);
-      if (d > 9) break;
-      if (ns < 19) {
-        M = M * 10 + d;
-        ++ns;
-        --D;
-      } else if (ns == 19) {
-        rd = d;
-        ns = 20;
-      } else {
-        collant |= d != 0;
-      }
-      ++p;
-    }
+    if (S.ns == 0)
+      for (const char* debut = p;; ++p)
+        if (p == fin || *p != '0') {
+          D -= p - debut;
+          break;
+        }
+    const int avant = std::min(S.ns, 19);
+    p = LIRE_CHIFFRES(p, fin, S);
+    D -= std::min(S.ns, 19) - avant;
   }
+  const uint64_t M0 = S.M;
+  const unsigned rd = S.rd;
+  const bool collant = S.collant;
+  uint64_t M = M0;
 
   // Step 6 (syntax): "E" or "e", then at least one byte: an optional sign and
   // digits, of which there may be none after a sign. The value saturates at
@@ -145,12 +140,26 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
     const bool eneg = *p == '-';
     p += eneg || *p == '+';
     int64_t v = 0;
-    for (; p < fin; ++p) {
-      const unsigned d = CHIFFRE(*p);
-      if (d > 9) break;
-      if (v < 100000) v = v * 10 + d;  // v <= 999999
+    const ptrdiff_t reste = fin - p;
+    if (reste >= 1 && reste <= 3) {
+      // One to three digits, the usual case, without a loop: the exit of a
+      // loop over 1, 2 or 3 digits would be mispredicted often.
+      const unsigned a = CHIFFRE(p[0]), b = CHIFFRE(p[reste >= 2 ? 1 : 0]), c = CHIFFRE(p[reste - 1]);
+      unsigned pire = a > b ? a : b;
+      pire = pire > c ? pire : c;
+      if (pire > 9) return REJET;  // a byte below '0' wraps to a large value
+      // reste 1: a; 2: a c (b is c); 3: a b c.
+      static constexpr uint8_t PA[4] = {0, 1, 10, 100}, PB[4] = {0, 0, 0, 10}, PC[4] = {0, 0, 1, 1};
+      v = a * PA[reste] + b * PB[reste] + c * PC[reste];
+      p = fin;
+    } else {
+      for (; p < fin; ++p) {
+        const unsigned d = CHIFFRE(*p);
+        if (d > 9) break;
+        if (v < 100000) v = v * 10 + d;  // v <= 999999
+      }
     }
-    Z = eneg ? -v : v;
+    Z = (v ^ -int64_t(eneg)) + int64_t(eneg);  // -v when eneg, without a branch
   }
   if (p != fin) return REJET;
 
@@ -179,7 +188,12 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
   const int n = K - t;
   if (n >= NEGATIVES_NB) return SIGNE(negatif, 0);
   if (t != 0) {
-    x = PRODUIT_NORMALISE(x, PUISSANCES_COMBINEES[j][n]);
+    // Both factors are loaded and multiplied whatever n and K are, then the
+    // right one is selected: n = 0 and K = 0 are not rare enough to branch on.
+    const TEchelle g = PUISSANCES_GRILLE[j], h = PUISSANCES_NEGATIVES[n];
+    const TEchelle gh = PRODUIT_NORMALISE(g, h);
+    const TEchelle C = n == 0 ? g : K == 0 ? h : gh;
+    x = PRODUIT_NORMALISE(x, C);
   }
 
   // Step 10: to 53 bits, half to even on the 11 bits dropped.

@@ -108,15 +108,6 @@ static_assert(TABLES.N[1].F == 0xCCCCCCCCCCCCCCCDull && TABLES.N[1].E == -67);  
 constexpr std::array<TEchelle, GRILLE_NB> PUISSANCES_GRILLE = TABLES.G;
 constexpr std::array<TEchelle, NEGATIVES_NB> PUISSANCES_NEGATIVES = TABLES.N;
 
-constexpr std::array<std::array<TEchelle, NEGATIVES_NB>, GRILLE_NB> COMBINER() {
-  std::array<std::array<TEchelle, NEGATIVES_NB>, GRILLE_NB> c{};
-  for (int j = 0; j < GRILLE_NB; ++j)
-    for (int n = 0; n < NEGATIVES_NB; ++n)
-      c[j][n] = n == 0 ? TABLES.G[j] : j == 25 ? TABLES.N[n] : PRODUIT_NORMALISE(TABLES.G[j], TABLES.N[n]);
-  return c;
-}
-constexpr std::array<std::array<TEchelle, NEGATIVES_NB>, GRILLE_NB> PUISSANCES_COMBINEES = COMBINER();
-
 // k = -450 + 18j, 0 <= j < 50.
 TEchelle PUISSANCE_GRILLE(int k) { return PUISSANCES_GRILLE[(k - GRILLE_MIN) / GRILLE_PAS]; }
 

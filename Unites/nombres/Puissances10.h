@@ -31,7 +31,5 @@ TEchelle PUISSANCE_NEGATIVE(int n);
 // PUISSANCES_GRILLE[j] is 10^(-450 + 18j); PUISSANCES_NEGATIVES[n] is 10^-n.
 extern const std::array<TEchelle, GRILLE_NB> PUISSANCES_GRILLE;
 extern const std::array<TEchelle, NEGATIVES_NB> PUISSANCES_NEGATIVES;
-// COMBINEES[j][n] = 10^(-450 + 18j - n)
-extern const std::array<std::array<TEchelle, NEGATIVES_NB>, GRILLE_NB> PUISSANCES_COMBINEES;
 
 }  // namespace UTableau

@@ -1,0 +1,364 @@
+"""Resource and signal faults, end to end.
+
+Each run happens in a directory that also holds two files no run may touch
+(a plain text and another twin-vector file): after every run the directory
+holds exactly those, unchanged, plus what the run was expected to write.
+The plain failure rows (missing files, locks, /dev/full as standard output,
+too many open files...) are in test_vecprod.py and test_vecshow.py; here are
+the faults that come from the process's surroundings: a reader that leaves
+in the middle of a run, standard output that refuses writes, standard input
+closed, a file size limit, a device that fails reads, an address-space limit,
+and an interrupt.
+"""
+import os
+import resource
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from commun import (CODE_ECHEC, INVITE_ENTREE, INVITE_N, VECPROD, VECSHOW,
+                    controler, env_base, executer, fichiers, forme_console,
+                    invites, lire_jusqua, sortie_vecprod, sortie_vecshow,
+                    verifier_rapport)
+
+DISK_FULL = "EInOutError: Disk Full"
+OUT_OF_MEMORY = "EOutOfMemory: Out of memory"
+
+# The sample run: 2 elements, 1.5 and 2, then 3 and 4.
+EXEMPLE = b"2\n1.5\n2\n3\n4\n"
+SORTIE_EXEMPLE = sortie_vecprod(2, forme_console(6.25))
+FICHIER_EXEMPLE = b"1.5;3\r\n2;4\r\n"
+# A file for vecshow and its listings.
+FICHIER_VECSHOW = b"1.5;2\r\n-0.25;100\r\n"
+LISTAGE_VECSHOW = sortie_vecshow([forme_console(1.5), forme_console(-0.25)],
+                                 [forme_console(2.0), forme_console(100.0)])
+
+# Files that every run finds in its directory and must leave as they are.
+TEMOINS = {
+    "temoin.txt": b"ne pas toucher\r\n",
+    "autre.txt": b"7;8\r\n9;10\r\n",
+}
+
+
+def sous_sanitizers():
+    """True when the programs under test come from the sanitizer build."""
+    cache = os.path.join(os.environ.get("VEC_BUILD", ""), "CMakeCache.txt")
+    with open(cache, encoding="utf-8", errors="replace") as f:
+        return any(l.strip() in ("VEC_SANITIZE:BOOL=ON", "VEC_SANITIZE:BOOL=TRUE")
+                   for l in f)
+
+
+class Dossier:
+    """A temporary working directory with the witness files in it."""
+
+    def __init__(self, test, en_plus=None):
+        self._tmp = tempfile.TemporaryDirectory()
+        test.addCleanup(self._tmp.cleanup)
+        self.chemin = self._tmp.name
+        self.initiaux = dict(TEMOINS, **(en_plus or {}))
+        for nom, contenu in self.initiaux.items():
+            with open(os.path.join(self.chemin, nom), "wb") as f:
+                f.write(contenu)
+        self.dates = {nom: os.stat(os.path.join(self.chemin, nom)).st_mtime_ns
+                      for nom in TEMOINS}
+
+    def verifier(self, test, attendus=None, contexte=""):
+        """The directory holds the witnesses unchanged and exactly the files
+        of attendus (name -> bytes) besides them."""
+        tout = dict(self.initiaux, **(attendus or {}))
+        test.assertEqual(fichiers(self.chemin), tout, "files after " + contexte)
+        for nom, date in self.dates.items():
+            test.assertEqual(os.stat(os.path.join(self.chemin, nom)).st_mtime_ns, date,
+                             "%s was written to (%s)" % (nom, contexte))
+
+
+def demarrer(programme, dossier, env=None, preexec_fn=None):
+    return subprocess.Popen([programme], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, cwd=dossier, env=env or env_base(),
+                            preexec_fn=preexec_fn)
+
+
+def finir(p, delai=30):
+    """Waits for the end of p; returns (status, rest of stdout, stderr)."""
+    try:
+        reste = p.stdout.read() if not p.stdout.closed else b""
+        erreur = p.stderr.read()
+        return p.wait(timeout=delai), reste, erreur
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+        for flux in (p.stdin, p.stdout, p.stderr):
+            if not flux.closed:
+                flux.close()
+
+
+def envoyer(p, octets, fermer=False):
+    """Writes to the program's stdin; a program that has already ended (its
+    outcome is checked by the caller) is not an error here."""
+    try:
+        p.stdin.write(octets)
+        p.stdin.flush()
+        if fermer:
+            p.stdin.close()
+    except BrokenPipeError:
+        pass
+
+
+class LecteurParti(unittest.TestCase):
+    """The reader of standard output leaves during the run: the next write
+    fails with Disk Full, nothing more is done; when nothing more is
+    written, the run ends normally."""
+
+    def lancer(self, programme, avant, attendu, apres, en_plus=None):
+        d = Dossier(self, en_plus)
+        p = demarrer(programme, d.chemin)
+        envoyer(p, avant)
+        lu = lire_jusqua(p.stdout.fileno(), attendu)
+        p.stdout.close()  # the reader goes; the program ignores SIGPIPE
+        envoyer(p, apres, fermer=True)
+        statut, _, erreur = finir(p)
+        self.assertEqual(lu, attendu)
+        return d, statut, erreur
+
+    def test_vecprod(self):
+        table = [
+            ("after the count prompt", b"", INVITE_N, EXEMPLE + b"f\n"),
+            ("after the last element prompt", EXEMPLE[:-2],
+             INVITE_N + invites(2) * 2, b"4\nf\n"),
+        ]
+        for nom, avant, attendu, apres in table:
+            with self.subTest(nom):
+                d, statut, erreur = self.lancer(VECPROD, avant, attendu, apres)
+                self.assertEqual(verifier_rapport(self, erreur), DISK_FULL, nom)
+                self.assertEqual(statut, CODE_ECHEC, nom)
+                d.verifier(self, contexte=nom)  # nothing saved
+
+    def test_vecprod_rien_a_ecrire_apres_le_nom(self):
+        # after the file-name prompt nothing more goes to standard output
+        d, statut, erreur = self.lancer(VECPROD, EXEMPLE, SORTIE_EXEMPLE, b"f\n\n")
+        self.assertEqual((statut, erreur), (0, b""))
+        d.verifier(self, {"f": FICHIER_EXEMPLE})
+
+    def test_vecshow(self):
+        d, statut, erreur = self.lancer(VECSHOW, b"", INVITE_ENTREE, b"autre.txt\n")
+        self.assertEqual(verifier_rapport(self, erreur), DISK_FULL)
+        self.assertEqual(statut, CODE_ECHEC)
+        d.verifier(self)
+
+
+class SortieRefusee(unittest.TestCase):
+    """Standard output that refuses every write (open for reading only)."""
+
+    def test_sortie_en_lecture_seule(self):
+        table = [(VECPROD, EXEMPLE + b"f\n"), (VECSHOW, b"autre.txt\n")]
+        for programme, entree in table:
+            with self.subTest(os.path.basename(programme)):
+                d = Dossier(self)
+                fd = os.open(os.path.join(d.chemin, "temoin.txt"), os.O_RDONLY)
+                try:
+                    r = executer(programme, entree, cwd=d.chemin, stdout=fd)
+                finally:
+                    os.close(fd)
+                controler(self, r, b"", DISK_FULL)
+                d.verifier(self)
+
+
+class EntreeFermee(unittest.TestCase):
+    """vecshow started without a standard input (vecprod's case is in
+    test_vecprod.py): the name read fails before any file is opened."""
+
+    def test_vecshow(self):
+        d = Dossier(self)
+        r = executer(VECSHOW, cwd=d.chemin, stdin=subprocess.DEVNULL,
+                     preexec_fn=lambda: os.close(0))
+        controler(self, r, INVITE_ENTREE, "EInOutError: Invalid file handle")
+        d.verifier(self)
+
+
+def saisie(n):
+    """stdin of a run of n elements: T1[i] = i + 0.25, T2[i] = n + i + 0.25."""
+    valeurs = [b"%d.25" % i for i in range(2 * n)]
+    return b"%d\n" % n + b"\n".join(valeurs) + b"\n"
+
+
+def fichier_saisie(n):
+    return b"".join(b"%d.25;%d.25\r\n" % (i, n + i) for i in range(n))
+
+
+def moyenne_saisie(n):
+    s = 0.0
+    for i in range(n):
+        s = (i + 0.25) * (n + i + 0.25) + s
+    return s / n
+
+
+class FichierEnCoursDEcriture(unittest.TestCase):
+    """The output file stops taking bytes while vecprod writes its lines:
+    Disk Full at the block that is refused; the file keeps what the system
+    took, and no other file is touched."""
+
+    N = 300  # about 4 KiB of lines: many 256-byte blocks before the close
+
+    def test_limite_de_taille(self):
+        # A file size limit: the kernel takes part of one block, then refuses
+        # (EFBIG). SIGXFSZ is ignored, as a shell may leave it, so that the
+        # refusal reaches the program instead of its default action.
+        def limiter():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+        d = Dossier(self)
+        r = executer(VECPROD, saisie(self.N) + b"f\n", cwd=d.chemin, preexec_fn=limiter)
+        controler(self, r, sortie_vecprod(self.N, forme_console(moyenne_saisie(self.N))),
+                  DISK_FULL)
+        d.verifier(self, {"f": fichier_saisie(self.N)[:1000]})
+
+    def test_dev_full(self):
+        # the first full block fails, long before the close
+        d = Dossier(self)
+        r = executer(VECPROD, saisie(self.N) + b"/dev/full\n", cwd=d.chemin)
+        controler(self, r, sortie_vecprod(self.N, forme_console(moyenne_saisie(self.N))),
+                  DISK_FULL)
+        d.verifier(self)
+
+
+class LectureRefusee(unittest.TestCase):
+    """A file whose reads fail: /proc/self/mem opens, then its first read
+    gives EIO, code 161. Nothing is listed."""
+
+    def test_vecshow(self):
+        d = Dossier(self)
+        r = executer(VECSHOW, b"/proc/self/mem\n", cwd=d.chemin)
+        controler(self, r, INVITE_ENTREE, "EInOutError: Unknown Run-Time error : 161")
+        d.verifier(self)
+
+
+def memoire_au_repos(programme):
+    """Peak address space of the program waiting at its first prompt, bytes."""
+    p = demarrer(programme, None)
+    try:
+        lire_jusqua(p.stdout.fileno(), INVITE_N if programme == VECPROD else INVITE_ENTREE)
+        with open("/proc/%d/status" % p.pid) as f:
+            for ligne in f:
+                if ligne.startswith("VmPeak:"):
+                    return int(ligne.split()[1]) * 1024
+        raise AssertionError("no VmPeak for the program")
+    finally:
+        p.stdin.close()
+        finir(p)
+
+
+class MemoireEpuisee(unittest.TestCase):
+    """Vectors larger than the memory the process may have: Out of memory,
+    status 217, a complete report, never a kill.
+
+    The limit is the kernel's address-space limit (RLIMIT_AS). A sanitizer
+    build reserves terabytes of shadow address space at start-up, so no such
+    limit can apply to it; there the sanitizer allocator's own size limit
+    stands in (allocator_may_return_null, max_allocation_size_mb), its
+    warnings sent to a log file that must hold nothing else. That limit
+    refuses one vector at a time, so it cannot refuse the second vector of
+    vecprod after the first: that case is reported as skipped there.
+    """
+
+    def setUp(self):
+        self.sanitizers = sous_sanitizers()
+
+    def executer_limite(self, programme, entree, d, limite, taille_max_mo):
+        if not self.sanitizers:
+            def limiter():
+                resource.setrlimit(resource.RLIMIT_AS, (limite, limite))
+            return executer(programme, entree, cwd=d.chemin, preexec_fn=limiter)
+        journal = tempfile.TemporaryDirectory()
+        self.addCleanup(journal.cleanup)
+        env = env_base()
+        env["ASAN_OPTIONS"] = ("allocator_may_return_null=1:max_allocation_size_mb=%d:"
+                               "log_path=%s" % (taille_max_mo, os.path.join(journal.name, "asan")))
+        r = executer(programme, entree, cwd=d.chemin, env=env)
+        for nom in os.listdir(journal.name):
+            with open(os.path.join(journal.name, nom), "rb") as f:
+                for ligne in f.read().splitlines():
+                    self.assertRegex(ligne, rb"^==\d+==WARNING: AddressSanitizer failed to allocate ",
+                                     "sanitizer log")
+        return r
+
+    def test_vecprod(self):
+        repos = memoire_au_repos(VECPROD)
+        mo = 1 << 20
+        # (case, count, limit): with 100000000 elements (800 MB) the first
+        # vector is refused; the tight limits leave the report itself little
+        # room (it may then name fewer routines, but stays complete).
+        table = [("first vector, 256 MiB", 100000000, 256 * mo)]
+        table += [("first vector, %d MiB above the idle program" % k, 100000000, repos + k * mo)
+                  for k in (1, 2, 4, 8, 16)]
+        table += [("second vector, 256 MiB", 20000000, 256 * mo),
+                  ("largest count", 2147483647, 256 * mo)]
+        for nom, n, limite in table:
+            with self.subTest(nom):
+                if self.sanitizers and n == 20000000:
+                    self.skipTest("the sanitizer allocator limits one allocation at a time")
+                d = Dossier(self)
+                r = self.executer_limite(VECPROD, b"%d\n1\n1\nf\n" % n, d, limite, 64)
+                controler(self, r, INVITE_N, OUT_OF_MEMORY, nom)
+                d.verifier(self, contexte=nom)
+
+    def test_vecshow(self):
+        # 4,000,000 lines need 64 MB in vectors alone; the limit is 64 MiB in all
+        # (8 MiB per vector for the sanitizer allocator).
+        long_fichier = b"1;2\r\n" * 4000000
+        d = Dossier(self, {"long.txt": long_fichier})
+        r = self.executer_limite(VECSHOW, b"long.txt\n", d, 64 << 20, 8)
+        controler(self, r, INVITE_ENTREE, OUT_OF_MEMORY)
+        d.verifier(self)
+
+
+class Interruption(unittest.TestCase):
+    """SIGINT ends a run by its default action: no report, no status of its
+    own, and what was saved before stays saved."""
+
+    def interrompre(self, programme, entree, attendu, en_plus=None, fichier=None):
+        d = Dossier(self, en_plus)
+        # The interrupt's default action, whatever the test runner inherited.
+        p = demarrer(programme, d.chemin,
+                     preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        envoyer(p, entree)
+        lu = lire_jusqua(p.stdout.fileno(), attendu)
+        if fichier:
+            # the file is complete once closed; the wait for Enter follows
+            nom, contenu = fichier
+            fin = time.monotonic() + 10
+            while fichiers(d.chemin).get(nom) != contenu and time.monotonic() < fin:
+                time.sleep(0.01)
+        p.send_signal(signal.SIGINT)
+        statut, reste, erreur = finir(p)
+        self.assertEqual(lu + reste, attendu)
+        self.assertEqual((statut, erreur), (-signal.SIGINT, b""))
+        return d
+
+    def test_vecprod(self):
+        table = [
+            ("count prompt", b"", INVITE_N, None),
+            ("last element prompt", EXEMPLE[:-2], INVITE_N + invites(2) * 2, None),
+            ("file-name prompt", EXEMPLE, SORTIE_EXEMPLE, None),
+            ("wait for Enter", EXEMPLE + b"f\n", SORTIE_EXEMPLE, ("f", FICHIER_EXEMPLE)),
+        ]
+        for nom, entree, attendu, fichier in table:
+            with self.subTest(nom):
+                d = self.interrompre(VECPROD, entree, attendu, fichier=fichier)
+                d.verifier(self, dict([fichier]) if fichier else None, nom)
+
+    def test_vecshow(self):
+        table = [
+            ("file-name prompt", b"", INVITE_ENTREE),
+            ("wait for Enter", b"v.txt\n", LISTAGE_VECSHOW),
+        ]
+        for nom, entree, attendu in table:
+            with self.subTest(nom):
+                d = self.interrompre(VECSHOW, entree, attendu, {"v.txt": FICHIER_VECSHOW})
+                d.verifier(self, contexte=nom)
+
+
+if __name__ == "__main__":
+    unittest.main()

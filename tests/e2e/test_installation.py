@@ -1,0 +1,131 @@
+"""Installation: `cmake --install` into a temporary prefix and the programs
+run from there; the manual pages render without a warning and describe the
+texts the programs really show; `cpack -G DEB` builds a package holding both
+programs and both pages, whose programs run once unpacked.
+"""
+import os
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, env_base, executer,
+                    forme_console, sortie_vecprod, sortie_vecshow)
+
+BUILD = os.environ.get("VEC_BUILD", "")
+SOURCE = os.environ.get("VEC_SOURCE", "")
+PAGES = ("vecprod.1", "vecshow.1")
+
+EXEMPLE = b"2\n1.5\n2\n3\n4\nv.txt\n\n"
+SORTIE_EXEMPLE = sortie_vecprod(2, forme_console(6.25))
+FICHIER_EXEMPLE = b"1.5;3\r\n2;4\r\n"
+LISTAGE_EXEMPLE = sortie_vecshow([forme_console(1.5), forme_console(2.0)],
+                                 [forme_console(6.25), forme_console(-0.25)])
+
+
+def commande(test, arguments, **options):
+    """Runs a tool; fails the test with its output when it fails."""
+    p = subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, **options)
+    test.assertEqual(p.returncode, 0, "%s failed:\n%s" % (" ".join(arguments),
+                                                        p.stdout.decode(errors="replace")))
+    return p.stdout
+
+
+def essayer_programmes(test, dossier_bin):
+    """The sample run of vecprod from dossier_bin, then vecshow on a file."""
+    with tempfile.TemporaryDirectory() as d:
+        r = executer(os.path.join(dossier_bin, "vecprod"), EXEMPLE, cwd=d)
+        test.assertEqual((r.statut, r.sortie, r.erreur), (0, SORTIE_EXEMPLE, b""))
+        with open(os.path.join(d, "v.txt"), "rb") as f:
+            test.assertEqual(f.read(), FICHIER_EXEMPLE)
+        with open(os.path.join(d, "w.txt"), "wb") as f:
+            f.write(b"1.5;6.25\r\n2;-0.25\r\n")
+        r = executer(os.path.join(dossier_bin, "vecshow"), b"w.txt\n\n", cwd=d)
+        test.assertEqual((r.statut, r.sortie, r.erreur), (0, LISTAGE_EXEMPLE, b""))
+
+
+class Installation(unittest.TestCase):
+
+    def test_installation_dans_un_prefixe(self):
+        with tempfile.TemporaryDirectory() as prefixe:
+            commande(self, ["cmake", "--install", BUILD, "--prefix", prefixe])
+            for nom in ("vecprod", "vecshow"):
+                chemin = os.path.join(prefixe, "bin", nom)
+                self.assertTrue(os.access(chemin, os.X_OK), chemin)
+            for page in PAGES:
+                with open(os.path.join(prefixe, "share", "man", "man1", page), "rb") as f, \
+                        open(os.path.join(SOURCE, "man", page), "rb") as g:
+                    self.assertEqual(f.read(), g.read(), page)
+            essayer_programmes(self, os.path.join(prefixe, "bin"))
+
+
+def rendre(page, avertissements):
+    """The page rendered as plain text; with avertissements, groff's own
+    diagnostics (every warning on) instead."""
+    # plain text: no escape sequences, no overstriking
+    options = ["-ww", "-z"] if avertissements else ["-P", "-cbou"]
+    env = dict(env_base(), LC_ALL="C.UTF-8")
+    p = subprocess.run(["groff", "-man", "-Tutf8"] + options + [os.path.join(SOURCE, "man", page)],
+                       stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env)
+    return p.returncode, p.stdout.decode("utf-8")
+
+
+class PagesDeManuel(unittest.TestCase):
+
+    def test_rendu_sans_avertissement(self):
+        for page in PAGES:
+            with self.subTest(page):
+                self.assertEqual(rendre(page, True), (0, ""))
+
+    def test_contenu(self):
+        # the sections a reader looks for, and the texts the programs show
+        # exactly as they show them
+        commun = ["NAME", "SYNOPSIS", "DESCRIPTION", "LOCALE", "EXIT STATUS", "DIAGNOSTICS",
+                  "217", "An unhandled exception occurred at $", "EInOutError: Disk Full",
+                  "EOutOfMemory: Out of memory", "Nan", "+Inf", "LC_NUMERIC"]
+        propres = {
+            "vecprod.1": [INVITE_N, b"case ", b" = ", b"Produit croise = ", INVITE_SORTIE,
+                          b"EInOutError: Invalid input", b"ERangeError: Range check error",
+                          b"EInvalidOp: Invalid floating point operation",
+                          b"EOverflow: Floating point overflow", b"1.5;3", b"vecshow(1)"],
+            "vecshow.1": [INVITE_ENTREE, b"Tableau 1 :", b"Tableau 2 :", b"*" * 20,
+                          b"Affichage du tableau", b"EInOutError: File not found",
+                          b"is an invalid float", b"case 1 = -2.5000000000000000E-001",
+                          b"vecprod(1)"],
+        }
+        for page, textes in propres.items():
+            statut, rendu = rendre(page, False)
+            self.assertEqual(statut, 0)
+            # hyphens and line breaks as groff sets them: compare on single blanks
+            plat = " ".join(rendu.replace("\u2010", "-").replace("\u2212", "-").split())
+            for texte in commun + [t.decode() for t in textes]:
+                with self.subTest(page=page, texte=texte):
+                    self.assertIn(" ".join(texte.split()) or texte, plat)
+
+
+class PaquetDebian(unittest.TestCase):
+
+    def test_paquet(self):
+        with tempfile.TemporaryDirectory() as d:
+            commande(self, ["cpack", "-G", "DEB", "--config",
+                            os.path.join(BUILD, "CPackConfig.cmake"), "-B", d])
+            paquets = [n for n in os.listdir(d) if n.endswith(".deb")]
+            self.assertEqual(len(paquets), 1, os.listdir(d))
+            paquet = os.path.join(d, paquets[0])
+            champs = commande(self, ["dpkg-deb", "-f", paquet, "Package", "Version", "Architecture"])
+            self.assertEqual(champs.decode().split("\n")[:3],
+                             ["Package: vecteurs", "Version: 1.0.0", "Architecture: amd64"])
+            contenu = commande(self, ["dpkg-deb", "-c", paquet]).decode()
+            chemins = {ligne.split()[-1] for ligne in contenu.splitlines() if ligne.strip()}
+            for chemin in ("./usr/bin/vecprod", "./usr/bin/vecshow",
+                           "./usr/share/man/man1/vecprod.1", "./usr/share/man/man1/vecshow.1"):
+                self.assertIn(chemin, chemins)
+            # the packaged programs run once unpacked
+            deballe = os.path.join(d, "deballe")
+            commande(self, ["dpkg-deb", "-x", paquet, deballe])
+            essayer_programmes(self, os.path.join(deballe, "usr", "bin"))
+            shutil.rmtree(deballe)
+
+
+if __name__ == "__main__":
+    unittest.main()
