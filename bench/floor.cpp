@@ -104,6 +104,11 @@ void VECPROD(int64_t N, int64_t ENTREE, int64_t SORTIE, const char* NOM) {
   uint8_t TAMPON[BLOC];
   const int64_t INVITES = 2 * N;
   TInvites P;
+  int64_t K = 0;  // prompts written, both vectors; each vector counts from 0
+  auto INVITE = [&] {
+    P.SUIVANTE();
+    if (++K == N) P = TInvites();
+  };
   ECRIRE(1, 4);
   int64_t LU = 0;
   while (LU < ENTREE) {
@@ -113,9 +118,9 @@ void VECPROD(int64_t N, int64_t ENTREE, int64_t SORTIE, const char* NOM) {
     // Prompts whose element lines start in what has been read so far.
     const int64_t JUSQUA = LU >= ENTREE ? INVITES
                                         : static_cast<int64_t>(static_cast<__int128>(INVITES) * LU / ENTREE);
-    while (P.I < JUSQUA) P.SUIVANTE();
+    while (K < JUSQUA) INVITE();
   }
-  while (P.I < INVITES) P.SUIVANTE();
+  while (K < INVITES) INVITE();
   ECRIRE(1, 17);  // "Produit croise = "
   ECRIRE(1, 26);  // the 24-character real and CR LF
   ECRIRE(1, 27);  // "Nom du fichier de sortie : "

@@ -3,11 +3,12 @@
 // arithmetic only, so no floating-point condition can be raised.
 #include "Unites/nombres/ConvReel.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 
+#include "Unites/nombres/EcritureDecimale.h"
 #include "Unites/nombres/Puissances10.h"
 
 namespace UTableau {
@@ -28,22 +29,27 @@ inline unsigned CHIFFRE(char c) { return unsigned((unsigned char)c) - unsigned('
 // byte folds onto a letter used here.
 inline bool LETTRE(char c, char minuscule) { return (c | 0x20) == minuscule; }
 
-// Eight digits at once when the next eight bytes are all digits.
-inline bool HUIT_CHIFFRES(const char* p, uint64_t& valeur) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  // Every byte in '0'..'9': its high nibble is 3 and adding 6 does not carry into it.
-  if (((v & 0xF0F0F0F0F0F0F0F0ull) | (((v + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
-      0x3333333333333333ull)
-    return false;
-  v -= 0x3030303030303030ull;
-  // Little-endian: the first digit is the lowest byte. Combine pairs, then quads.
-  v = (v * 10) + (v >> 8);
-  v = (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-       (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
-  valeur = v;
-  return true;
+// Digit runs are read eight bytes at a time (little-endian: the text's first
+// byte is the word's lowest). The two helpers below work on such a word.
+
+// A non-zero byte for each byte of w that is not a digit: its high nibble is
+// not 3, or adding 6 carries out of its low nibble. Exact for every byte up to
+// and including the first non-digit; a byte from 0xFA up may carry into the
+// next one, which lies after it.
+inline uint64_t NON_CHIFFRES(uint64_t w) {
+  constexpr uint64_t HAUT = 0xF0F0F0F0F0F0F0F0ull, TROIS = 0x3030303030303030ull;
+  return ((w & HAUT) ^ TROIS) | (((w + 0x0606060606060606ull) & HAUT) ^ TROIS);
 }
+
+// The eight-digit number whose digits (0..9, most significant first) are the
+// bytes of v from the lowest up: pairs, then quads, then the whole.
+inline uint64_t VALEUR_HUIT(uint64_t v) {
+  v = v * 10 + (v >> 8);
+  return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+          (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+}
+
+constexpr uint64_t ZEROS = 0x3030303030303030ull;  // eight '0'
 
 // The significand so far: M holds min(ns, 19) digits; ns stops at 20 once the
 // rounding digit rd is known; collant records any non-zero digit after it.
@@ -54,11 +60,14 @@ struct TSignificande {
   bool collant;
 };
 
-// Consumes a run of digits: eight at a time while they fit in M, then one by one.
+// Consumes a run of digits: eight at a time while they fit in M, then one by
+// one. Only whole windows of eight digits are taken, so that the pointer moves
+// by a constant on a predicted branch and not by an amount computed from the
+// bytes, which would chain the loads one after the other.
 inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& S) {
-  uint64_t huit;
-  while (S.ns <= 11 && fin - p >= 8 && HUIT_CHIFFRES(p, huit)) {
-    S.M = S.M * 100000000u + huit;
+  uint64_t w;
+  while (S.ns <= 11 && fin - p >= 8 && (std::memcpy(&w, p, 8), NON_CHIFFRES(w) == 0)) {
+    S.M = S.M * 100000000u + VALEUR_HUIT(w - ZEROS);
     S.ns += 8;
     p += 8;
   }
@@ -141,16 +150,17 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
     p += eneg || *p == '+';
     int64_t v = 0;
     const ptrdiff_t reste = fin - p;
-    if (reste >= 1 && reste <= 3) {
-      // One to three digits, the usual case, without a loop: the exit of a
-      // loop over 1, 2 or 3 digits would be mispredicted often.
-      const unsigned a = CHIFFRE(p[0]), b = CHIFFRE(p[reste >= 2 ? 1 : 0]), c = CHIFFRE(p[reste - 1]);
-      unsigned pire = a > b ? a : b;
-      pire = pire > c ? pire : c;
-      if (pire > 9) return REJET;  // a byte below '0' wraps to a large value
-      // reste 1: a; 2: a c (b is c); 3: a b c.
-      static constexpr uint8_t PA[4] = {0, 1, 10, 100}, PB[4] = {0, 0, 0, 10}, PC[4] = {0, 0, 1, 1};
-      v = a * PA[reste] + b * PB[reste] + c * PC[reste];
+    if (reste >= 1 && reste <= 8 && TEXTE.size() >= 8) {
+      // The usual exponent: the text's last eight bytes hold it whole. Its
+      // digits are the top `reste` bytes of the word; the byte just below them
+      // is "E", "e" or a sign, so no carry reaches them in NON_CHIFFRES. At
+      // most 8 digits: the full value is at least 100000 exactly when the
+      // saturating one is, and below that both are the same.
+      uint64_t w;
+      std::memcpy(&w, fin - 8, 8);
+      const uint64_t garde = ~0ull << (8 * (8 - reste));
+      if (NON_CHIFFRES(w) & garde) return REJET;
+      v = int64_t(VALEUR_HUIT((w & garde) - (ZEROS & garde)));
       p = fin;
     } else {
       for (; p < fin; ++p) {
@@ -181,20 +191,10 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
 
-  // Step 9: T in (-1000, 432]; K = G(T) = -450 + 18j and n = K - T >= 0.
+  // Step 9: T in (-1000, 432]; below T_MIN, n = G(T) - T is above 17.
   const int t = int(T);
-  const int j = t <= GRILLE_MIN ? 0 : int(unsigned(t - GRILLE_MIN + GRILLE_PAS - 1) / unsigned(GRILLE_PAS));
-  const int K = GRILLE_MIN + GRILLE_PAS * j;
-  const int n = K - t;
-  if (n >= NEGATIVES_NB) return SIGNE(negatif, 0);
-  if (t != 0) {
-    // Both factors are loaded and multiplied whatever n and K are, then the
-    // right one is selected: n = 0 and K = 0 are not rare enough to branch on.
-    const TEchelle g = PUISSANCES_GRILLE[j], h = PUISSANCES_NEGATIVES[n];
-    const TEchelle gh = PRODUIT_NORMALISE(g, h);
-    const TEchelle C = n == 0 ? g : K == 0 ? h : gh;
-    x = PRODUIT_NORMALISE(x, C);
-  }
+  if (t < T_MIN) return SIGNE(negatif, 0);
+  if (t != 0) x = PRODUIT_NORMALISE(x, PUISSANCES_T[t - T_MIN]);
 
   // Step 10: to 53 bits, half to even on the 11 bits dropped.
   uint64_t f = x.F;

@@ -108,6 +108,17 @@ static_assert(TABLES.N[1].F == 0xCCCCCCCCCCCCCCCDull && TABLES.N[1].E == -67);  
 constexpr std::array<TEchelle, GRILLE_NB> PUISSANCES_GRILLE = TABLES.G;
 constexpr std::array<TEchelle, NEGATIVES_NB> PUISSANCES_NEGATIVES = TABLES.N;
 
+constexpr std::array<TEchelle, T_MAX - T_MIN + 1> FACTEURS() {
+  std::array<TEchelle, T_MAX - T_MIN + 1> c{};
+  for (int T = T_MIN; T <= T_MAX; ++T) {
+    const int K = GRILLE(T), n = K - T;  // n in [0, 17]
+    const TEchelle g = TABLES.G[(K - GRILLE_MIN) / GRILLE_PAS], h = TABLES.N[n];
+    c[T - T_MIN] = n == 0 ? g : K == 0 ? h : PRODUIT_NORMALISE(g, h);
+  }
+  return c;
+}
+constexpr std::array<TEchelle, T_MAX - T_MIN + 1> PUISSANCES_T = FACTEURS();
+
 // k = -450 + 18j, 0 <= j < 50.
 TEchelle PUISSANCE_GRILLE(int k) { return PUISSANCES_GRILLE[(k - GRILLE_MIN) / GRILLE_PAS]; }
 

@@ -32,4 +32,15 @@ TEchelle PUISSANCE_NEGATIVE(int n);
 extern const std::array<TEchelle, GRILLE_NB> PUISSANCES_GRILLE;
 extern const std::array<TEchelle, NEGATIVES_NB> PUISSANCES_NEGATIVES;
 
+// The factor C by which the real text conversion scales for a decimal
+// exponent T, for every T from T_MIN to T_MAX (outside, the result is a zero
+// or an infinity without any product): with K = G(T) and n = K - T, the grid
+// power for K when n = 0, the power for -n when K = 0, and else the normalized
+// product of the two. Derived at compile time from the 67 powers above, so
+// that the conversion needs one product at run time instead of two, with the
+// same result.
+constexpr int T_MIN = GRILLE_MIN - (NEGATIVES_NB - 1);  // -467
+constexpr int T_MAX = GRILLE_MAX;                       // 432
+extern const std::array<TEchelle, T_MAX - T_MIN + 1> PUISSANCES_T;  // index T - T_MIN
+
 }  // namespace UTableau

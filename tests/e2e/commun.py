@@ -46,6 +46,15 @@ def env_base():
     return {"LC_ALL": "C", "PATH": os.environ.get("PATH", "/usr/bin:/bin")}
 
 
+def env_sans_descripteur_libre():
+    """For a run held at its descriptor limit: the leak checker of a sanitizer
+    build needs a descriptor of its own at exit (the variable does nothing in
+    the normal build)."""
+    env = env_base()
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
+    return env
+
+
 def executer(programme, entree=b"", cwd=None, env=None, timeout=60,
              preexec_fn=None, stdin=None, stdout=None):
     """Run a program once.

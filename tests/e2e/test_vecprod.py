@@ -6,7 +6,7 @@ import subprocess
 import tempfile
 import unittest
 
-from commun import (CRLF, INVITE_N, INVITE_SORTIE, VECPROD, controler,
+from commun import (env_sans_descripteur_libre, CRLF, INVITE_N, INVITE_SORTIE, VECPROD, controler,
                     env_base, env_virgule, executer, fichiers, forme_console,
                     invites, lire_jusqua, ligne_produit, sortie_vecprod,
                     verifier_rapport)
@@ -322,7 +322,7 @@ class Echecs(unittest.TestCase):
         # before exec, it would stop the loader from opening the libraries.
         with tempfile.TemporaryDirectory() as d:
             p = subprocess.Popen([VECPROD], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE, cwd=d, env=env_base())
+                                 stderr=subprocess.PIPE, cwd=d, env=env_sans_descripteur_libre())
             try:
                 p.stdin.write(b"2\n1.5\n2\n3\n4\n")
                 p.stdin.flush()

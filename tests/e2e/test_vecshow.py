@@ -11,7 +11,7 @@ import subprocess
 import tempfile
 import unittest
 
-from commun import (CRLF, ETOILES, INVITE_ENTREE, INVITE_SORTIE, LIBELLE_PRODUIT,
+from commun import (env_sans_descripteur_libre, CRLF, ETOILES, INVITE_ENTREE, INVITE_SORTIE, LIBELLE_PRODUIT,
                     VECPROD, VECSHOW, controler, dans_plage_exacte, env_base,
                     env_virgule, executer, fichiers, forme_console,
                     forme_generale_exacte, lire_jusqua, sortie_vecshow,
@@ -225,7 +225,7 @@ class OuvertureRefusee(unittest.TestCase):
             with open(os.path.join(d, "f"), "wb") as f:
                 f.write(b"1.5;2\r\n")
             p = subprocess.Popen([VECSHOW], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE, cwd=d, env=env_base())
+                                 stderr=subprocess.PIPE, cwd=d, env=env_sans_descripteur_libre())
             try:
                 lu = lire_jusqua(p.stdout.fileno(), INVITE_ENTREE)
                 resource.prlimit(p.pid, resource.RLIMIT_NOFILE, (3, 3))

@@ -26,7 +26,6 @@
 #include <fstream>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -480,11 +479,29 @@ enum class Cause { Aucune, Chiffres19, Produit, SousNormal };
   return ::testing::AssertionSuccess();
 }
 
-// The texts the real text conversion accepts, written as one pattern.
-bool syntaxe_acceptee(const std::string& t) {
-  static const std::regex forme(
-      "^ *[+-]?(?=.)([Ii][Nn][Ff]|[Nn][Aa][Nn]|[0-9]*(\\.[0-9]*)?([eE]([+-]?[0-9]+|[+-]))?)$");
-  return std::regex_match(t, forme);
+// The texts the real text conversion accepts, by its syntax alone: blanks, one
+// optional sign, then a word (Inf, Nan) or digits, an optional point and
+// digits, an optional exponent of at least one byte after its letter.
+bool syntaxe_acceptee(std::string_view t) {
+  size_t i = t.find_first_not_of(' ');
+  if (i == std::string_view::npos) return false;
+  if (t[i] == '+' || t[i] == '-') ++i;
+  if (i == t.size()) return false;
+  auto chiffres = [&] { while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i; };
+  char c = t[i];
+  if (c != '.' && c != 'e' && c != 'E' && (c < '0' || c > '9')) {
+    std::string mot(t.substr(i));
+    for (char& l : mot) l = static_cast<char>(l | 0x20);
+    return mot == "inf" || mot == "nan";
+  }
+  chiffres();
+  if (i < t.size() && t[i] == '.') { ++i; chiffres(); }
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    if (++i == t.size()) return false;
+    if (t[i] == '+' || t[i] == '-') ++i;
+    chiffres();
+  }
+  return i == t.size();
 }
 
 // Random doubles: every bit pattern, the unscaled range and its edges, and
@@ -759,6 +776,51 @@ TEST(NombresReferenceConvReel, VingtiemeChiffreDecide) {
     }
   }
   EXPECT_GE(trouves, 30);
+}
+
+// Acceptance over random short texts: the real text conversion takes exactly
+// what the grammar takes, and the field parser, after its separator and blank
+// rules, gives the conversion's value of what remains.
+TEST(NombresReferenceConvReel, SyntaxeContreGrammaire) {
+  // The grammar's own cases first, so that it is not wrong the same way.
+  for (const char* t : {"1.5", "-2", "+.5", "5.", "00012", "1e3", "1E+03", "1e+", "1e-", ".", "e5", "-.0", " 1",
+                        "inf", "INF", "-Inf", "nan", "NaN", "+nAn"})
+    EXPECT_TRUE(syntaxe_acceptee(t)) << t;
+  for (const char* t : {"", " ", "1,5", "1.5.2", "1..5", "1e", "1e--3", "--1", "+-1", "+", "-", "abc", "Infinity",
+                        "0x10", "$10", "1d3", "1 ", "in f", "1e5.", "i"})
+    EXPECT_FALSE(syntaxe_acceptee(t)) << t;
+
+  const char alphabet[] = {'0', '1', '5', '9', '.', '.', 'e', 'E', '+', '-', ' ', '\t', ',', 'i', 'N', 'n', 'a', 'F', 'x', '\0'};
+  std::mt19937_64 g(2718);
+  long acceptes = 0, champs = 0;
+  for (int essai = 0; essai < 300000; ++essai) {
+    std::string t;
+    for (int n = static_cast<int>(g() % 9); n > 0; --n) t += alphabet[g() % sizeof alphabet];
+    if (t.find('\0') == std::string::npos) {
+      std::optional<double> r = UTableau::CONV_REEL(t);
+      ASSERT_EQ(r.has_value(), syntaxe_acceptee(t)) << "[" << t << "]";
+      acceptes += r.has_value();
+    }
+    const char separateurs[][2] = {{'.', ','}, {',', '.'}, {',', ' '}, {'.', ' '}, {'.', '.'}};
+    for (const auto& [ds, ts] : separateurs) {
+      std::string c = t.substr(0, t.find('\0'));
+      bool rejete = (ts != ds && c.find(ts) != std::string::npos) || (ds != '.' && c.find('.') != std::string::npos);
+      size_t k = c.find(ds);
+      if (k != std::string::npos) c[k] = '.';
+      size_t debut = 0, fin = c.size();
+      while (debut < fin && static_cast<unsigned char>(c[debut]) <= 32) ++debut;
+      while (fin > debut && static_cast<unsigned char>(c[fin - 1]) <= 32) --fin;
+      c = c.substr(debut, fin - debut);
+      std::optional<double> attendu;
+      if (!rejete) attendu = UTableau::CONV_REEL(c);
+      std::optional<double> r = UFichierTexte::ANALYSE_CHAMP(t, ds, ts);
+      ASSERT_EQ(r.has_value(), attendu.has_value()) << "[" << t << "] with " << ds << ts;
+      if (r) { ASSERT_EQ(hex(bits_de(*r)), hex(bits_de(*attendu))) << "[" << t << "] with " << ds << ts; }
+      champs += r.has_value();
+    }
+  }
+  EXPECT_GT(acceptes, 10000);
+  EXPECT_GT(champs, 10000);
 }
 
 // The real text conversion over the public data set.

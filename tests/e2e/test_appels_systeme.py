@@ -1,0 +1,251 @@
+"""System calls of small runs of both programs, traced with strace.
+
+Once the dialogue has started (the first write to standard output), a run may
+make only the calls its input and output rules ask for: one read per 256-byte
+block of standard input or of the file, one write per write statement on
+standard output, the file in 256-byte blocks and its remainder at the close,
+the open, status, lock and truncation of the file once, and a few memory
+requests. Anything per element beyond that (an fstat, lseek or ioctl in a
+loop, a read byte by byte, a write per piece of a statement) fails the test.
+strace comes from .ci/installer-dependances; without it the tests fail.
+"""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from commun import (CRLF, ETOILES, INVITE_ENTREE, INVITE_N, INVITE_SORTIE,
+                    LIBELLE_PRODUIT, VECPROD, VECSHOW, env_base, forme_console,
+                    forme_generale_exacte)
+
+BLOC = 256
+# Memory requests the C library may make while the vectors grow; a constant,
+# far below the element counts used here.
+MEMOIRE = {"brk", "mmap", "munmap", "mremap", "madvise"}
+MAX_MEMOIRE = 8
+
+# pid name(arguments) = result [errno text]
+_APPEL = re.compile(r"^\d+ +(\w+)\((.*)\) += (-?\w+|\?)(?: .*)?$")
+_DONNEES = re.compile(r'"((?:\\x[0-9a-f]{2})*)"')
+
+
+class Appel:
+    def __init__(self, nom, arguments, resultat):
+        self.nom = nom
+        self.arguments = arguments
+        self.resultat = resultat
+
+    def fd(self):
+        return int(self.arguments.split(",", 1)[0])
+
+    def donnees(self):
+        """The bytes of a read or write (strace -xx shows every byte as \\xNN)."""
+        m = _DONNEES.search(self.arguments)
+        return bytes.fromhex(m.group(1).replace("\\x", "")) if m else b""
+
+    def demande(self):
+        """The count a read or write asked for: its last argument."""
+        return int(self.arguments.rsplit(",", 1)[1])
+
+    def __repr__(self):
+        return "%s(%s) = %s" % (self.nom, self.arguments[:60], self.resultat)
+
+
+def tracer(test, programme, entree, dossier):
+    """Runs programme under strace with entree as standard input (a regular
+    file, so that every refill gets a full block). Returns the calls made from
+    the first write to standard output on, and the bytes of standard output."""
+    strace = shutil.which("strace")
+    if strace is None:
+        test.fail("strace is missing: install it with .ci/installer-dependances")
+    chemin_entree = os.path.join(dossier, "entree")
+    chemin_sortie = os.path.join(dossier, "sortie")
+    chemin_trace = os.path.join(dossier, "trace")
+    with open(chemin_entree, "wb") as f:
+        f.write(entree)
+    with open(chemin_entree, "rb") as e, open(chemin_sortie, "wb") as s:
+        p = subprocess.run([strace, "-f", "-qq", "-s", "4096", "-xx", "-o", chemin_trace,
+                            programme], stdin=e, stdout=s, stderr=subprocess.PIPE,
+                           cwd=dossier, env=env_base(), timeout=120)
+    test.assertEqual(p.returncode, 0, "run under strace failed: %r" % p.stderr)
+    test.assertEqual(p.stderr, b"")
+    appels = []
+    with open(chemin_trace) as f:
+        for ligne in f:
+            if ligne.startswith(tuple("0123456789")) and "+++" not in ligne:
+                m = _APPEL.match(ligne.rstrip("\n"))
+                test.assertIsNotNone(m, "unparsed strace line: %r" % ligne)
+                appels.append(Appel(m.group(1), m.group(2), m.group(3)))
+    debut = next(i for i, a in enumerate(appels) if a.nom == "write" and a.fd() == 1)
+    # Nothing of standard input is read before the first prompt is out.
+    test.assertEqual([a for a in appels[:debut] if a.nom == "read" and a.fd() == 0], [])
+    with open(chemin_sortie, "rb") as f:
+        return appels[debut:], f.read()
+
+
+def blocs(contenu):
+    """Sizes of the 256-byte blocks of contenu, the remainder last."""
+    tailles = [BLOC] * (len(contenu) // BLOC)
+    if len(contenu) % BLOC:
+        tailles.append(len(contenu) % BLOC)
+    return tailles
+
+
+class Controle:
+    """Takes the expected calls out of a trace, one kind at a time; what is
+    left at the end must be memory requests and the exit."""
+
+    def __init__(self, test, appels):
+        self.test = test
+        self.reste = list(appels)
+
+    def prendre(self, filtre):
+        pris = [a for a in self.reste if filtre(a)]
+        self.reste = [a for a in self.reste if not filtre(a)]
+        return pris
+
+    def lectures(self, fd, contenu, fin_lue):
+        """One read of 256 per block of contenu, in order, plus the read that
+        finds the end when fin_lue."""
+        lus = self.prendre(lambda a: a.nom == "read" and a.fd() == fd)
+        self.test.assertEqual([a.demande() for a in lus], [BLOC] * len(lus), "read sizes asked")
+        attendu = blocs(contenu) + ([0] if fin_lue else [])
+        self.test.assertEqual([int(a.resultat) for a in lus], attendu, "reads of fd %d" % fd)
+        self.test.assertEqual(b"".join(a.donnees() for a in lus), contenu)
+
+    def ecritures(self, fd, morceaux):
+        """One write per expected piece, each taken whole."""
+        ecrits = self.prendre(lambda a: a.nom == "write" and a.fd() == fd)
+        self.test.assertEqual([a.donnees() for a in ecrits], morceaux, "writes to fd %d" % fd)
+        for a in ecrits:
+            self.test.assertEqual(int(a.resultat), a.demande())
+
+    def une_fois(self, nom, motif):
+        pris = self.prendre(lambda a: a.nom == nom and re.search(motif, a.arguments))
+        self.test.assertEqual(len(pris), 1, "%s %s: %r" % (nom, motif, pris))
+        return pris[0]
+
+    def fin(self):
+        sortie = self.prendre(lambda a: a.nom == "exit_group")
+        self.test.assertEqual(len(sortie), 1)
+        memoire = self.prendre(lambda a: a.nom in MEMOIRE)
+        self.test.assertLessEqual(len(memoire), MAX_MEMOIRE, "memory calls: %r" % memoire)
+        self.test.assertEqual(self.reste, [], "calls beyond the mandated ones")
+
+
+def hexa(texte):
+    return "".join("\\\\x%02x" % o for o in texte)
+
+
+# Values of the exact range of the digit generation, of both signs and several
+# text lengths, each exact in binary and in at most 15 digits: the expected
+# texts come from the rules alone and the file reads back to the same values.
+def valeurs(n, graine):
+    return [(-1) ** (i % 3) * (4.0 + ((i * graine) % 9973) / 8 + i / 1024)
+            for i in range(n)]
+
+
+def produit_moyen(t1, t2):
+    s = 0.0
+    for a, b in zip(t1, t2):
+        s = a * b + s
+    return s / len(t1)
+
+
+class Vecprod(unittest.TestCase):
+
+    def lancer(self, nom, n=300):
+        t1, t2 = valeurs(n, 7), valeurs(n, 13)
+        entree = (b"%d\n" % n + b"".join(b"%r\n" % v for v in t1 + t2)
+                  + nom + b"\n\n")
+        fichier = b"".join(forme_generale_exacte(a) + b";" + forme_generale_exacte(b) + CRLF
+                           for a, b in zip(t1, t2))
+        invites = [b"case %d = " % i for i in range(n)]
+        console = ([INVITE_N] + invites * 2
+                   + [LIBELLE_PRODUIT, forme_console(produit_moyen(t1, t2)) + CRLF,
+                      INVITE_SORTIE])
+        with tempfile.TemporaryDirectory() as d:
+            appels, sortie = tracer(self, VECPROD, entree, d)
+            c = Controle(self, appels)
+            c.lectures(0, entree, fin_lue=False)
+            if nom:
+                c.ecritures(1, console)
+                self.assertEqual(sortie, b"".join(console))
+                ouvert = c.une_fois("openat", r'^AT_FDCWD, "%s", O_WRONLY\|O_CREAT\|O_CLOEXEC, 0666$'
+                                    % hexa(nom))
+                fd = int(ouvert.resultat)
+                c.une_fois("newfstatat", r"^%d, " % fd)
+                c.une_fois("flock", r"^%d, LOCK_EX\|LOCK_NB$" % fd)
+                c.une_fois("ftruncate", r"^%d, 0$" % fd)
+                ecrits = c.prendre(lambda a: a.nom == "write" and a.fd() == fd)
+                self.assertEqual([len(a.donnees()) for a in ecrits], blocs(fichier))
+                self.assertEqual(b"".join(a.donnees() for a in ecrits), fichier)
+                c.une_fois("close", r"^%d$" % fd)
+                with open(os.path.join(d, nom.decode()), "rb") as f:
+                    self.assertEqual(f.read(), fichier)
+            else:
+                # The file is standard output, handed over at every line end.
+                lignes = [l + CRLF for l in fichier.split(CRLF)[:-1]]
+                c.ecritures(1, console + lignes)
+                self.assertEqual(sortie, b"".join(console + lignes))
+            c.fin()
+
+    def test_fichier_en_blocs(self):
+        self.lancer(b"twin.txt")
+
+    def test_nom_vide_une_ecriture_par_ligne(self):
+        self.lancer(b"")
+
+
+class Vecshow(unittest.TestCase):
+
+    def lancer(self, contenu, n):
+        t1, t2 = valeurs(n, 5), valeurs(n, 11)
+        entree = b"f\n\n"
+        listage = []
+        for t in (t1, t2):
+            listage.append(b"Tableau %d :" % (1 if t is t1 else 2) + CRLF)
+            listage += [ETOILES + CRLF, b"Affichage du tableau" + CRLF, ETOILES + CRLF]
+            for i, v in enumerate(t):
+                listage += [b"case %d = " % i, forme_console(v) + CRLF]
+            listage.append(ETOILES + CRLF)
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "f"), "wb") as f:
+                f.write(contenu(t1, t2))
+            appels, sortie = tracer(self, VECSHOW, entree, d)
+            c = Controle(self, appels)
+            # The name's block also holds the Enter line: one read, no other.
+            c.lectures(0, entree, fin_lue=False)
+            c.ecritures(1, [INVITE_ENTREE] + listage)
+            self.assertEqual(sortie, INVITE_ENTREE + b"".join(listage))
+            ouvert = c.une_fois("openat", r'^AT_FDCWD, "%s", O_RDONLY\|O_CLOEXEC$' % hexa(b"f"))
+            fd = int(ouvert.resultat)
+            c.une_fois("newfstatat", r"^%d, " % fd)
+            c.une_fois("flock", r"^%d, LOCK_SH\|LOCK_NB$" % fd)
+            # The end of the file is found by one more read that gives nothing.
+            c.lectures(fd, contenu(t1, t2), fin_lue=True)
+            c.une_fois("close", r"^%d$" % fd)
+            c.fin()
+
+    def test_fichier_de_vecprod(self):
+        def contenu(t1, t2):
+            return b"".join(forme_generale_exacte(a) + b";" + forme_generale_exacte(b) + CRLF
+                            for a, b in zip(t1, t2))
+        self.lancer(contenu, 300)
+
+    def test_taille_multiple_du_bloc(self):
+        # Blanks before the last line end bring the file to whole blocks: the
+        # last full block is followed by the one read that finds the end.
+        def contenu(t1, t2):
+            texte = b"".join(forme_generale_exacte(a) + b";" + forme_generale_exacte(b) + CRLF
+                             for a, b in zip(t1, t2))
+            blancs = -len(texte) % BLOC
+            return texte[:-2] + b" " * blancs + CRLF
+        self.assertEqual(len(contenu(valeurs(250, 5), valeurs(250, 11))) % BLOC, 0)
+        self.lancer(contenu, 250)
+
+
+if __name__ == "__main__":
+    unittest.main()
