@@ -1,6 +1,8 @@
 // The console: number tokens, line reads and writes over the two buffers.
 #include "Unites/Console.h"
 
+#include <cstring>
+
 #include "Unites/FormesConsole.h"
 #include "Unites/nombres/ConvEntier.h"
 #include "Unites/nombres/ConvReel.h"
@@ -45,10 +47,12 @@ enum class TIssue { JETON, RIEN, TROP_LONG };
 
 // Skips bytes up to 32 (line ends included), then collects the bytes above 32.
 // RIEN: the end of input, a byte 26 or a refused refill came first. A token
-// longer than 255 bytes is consumed whole and reported as TROP_LONG.
-TIssue LIRE_JETON(char* JETON, int& LONGUEUR) {
+// longer than 255 bytes is consumed whole and reported as TROP_LONG. VUE is
+// the token where it lies in the input buffer when it ends there (the usual
+// case: no copy), else its copy in JETON; it lasts until the next refill.
+TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
   TTamponEntree& T = ENTREE;
-  LONGUEUR = 0;
+  VUE = std::string_view();
   if (T.POS >= T.FIN && !REMPLIR(T)) return TIssue::RIEN;
   for (;;) {
     const uint8_t* P = T.OCTETS + T.POS;
@@ -59,18 +63,32 @@ TIssue LIRE_JETON(char* JETON, int& LONGUEUR) {
     if (!REMPLIR(T)) return TIssue::RIEN;
   }
   if (T.OCTETS[T.POS] == OCTET_FIN) return TIssue::RIEN;
+  {
+    const uint8_t* const DEBUT = T.OCTETS + T.POS;
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    const uint8_t* P = DEBUT;
+    while (P < FINP && *P > 32) ++P;  // 26 is below 32: it ends the token too
+    if (P < FINP) {
+      T.POS = static_cast<int32_t>(P - T.OCTETS);
+      if (P - DEBUT > MAX_JETON) return TIssue::TROP_LONG;
+      VUE = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
+      return TIssue::JETON;
+    }
+  }
+  // The token runs to the end of the buffer: collect it across refills.
+  int LONGUEUR = 0;
   bool TROP = false;
   for (;;) {
     const uint8_t* DEBUT = T.OCTETS + T.POS;
     const uint8_t* P = DEBUT;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    while (P < FINP && *P > 32) ++P;  // 26 is below 32: it ends the token too
+    while (P < FINP && *P > 32) ++P;
     int K = static_cast<int>(P - DEBUT);
     if (LONGUEUR + K > MAX_JETON) {
       TROP = true;
       K = MAX_JETON - LONGUEUR;
     }
-    for (int I = 0; I < K; ++I) JETON[LONGUEUR + I] = static_cast<char>(DEBUT[I]);
+    std::memcpy(JETON + LONGUEUR, DEBUT, static_cast<size_t>(K));
     LONGUEUR += K;
     T.POS = static_cast<int32_t>(P - T.OCTETS);
     if (P < FINP) break;
@@ -79,6 +97,7 @@ TIssue LIRE_JETON(char* JETON, int& LONGUEUR) {
       break;
     }
   }
+  VUE = std::string_view(JETON, static_cast<size_t>(LONGUEUR));
   return TROP ? TIssue::TROP_LONG : TIssue::JETON;
 }
 
@@ -87,8 +106,8 @@ TIssue LIRE_JETON(char* JETON, int& LONGUEUR) {
 int64_t LIRE_ENTIER() {
   if (CODE_ES_EN_ATTENTE != 0) return 0;
   char JETON[MAX_JETON];
-  int LONGUEUR;
-  switch (LIRE_JETON(JETON, LONGUEUR)) {
+  std::string_view VUE;
+  switch (LIRE_JETON(JETON, VUE)) {
     case TIssue::RIEN:
       return 0;  // no token: 0, unless a refill failed (its code is pending)
     case TIssue::TROP_LONG:
@@ -97,7 +116,7 @@ int64_t LIRE_ENTIER() {
     case TIssue::JETON:
       break;
   }
-  std::optional<int64_t> V = CONV_ENTIER(std::string_view(JETON, static_cast<size_t>(LONGUEUR)));
+  std::optional<int64_t> V = CONV_ENTIER(VUE);
   if (!V) {
     CODE_ES_EN_ATTENTE = CODE_ENTREE_INVALIDE;
     return 0;
@@ -108,15 +127,15 @@ int64_t LIRE_ENTIER() {
 double LIRE_REEL() {
   if (CODE_ES_EN_ATTENTE != 0) return 0.0;
   char JETON[MAX_JETON];
-  int LONGUEUR;
-  TIssue ISSUE = LIRE_JETON(JETON, LONGUEUR);
+  std::string_view VUE;
+  TIssue ISSUE = LIRE_JETON(JETON, VUE);
   if (CODE_ES_EN_ATTENTE != 0) return 0.0;  // a refused refill keeps its own code
   if (ISSUE != TIssue::JETON) {
     // No token before the end of the data, or one too long to be a number.
     CODE_ES_EN_ATTENTE = CODE_ENTREE_INVALIDE;
     return 0.0;
   }
-  std::optional<double> V = CONV_REEL(std::string_view(JETON, static_cast<size_t>(LONGUEUR)));
+  std::optional<double> V = CONV_REEL(VUE);
   if (!V) {
     CODE_ES_EN_ATTENTE = CODE_ENTREE_INVALIDE;
     return 0.0;

@@ -31,65 +31,71 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
   }
 
   const UTableau::TDecimal d = UTableau::DECIMAL(V, 15);
-  // ch[0] is a leading zero (D < 10^15), the digits are ch[1..15].
-  char ch[16];
-  UTableau::ECRIRE_16(d.D, ch);
-  const char* const dg = ch + 1;
-  // Trailing zeros off: the last byte of ch that is not '0' ends the digits.
-  uint64_t bas, haut;
-  std::memcpy(&bas, ch, 8);
-  std::memcpy(&haut, ch + 8, 8);
-  bas ^= 0x3030303030303030ull;
-  haut ^= 0x3030303030303030ull;
-  // d1 is not 0, so bas has a non-zero byte when haut has none.
-  const int dernier = haut ? 8 + (63 - std::countl_zero(haut)) / 8 : (63 - std::countl_zero(bas)) / 8;
-  const int m = dernier;  // dg[0..m) are the digits, 1 <= m <= 15
+  // The 15 digits in two words, first digit lowest: A holds d1..d7 in its
+  // bytes 0..6 (byte 7 is 0), B holds d8..d15. No trip through memory.
+  const uint64_t A = UTableau::HUIT_ASCII(uint32_t(d.D / 100000000u)) >> 8;
+  const uint64_t B = UTableau::HUIT_ASCII(uint32_t(d.D % 100000000u));
+  // m: the digit count without trailing zeros, from the last byte that is not
+  // '0' (d1 is not 0, so A has one when B has none). 1 <= m <= 15.
+  const uint64_t nzA = (A ^ 0x3030303030303030ull) & 0x00FFFFFFFFFFFFFFull, nzB = B ^ 0x3030303030303030ull;
+  const int m = nzB ? 8 + (63 - std::countl_zero(nzB)) / 8 : 1 + (63 - std::countl_zero(nzA)) / 8;
 
-  char* s = SORTIE;
-  if (negatif) *s++ = '-';
-  int X = d.X;
-  if (X >= -5 && X <= 14) {
-    if (X >= 0) {
-      const int entiers = X + 1;
-      if (m <= entiers) {
-        for (int i = 0; i < m; ++i) *s++ = dg[i];
-        for (int i = m; i < entiers; ++i) *s++ = '0';
-      } else {
-        for (int i = 0; i < entiers; ++i) *s++ = dg[i];
-        *s++ = DS;
-        for (int i = entiers; i < m; ++i) *s++ = dg[i];
-      }
+  // The text is laid out with stores of fixed size, which may write past its
+  // end but never past the 22 bytes: no loop over a variable count of bytes.
+  // q is where the text starts after a sign.
+  SORTIE[0] = '-';
+  char* const q = SORTIE + negatif;  // q <= SORTIE + 1
+  const int X = d.X;
+  char* fin;
+  if (X >= 0 && X <= 14) {
+    const int entiers = X + 1;
+    if (m <= entiers) {
+      // Digits, then the zeros that follow them in A and B: up to SORTIE + 16.
+      std::memcpy(q, &A, 8);
+      std::memcpy(q + 7, &B, 8);
+      fin = q + entiers;
     } else {
-      *s++ = '0';
-      *s++ = DS;
-      for (int i = 1; i < -X; ++i) *s++ = '0';
-      for (int i = 0; i < m; ++i) *s++ = dg[i];
+      // Integer part, separator, the other digits (entiers < m <= 15): the
+      // 15 digits as one 128-bit value, opened after the integer part.
+      const unsigned __int128 S = A | ((unsigned __int128)B << 56);
+      const unsigned __int128 bas = ((unsigned __int128)1 << (8 * entiers)) - 1;
+      const unsigned __int128 T =
+          (S & bas) | ((unsigned __int128)(unsigned char)DS << (8 * entiers)) | ((S & ~bas) << 8);
+      std::memcpy(q, &T, 16);  // up to SORTIE + 17
+      fin = q + m + 1;
     }
+  } else if (X < 0 && X >= -5) {
+    // "0", the separator, -X - 1 zeros, the digits: up to SORTIE + 22.
+    q[0] = '0';
+    q[1] = DS;
+    std::memcpy(q + 2, "0000", 4);
+    std::memcpy(q + 1 - X, &A, 8);
+    std::memcpy(q + 8 - X, &B, 8);
+    fin = q + 1 - X + m;
   } else {
-    *s++ = dg[0];
-    if (m > 1) {
-      *s++ = DS;
-      for (int i = 1; i < m; ++i) *s++ = dg[i];
-    }
-    *s++ = 'E';
-    if (X < 0) {
-      *s++ = '-';
-      X = -X;
-    }
-    // |X| from 15 to 324 here.
-    if (X >= 100) {
-      *s++ = char('0' + X / 100);
-      X %= 100;
-      UTableau::ECRIRE_2(uint32_t(X), s);
-      s += 2;
-    } else if (X >= 10) {
-      UTableau::ECRIRE_2(uint32_t(X), s);
-      s += 2;
-    } else {
-      *s++ = char('0' + X);
-    }
+    // d1, the separator and the other digits when there are any, "E", "-"
+    // for a negative exponent, 1 to 3 exponent digits: up to SORTIE + 22.
+    const uint64_t A2 = A >> 8;  // d2..d7
+    std::memcpy(q + 2, &A2, 8);
+    std::memcpy(q + 8, &B, 8);
+    q[0] = char(A);
+    q[1] = DS;
+    char* e = q + (m > 1 ? m + 1 : 1);
+    *e++ = 'E';
+    *e = '-';
+    e += X < 0;
+    const uint32_t x = uint32_t(X < 0 ? -X : X);  // 6..324
+    const int n = 1 + (x >= 10) + (x >= 100);
+    // The three digits in a word, first digit lowest; the leading zeros are
+    // shifted out.
+    uint32_t mot = uint32_t('0' + x / 100) | uint32_t(UTableau::PAIRES.C[2 * (x % 100)]) << 8 |
+                   uint32_t(UTableau::PAIRES.C[2 * (x % 100) + 1]) << 16;
+    mot >>= 8 * (3 - n);
+    std::memcpy(e, &mot, 2);  // e <= SORTIE + 19: three bytes at most
+    e[2] = char(mot >> 16);
+    fin = e + n;
   }
-  return int(s - SORTIE);
+  return int(fin - SORTIE);
 }
 
 }  // namespace UFichierTexte

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "Unites/Console.h"
+#include "Unites/FormesConsole.h"
 #include "failure/Codes.h"
 #include "failure/Flottants.h"
 #include "failure/Verif.h"
@@ -75,13 +77,51 @@ void LIBERER(TTableau& T) {
   T.CAPACITE = 0;
 }
 
+namespace {
+
+// "case I = " for I = 0, 1, 2...: the index is kept as text and counted up in
+// place, so a prompt costs a few byte stores and one append, not a conversion
+// and three appends. The digits end at a fixed place; "case " moves one byte
+// to the left whenever the index gains a digit.
+struct TInvite {
+  static constexpr int FIN_CHIFFRES = 5 + 10;  // "case " and the 10 digits of an int32
+  char TEXTE[FIN_CHIFFRES + 3];
+  int DEBUT = FIN_CHIFFRES - 1 - 5;  // where "case " starts
+
+  TInvite() {
+    std::memcpy(TEXTE + DEBUT, "case 0 = ", 9);
+  }
+  std::string_view VUE() const {
+    return std::string_view(TEXTE + DEBUT, static_cast<size_t>(FIN_CHIFFRES + 3 - DEBUT));
+  }
+  void SUIVANTE() {
+    int I = FIN_CHIFFRES - 1;
+    while (TEXTE[I] == '9') TEXTE[I--] = '0';
+    if (I >= DEBUT + 5) {
+      ++TEXTE[I];
+      return;
+    }
+    // 9...9 became 10...0: one digit more.
+    --DEBUT;
+    std::memcpy(TEXTE + DEBUT, "case 1", 6);
+  }
+};
+
+// A real in the console real form and the line end, as one piece.
+void ECRIRE_LIGNE_REEL(double V) {
+  char LIGNE[LONG_FORME_REEL + 2];
+  const int N = FORME_REEL(V, LIGNE);
+  LIGNE[N] = '\r';
+  LIGNE[N + 1] = '\n';
+  ECRIRE_TEXTE(std::string_view(LIGNE, static_cast<size_t>(N + 2)));
+}
+
+}  // namespace
+
 [[gnu::noinline]] void SAISIE(TTableau& T) {
+  TInvite INVITE;
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    ECRIRE_TEXTE("case ");
-    IOCHECK();
-    ECRIRE_ENTIER(I);
-    IOCHECK();
-    ECRIRE_TEXTE(" = ");
+    ECRIRE_TEXTE(INVITE.VUE());  // "case ", I, " = "
     IOCHECK();
     FIN_ECRITURE();
     IOCHECK();
@@ -90,6 +130,7 @@ void LIBERER(TTableau& T) {
     T[I] = V;
     SAUTER_FIN_LIGNE();
     IOCHECK();
+    INVITE.SUIVANTE();
   }
 }
 
@@ -116,21 +157,17 @@ constexpr std::string_view ETOILES = "********************";
   IOCHECK();
   FIN_ECRITURE();
   IOCHECK();
+  TInvite INVITE;
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    ECRIRE_TEXTE("case ");
-    IOCHECK();
-    ECRIRE_ENTIER(I);
-    IOCHECK();
-    ECRIRE_TEXTE(" = ");
+    ECRIRE_TEXTE(INVITE.VUE());  // "case ", I, " = "
     IOCHECK();
     FIN_ECRITURE();
     IOCHECK();
-    ECRIRE_REEL(T[I]);
-    IOCHECK();
-    ECRIRE_FIN_LIGNE();
+    ECRIRE_LIGNE_REEL(T[I]);  // the real and the line end
     IOCHECK();
     FIN_ECRITURE();
     IOCHECK();
+    INVITE.SUIVANTE();
   }
   ECRIRE_TEXTE(ETOILES);
   IOCHECK();

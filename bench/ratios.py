@@ -6,8 +6,10 @@ Usage:
       --benchmark_format=json > run.json
   python3 bench/ratios.py run.json        (or the JSON on standard input)
 
-Prints the median time per number of every benchmark, then each ratio against
-its target; the exit status is 1 when a target is missed.
+Prints the median time per number of every benchmark (with the coefficient of
+variation of its repetitions: above a few percent the machine was busy and the
+ratios are not to be trusted), then each ratio against its target; the exit
+status is 1 when a target is missed.
 """
 import json
 import sys
@@ -23,28 +25,32 @@ RATIOS = [
 ]
 
 
-def medians(run):
-    """Median nanoseconds per number, by benchmark name."""
-    out = {}
+ORDER = ["BM_CONV_REEL", "BM_from_chars", "BM_strtod", "BM_FORME_REEL", "BM_to_chars_scientifique16",
+         "BM_snprintf_E16", "BM_FORME_GENERALE", "BM_to_chars_general15", "BM_snprintf_G15"]
+
+
+def aggregates(run):
+    """Median nanoseconds per number and coefficient of variation, by benchmark name."""
+    med, cv = {}, {}
     for b in run["benchmarks"]:
-        if b.get("aggregate_name") != "median":
-            continue
-        name = b.get("run_name", b["name"].rsplit("_median", 1)[0])
-        per_item = b.get("items_per_second")
-        if per_item:
-            out[name] = 1e9 / per_item
-    return out
+        name = b.get("run_name", b["name"])
+        if b.get("aggregate_name") == "median" and b.get("items_per_second"):
+            med[name] = 1e9 / b["items_per_second"]
+        elif b.get("aggregate_name") == "cv":
+            cv[name] = b.get("real_time")
+    return med, cv
 
 
 def main(argv):
     with (open(argv[1]) if len(argv) > 1 else sys.stdin) as f:
         run = json.load(f)
-    m = medians(run)
+    m, cv = aggregates(run)
     if not m:
         sys.exit("no median aggregates: run with --benchmark_repetitions=5 "
                  "--benchmark_report_aggregates_only=true --benchmark_format=json")
-    for name, ns in m.items():
-        print(f"{name:30s} {ns:8.1f} ns/number")
+    for name in sorted(m, key=lambda n: ORDER.index(n) if n in ORDER else len(ORDER)):
+        spread = f"  (cv {cv[name]:.0%})" if cv.get(name) is not None else ""
+        print(f"{name:30s} {m[name]:8.1f} ns/number{spread}")
     print()
     missed = False
     for ours, ref, target, label in RATIOS:

@@ -1,6 +1,7 @@
-// Real text conversion: a 19-digit decimal significand, at most two 64-bit
-// products with the powers of ten, then rounding to 53 bits. Integer
-// arithmetic only, so no floating-point condition can be raised.
+// Real text conversion: a 19-digit decimal significand, one 64-bit product
+// with the power of ten for its exponent (the product of two powers that the
+// rules call for is made at compile time, PUISSANCES_T), then rounding to 53
+// bits. Integer arithmetic only, so no floating-point condition can be raised.
 #include "Unites/nombres/ConvReel.h"
 
 #include <algorithm>
@@ -17,8 +18,7 @@ namespace {
 constexpr uint64_t BITS_INF = 0x7FF0000000000000ull;
 constexpr uint64_t BITS_NAN = 0xFFF8000000000000ull;  // sign bit set, whatever was typed
 
-// A rejection, inside this file: a NaN pattern that no text converts to.
-constexpr uint64_t REJET = 0x7FF0DEAD0000DEADull;
+constexpr uint64_t REJET = BITS_REJET;  // no text converts to this NaN
 
 inline uint64_t SIGNE(bool negatif, uint64_t magnitude) { return magnitude | (uint64_t(negatif) << 63); }
 
@@ -60,6 +60,27 @@ struct TSignificande {
   bool collant;
 };
 
+// The rest of a run of digits once M holds 19: the rounding digit, then
+// whether any later digit is not 0. Rare, so kept out of the main path; it
+// takes S by value and gives it back, so that S stays in registers there.
+struct TSuite {
+  const char* p;
+  TSignificande S;
+};
+[[gnu::noinline, gnu::cold]] TSuite LIRE_AU_DELA(const char* p, const char* fin, TSignificande S) {
+  for (; p < fin; ++p) {
+    const unsigned d = CHIFFRE(*p);
+    if (d > 9) break;
+    if (S.ns == 19) {
+      S.rd = d;
+      S.ns = 20;
+    } else {
+      S.collant |= d != 0;
+    }
+  }
+  return TSuite{p, S};
+}
+
 // Consumes a run of digits: eight at a time while they fit in M, then one by
 // one. Only whole windows of eight digits are taken, so that the pointer moves
 // by a constant on a predicted branch and not by an amount computed from the
@@ -74,22 +95,44 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
   for (; p < fin; ++p) {
     const unsigned d = CHIFFRE(*p);
     if (d > 9) break;
-    if (S.ns < 19) {
-      S.M = S.M * 10 + d;
-      ++S.ns;
-    } else if (S.ns == 19) {
-      S.rd = d;
-      S.ns = 20;
-    } else {
-      S.collant |= d != 0;
+    if (S.ns >= 19) {
+      const TSuite r = LIRE_AU_DELA(p, fin, S);
+      S = r.S;
+      return r.p;
     }
+    S.M = S.M * 10 + d;
+    ++S.ns;
   }
   return p;
 }
 
-// The bits of the result, or REJET. Kept apart from the optional so that the
-// whole conversion stays in registers.
-uint64_t CONVERTIR(std::string_view TEXTE) {
+// Steps 6 and 7 when the product of step 9 is not needed: a zero or an
+// infinity with the sign given.
+[[gnu::noinline]] uint64_t HORS_ECHELLE(bool negatif, uint64_t M, int64_t Z, int64_t T) {
+  if (Z >= 100000 || T >= 1000)
+    T = 1000;
+  else if (Z <= -100000 || T <= -1000)
+    T = -1000;
+  if (M == 0 || T == -1000) return SIGNE(negatif, 0);
+  if (T > GRILLE_MAX) return SIGNE(negatif, BITS_INF);  // T = 1000 included
+  return SIGNE(negatif, 0);  // T < T_MIN: n = G(T) - T is above 17
+}
+
+// Step 11 outside the normal range: B of 2047 or more, or at most 0.
+[[gnu::noinline]] uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B) {
+  if (B >= 2047) return SIGNE(negatif, BITS_INF);
+  if (B < -52) return SIGNE(negatif, 0);
+  const int s = 1 - B;  // 1..53
+  const uint64_t reste = f & ((1ull << s) - 1);
+  const uint64_t moitie = 1ull << (s - 1);
+  f >>= s;
+  if (reste > moitie || (reste == moitie && (f & 1))) ++f;
+  return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
+}
+
+}  // namespace
+
+uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
   static_assert(std::endian::native == std::endian::little);
   const char* p = TEXTE.data();
   const char* const fin = p + TEXTE.size();
@@ -117,7 +160,12 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
   int64_t D = 0;
 
   while (p < fin && *p == '0') ++p;
-  {  // integer part: every digit beyond the 19th raises D
+  if (fin - p >= 2 && CHIFFRE(p[0]) <= 9 && CHIFFRE(p[1]) > 9) {
+    // A single integer digit, as in most texts with an exponent.
+    S.M = CHIFFRE(p[0]);
+    S.ns = 1;
+    ++p;
+  } else {  // integer part: every digit beyond the 19th raises D
     const char* debut = p;
     p = LIRE_CHIFFRES(p, fin, S);
     D += (p - debut) - std::min(S.ns, 19);
@@ -134,10 +182,7 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
     p = LIRE_CHIFFRES(p, fin, S);
     D -= std::min(S.ns, 19) - avant;
   }
-  const uint64_t M0 = S.M;
-  const unsigned rd = S.rd;
-  const bool collant = S.collant;
-  uint64_t M = M0;
+  uint64_t M = S.M;
 
   // Step 6 (syntax): "E" or "e", then at least one byte: an optional sign and
   // digits, of which there may be none after a sign. The value saturates at
@@ -174,61 +219,33 @@ uint64_t CONVERTIR(std::string_view TEXTE) {
   if (p != fin) return REJET;
 
   // Step 5: 19 digits, half to even on the 20th (M <= 10^19 < 2^64 after).
-  if (rd > 5 || (rd == 5 && (collant || (M & 1)))) ++M;
+  if (S.rd > 5 || (S.rd == 5 && (S.collant || (M & 1)))) ++M;
 
-  // Step 6 (value).
-  int64_t T = D + Z;
-  if (Z >= 100000 || T >= 1000)
-    T = 1000;
-  else if (Z <= -100000 || T <= -1000)
-    T = -1000;
-
-  // Step 7.
-  if (M == 0 || T == -1000) return SIGNE(negatif, 0);
-  if (T > GRILLE_MAX) return SIGNE(negatif, BITS_INF);  // T = 1000 included
+  // Steps 6 to 9 on the main path: a product is needed only for a non-zero M
+  // and T in [T_MIN, T_MAX] (|Z| < 100000 keeps T clear of the saturation).
+  const int64_t T = D + Z;
+  if (M == 0 || Z <= -100000 || Z >= 100000 || T < T_MIN || T > T_MAX) return HORS_ECHELLE(negatif, M, Z, T);
 
   // Step 8.
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
 
-  // Step 9: T in (-1000, 432]; below T_MIN, n = G(T) - T is above 17.
-  const int t = int(T);
-  if (t < T_MIN) return SIGNE(negatif, 0);
-  if (t != 0) x = PRODUIT_NORMALISE(x, PUISSANCES_T[t - T_MIN]);
+  // Step 9.
+  if (T != 0) x = PRODUIT_NORMALISE(x, PUISSANCES_T[T - T_MIN]);
 
-  // Step 10: to 53 bits, half to even on the 11 bits dropped.
+  // Step 10: to 53 bits, half to even on the 11 bits dropped: up when bit 10
+  // is set and so is a bit below it or bit 11 (f & 0xBFF).
   uint64_t f = x.F;
   int e = x.E;
-  uint64_t arrondi = (f >> 10) & 1;
-  if ((f & 0xFFF) == 0x400) arrondi = 0;
-  f = (f >> 11) + arrondi;
-  if (f == (1ull << 53)) {
-    f >>= 1;
-    ++e;
-  }
-  int B = e + 1086;
+  f = (f >> 11) + ((f >> 10) & uint64_t((f & 0xBFF) != 0));
+  const int retenue = int(f >> 53);  // f reached 2^53: halve it
+  f >>= retenue;
+  e += retenue;
+  const int B = e + 1086;
 
-  // Step 11.
-  if (B >= 2047) return SIGNE(negatif, BITS_INF);
-  if (B < -52) return SIGNE(negatif, 0);
-  if (B <= 0) {
-    const int s = 1 - B;  // 1..53
-    const uint64_t reste = f & ((1ull << s) - 1);
-    const uint64_t moitie = 1ull << (s - 1);
-    f >>= s;
-    if (reste > moitie || (reste == moitie && (f & 1))) ++f;
-    return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
-  }
-  // Step 12.
-  return SIGNE(negatif, (uint64_t(B) << 52) | (f & ((1ull << 52) - 1)));
-}
-
-}  // namespace
-
-std::optional<double> CONV_REEL(std::string_view TEXTE) {
-  const uint64_t b = CONVERTIR(TEXTE);
-  if (b == REJET) return std::nullopt;
-  return std::bit_cast<double>(b);
+  // Steps 11 and 12.
+  if (unsigned(B - 1) < 2046u) return SIGNE(negatif, (uint64_t(B) << 52) | (f & ((1ull << 52) - 1)));
+  return HORS_NORMAUX(negatif, f, B);
 }
 
 }  // namespace UTableau

@@ -1,11 +1,25 @@
 // Real text conversion: a text (at most 255 bytes) to a double, or a rejection.
 // Integer arithmetic only: it never raises a floating-point condition.
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace UTableau {
 
-std::optional<double> CONV_REEL(std::string_view TEXTE);
+// The same conversion as the bits of the double, or BITS_REJET for a
+// rejection (a NaN pattern that no text converts to). CONV_REEL is this
+// wrapped in the optional, inline, so that the value comes back in a register
+// and not through a byte-wise copy in memory.
+constexpr uint64_t BITS_REJET = 0x7FF0DEAD0000DEADull;
+uint64_t CONV_REEL_BITS(std::string_view TEXTE);
+
+// The conversion itself.
+inline std::optional<double> CONV_REEL(std::string_view TEXTE) {
+  const uint64_t b = CONV_REEL_BITS(TEXTE);
+  if (b == BITS_REJET) return std::nullopt;
+  return std::bit_cast<double>(b);
+}
 
 }  // namespace UTableau

@@ -7,7 +7,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <random>
@@ -20,6 +22,8 @@
 #include "Unites/nombres/Chiffres.h"
 #include "Unites/nombres/ConvEntier.h"
 #include "Unites/nombres/ConvReel.h"
+#include "Unites/nombres/EcritureDecimale.h"
+#include "Unites/nombres/Puissances10.h"
 
 using namespace UTableau;
 using UFichierTexte::ANALYSE_CHAMP;
@@ -56,7 +60,7 @@ std::string generale(double v, char ds) {
   std::memset(s, '#', sizeof s);
   int n = FORME_GENERALE(v, ds, s);
   EXPECT_LE(n, 22);
-  EXPECT_EQ(s[n], '#') << "wrote past the length";
+  EXPECT_EQ(s[22], '#') << "wrote past 22 bytes";
   return std::string(s, size_t(n));
 }
 
@@ -145,6 +149,40 @@ TEST(NombresChiffres, MiseAEchelleSurTousLesExposants) {
         ASSERT_NE(x.K, 0) << e;  // the grid value 0 would lose a bit
       }
     }
+  }
+}
+
+// The power of ten of step 2 comes from a table made at compile time; here k
+// is computed at run time by the double multiplication of the rule itself.
+TEST(NombresChiffres, IndiceDeGrilleCommeLaMultiplication) {
+  volatile double constante = 0.30102999566398120;  // volatile: a multiplication at run time
+  for (int e = -1137; e <= 960; ++e) {
+    if (e >= -61 && e <= 0) continue;
+    const double produit = double(-61 - e) * constante;
+    int k = int(produit);
+    if (produit > 0 && double(k) != produit) ++k;
+    ASSERT_EQ(MISE_A_ECHELLE(1ull << 63, e).K, GRILLE(k)) << e;
+  }
+}
+
+// Eight digits in a word, against a decimal counter, over every value.
+TEST(NombresChiffres, HuitChiffresEnMot) {
+  char compteur[8];
+  std::memset(compteur, '0', 8);
+  for (uint32_t v = 0; v < 100000000u; ++v) {
+    uint64_t attendu;
+    std::memcpy(&attendu, compteur, 8);
+    if (HUIT_ASCII(v) != attendu) FAIL() << v;
+    for (int i = 7; i >= 0 && ++compteur[i] > '9'; --i) compteur[i] = '0';
+  }
+}
+
+TEST(NombresChiffres, NombreDeChiffres) {
+  EXPECT_EQ(NB_CHIFFRES(1), 1);
+  EXPECT_EQ(NB_CHIFFRES(~0ull), 20);
+  for (int n = 1; n < 20; ++n) {
+    EXPECT_EQ(NB_CHIFFRES(P10[n] - 1), n) << n;
+    EXPECT_EQ(NB_CHIFFRES(P10[n]), n + 1) << n;
   }
 }
 
@@ -263,6 +301,23 @@ TEST(FormeGenerale, TableDuTexte) {
 
 // The general form of the twin-vector file reads back through the file's
 // parser to the double that the text itself gives.
+// Into buffers of exactly the announced size, on the heap, so that a write
+// past them shows under the address sanitizer.
+TEST(FormeGenerale, TamponsExacts) {
+  std::mt19937_64 g(5);
+  auto r = std::make_unique<char[]>(LONG_FORME_REEL);
+  auto t = std::make_unique<char[]>(UFichierTexte::MAX_FORME_GENERALE);
+  for (int i = 0; i < 200000; ++i) {
+    // Uniform bit patterns, then values of every decimal size with few digits.
+    double v = i % 2 ? D(g()) : std::ldexp(double(g() % 1000), int(g() % 120) - 60) * (g() % 2 ? 1 : -1);
+    ASSERT_EQ(FORME_REEL(v, r.get()), 24);
+    for (char ds : {'.', ','}) {
+      int n = FORME_GENERALE(v, ds, t.get());
+      ASSERT_TRUE(n >= 1 && n <= 22);
+    }
+  }
+}
+
 TEST(FormeGenerale, RelueParLAnalyseur) {
   std::mt19937_64 g(99);
   for (int i = 0; i < 20000; ++i) {
@@ -435,6 +490,10 @@ TEST(ConvReel, SignificandeDeDixNeufChiffres) {
   EXPECT_EQ(lu(CONV_REEL("18446744073709553665")), bas);
   // The same with a later non-zero digit: ...367, so ...3670 and above it.
   EXPECT_EQ(lu(CONV_REEL("184467440737095536650001e-4")), haut);
+  // Digits after the point count only as later digits once M is full.
+  EXPECT_EQ(lu(CONV_REEL("18446744073709553665.000")), bas);
+  EXPECT_EQ(lu(CONV_REEL("18446744073709553665.0001")), haut);
+  EXPECT_EQ(lu(CONV_REEL("1844674407370955366.5")), lu(CONV_REEL("1844674407370955366")));
   // Rounding digit 5, M odd: up to ...368.
   EXPECT_EQ(lu(CONV_REEL("18446744073709553675")), haut);
   // A rounding digit below 5 never rounds, whatever follows.
@@ -446,6 +505,37 @@ TEST(ConvReel, SignificandeDeDixNeufChiffres) {
   // Longer than 255 bytes still converts (the callers limit the length).
   EXPECT_EQ(lu(CONV_REEL("1" + std::string(299, '0'))), lu(CONV_REEL("1000000000000000000e281")));
   EXPECT_EQ(lu(CONV_REEL("0." + std::string(400, '0') + "1e400")), lu(CONV_REEL("1e-1")));
+}
+
+// The same digits and decimal exponent, laid out in different ways, must give
+// the very same double: the eight-byte windows, the single-byte loops and the
+// exponent read from the text's end all meet here.
+TEST(ConvReel, MemesChiffresAutrementEcrits) {
+  std::mt19937_64 g(11);
+  char t[64];
+  for (int i = 0; i < 20000; ++i) {
+    double v = D(g());
+    if (!std::isfinite(v) || v == 0) continue;
+    std::snprintf(t, sizeof t, "%.16e", v);
+    const std::string s = t;
+    const size_t pe = s.find('e');
+    const std::string signe = s[0] == '-' ? "-" : "";
+    const std::string m = s.substr(signe.size(), pe - signe.size());  // d.dddddddddddddddd
+    const std::string chiffres = m.substr(0, 1) + m.substr(2);       // 17 digits
+    const int x = std::stoi(s.substr(pe + 1));
+    const uint64_t attendu = lu(CONV_REEL(s));
+    ASSERT_NE(attendu, REJET) << s;
+    const std::string variantes[] = {
+        "   " + s,
+        (signe.empty() ? "+" : signe) + m + "E" + (x < 0 ? "-" : "+") + std::string(5, '0') + std::to_string(std::abs(x)),
+        signe + chiffres + "e" + std::to_string(x - 16),
+        signe + "0.000" + chiffres + "e" + std::to_string(x + 4),
+        signe + chiffres.substr(0, 10) + "." + chiffres.substr(10) + "e" + std::to_string(x - 9),
+        signe + "000000000000" + chiffres + "00e" + std::to_string(x - 18),
+        signe + chiffres + (x - 16 < 0 ? "e-" : "e+") + std::to_string(std::abs(x - 16)),
+    };
+    for (const auto& w : variantes) ASSERT_EQ(lu(CONV_REEL(w)), attendu) << s << " / " << w;
+  }
 }
 
 // The exponent saturates at 100000, and the decimal exponent T at +-1000.

@@ -148,6 +148,21 @@ TEST(Puissances, NegativesRecalculees) {
   }
 }
 
+// The factors of the real text conversion for every decimal exponent T: the
+// grid power, the negative power or their normalized product, by the rule.
+TEST(Puissances, FacteursParExposant) {
+  for (int T = T_MIN; T <= T_MAX; ++T) {
+    const int K = GRILLE(T), n = K - T;
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, NEGATIVES_NB);
+    const TEchelle g = attendu(K), h = attendu(-n);
+    TEchelle c = n == 0 ? g : K == 0 ? h : PRODUIT_NORMALISE(g, h);
+    EXPECT_EQ(PUISSANCES_T[T - T_MIN].F, c.F) << T;
+    EXPECT_EQ(PUISSANCES_T[T - T_MIN].E, c.E) << T;
+  }
+  EXPECT_EQ(GRILLE(T_MIN - 1) - (T_MIN - 1), NEGATIVES_NB);  // below T_MIN, n is 18
+}
+
 TEST(Puissances, GrilleDeDefinition) {
   for (int t = -1200; t <= 1200; ++t) {
     int attendu_g = GRILLE_MIN + GRILLE_PAS * (GRILLE_NB - 1);  // 432 when t is above every value
