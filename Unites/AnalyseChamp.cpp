@@ -10,7 +10,8 @@ namespace UFichierTexte {
 
 std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
   // Step 1: a byte 0 ends the text.
-  if (const void* z = std::memchr(CHAMP.data(), 0, CHAMP.size()))
+  // (An empty view may have no storage at all: memchr must not see it.)
+  if (const void* z = CHAMP.empty() ? nullptr : std::memchr(CHAMP.data(), 0, CHAMP.size()))
     CHAMP = CHAMP.substr(0, size_t(static_cast<const char*>(z) - CHAMP.data()));
   // Steps 2 and 3, before any trimming.
   if (TS != DS && CHAMP.find(TS) != std::string_view::npos) return std::nullopt;

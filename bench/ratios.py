@@ -8,7 +8,7 @@ Usage:
 
 Prints the median time per number of every benchmark (with the coefficient of
 variation of its repetitions: above a few percent the machine was busy and the
-ratios are not to be trusted), then each ratio against its target; the exit
+ratios are not reliable), then each ratio against its target; the exit
 status is 1 when a target is missed.
 """
 import json

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -493,7 +494,8 @@ TEST(ConvReel, SignificandeDeDixNeufChiffres) {
   // Digits after the point count only as later digits once M is full.
   EXPECT_EQ(lu(CONV_REEL("18446744073709553665.000")), bas);
   EXPECT_EQ(lu(CONV_REEL("18446744073709553665.0001")), haut);
-  EXPECT_EQ(lu(CONV_REEL("1844674407370955366.5")), lu(CONV_REEL("1844674407370955366")));
+  EXPECT_EQ(lu(CONV_REEL("1844674407370955366.5e1")), bas);
+  EXPECT_EQ(lu(CONV_REEL("1844674407370955367.5e1")), haut);
   // Rounding digit 5, M odd: up to ...368.
   EXPECT_EQ(lu(CONV_REEL("18446744073709553675")), haut);
   // A rounding digit below 5 never rounds, whatever follows.
@@ -572,6 +574,30 @@ TEST(ConvReel, ExposantSature) {
   EXPECT_EQ(lu(CONV_REEL("7.5e-324")), 2);
   EXPECT_EQ(lu(CONV_REEL("2e-324")), 0);
   EXPECT_EQ(lu(CONV_REEL("-4e-324")), MOINS_ZERO | 1);
+}
+
+// The cores work in integers: no floating-point flag at all, not even
+// inexact, comes up while they convert.
+TEST(NombresChiffres, AucunDrapeauFlottant) {
+  std::mt19937_64 g(3);
+  std::vector<double> v;
+  std::vector<std::string> textes;
+  char t[64];
+  for (int i = 0; i < 20000; ++i) {
+    v.push_back(D(g()));
+    std::snprintf(t, sizeof t, "%.17g", v.back());
+    textes.push_back(t);
+  }
+  for (const char* x : {"1e400", "-1e-400", "2.4703282292062328e-324", "1.7976931348623159e308", "inf", "nan",
+                        "4.9406564584124654E-324", "123456789012345678901234567890"})
+    textes.push_back(x);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  uint64_t cumul = 0;
+  char s[32];
+  for (double x : v) cumul += uint64_t(FORME_REEL(x, s)) + uint64_t(FORME_GENERALE(x, ',', s));
+  for (const auto& x : textes) cumul += lu(CONV_REEL(x)) + lu(ANALYSE_CHAMP(x, '.', ','));
+  const int drapeaux = std::fetestexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(drapeaux, 0) << cumul;
 }
 
 // ---------------------------------------------------------------- file parser
@@ -695,4 +721,12 @@ TEST(AnalyseChamp, Message) {
   EXPECT_EQ(MESSAGE_CHAMP(" 1,5 "), "\" 1,5 \" is an invalid float");
   // The field as cut from the line, a byte 0 and all.
   EXPECT_EQ(MESSAGE_CHAMP(std::string_view("a\0b", 3)), std::string("\"a\0b\" is an invalid float", 25));
+}
+
+// An empty field given as a view without storage (as an empty line yields):
+// rejected like any empty text, and the sanitizer build sees no null pointer
+// reach the byte search.
+TEST(AnalyseChampVide, VueSansStockage) {
+  EXPECT_FALSE(ANALYSE_CHAMP(std::string_view(), '.', ',').has_value());
+  EXPECT_FALSE(ANALYSE_CHAMP(std::string_view(), ',', '.').has_value());
 }

@@ -2,25 +2,31 @@
 // floating point), over random doubles and over the public decimal texts of
 // ../shared/data/parse-number-fxx.
 //
-// What must hold, and what is only counted:
-// - digit generation, 17 digits: equal to the correctly rounded digits while
-//   no scaling is needed (binary exponent of the 64-bit significand between
-//   -61 and 0); after scaling at most one unit off in the 17th digit;
+// The references give the correctly rounded results, and, from the bounds of
+// the errors of the 64-bit powers and products, the exact set of results the
+// rules allow (mostly one). What is checked:
+// - digit generation, 17 digits: the correctly rounded digits while no scaling
+//   is needed (binary exponent of the 64-bit significand between -61 and 0);
+//   after scaling, within the allowed set, so at most one unit off in the 17th
+//   digit; 15 digits: the 17 rounded half up on the 16th;
 // - general real form: its 15 digits within one unit of the correctly rounded
-//   15 digits; read back, the same double by both readers, and written again,
-//   the same text;
+//   ones; read back, the same double by both readers and with either
+//   separator, an allowed double, and written again, the same text;
 // - console real form: read back, the very same double inside the unscaled
-//   range; elsewhere within one unit in the last place;
-// - real text conversion over the data: at most one unit in the last place from
-//   the correctly rounded double, and every difference explained by the 19-digit
-//   significand, by the 64-bit scaled product, or (subnormal results) by the
-//   rounding to 53 bits before the rounding to the subnormal's precision.
+//   range; elsewhere an allowed double within one unit in the last place;
+// - real text conversion: an allowed double for every text of the data, at
+//   most one unit in the last place from the correctly rounded one, each
+//   difference put down to the 19-digit significand, the scaled product, or
+//   (subnormal results) the rounding to 53 bits before the subnormal's own;
+//   texts whose 20th digit alone decides; acceptance against the grammar.
+// Counts go to standard output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -728,11 +734,11 @@ TEST(NombresReferenceAllerRetour, FormeReelRelue) {
   std::cout << "[ console ] " << v.size() << " doubles: " << exacts << " unscaled, all read back exactly; "
             << hors << " scaled, " << hors_voisins << " read back as a neighbour\n";
   // The fixed texts read back too (NaN as the one quiet NaN the reader makes).
-  const double speciaux[] = {0.0, -0.0, depuis_bits(INFINI), -depuis_bits(INFINI), depuis_bits(0x7FF8000000000000ull)};
+  const double fixes[] = {0.0, -0.0, depuis_bits(INFINI), -depuis_bits(INFINI), depuis_bits(0x7FF8000000000000ull)};
   const uint64_t relus[] = {0, SIGNE, INFINI, INFINI | SIGNE, 0xFFF8000000000000ull};
   for (int i = 0; i < 5; ++i) {
     char t[UTableau::LONG_FORME_REEL];
-    std::string_view texte(t, static_cast<size_t>(UTableau::FORME_REEL(speciaux[i], t)));
+    std::string_view texte(t, static_cast<size_t>(UTableau::FORME_REEL(fixes[i], t)));
     std::optional<double> a = UTableau::CONV_REEL(texte);
     ASSERT_TRUE(a) << texte;
     EXPECT_EQ(hex(bits_de(*a)), hex(relus[i])) << texte;
