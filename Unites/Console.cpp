@@ -3,6 +3,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "Unites/FormesConsole.h"
 #include "Unites/nombres/ConvEntier.h"
 #include "Unites/nombres/ConvReel.h"
@@ -45,6 +49,29 @@ constexpr int MAX_JETON = 255;
 
 enum class TIssue { JETON, RIEN, TROP_LONG };
 
+// The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
+// is below 32). Sixteen bytes at a time while they lie inside the buffer's
+// array (BORNE is its end): bytes past the fill count are read but masked off.
+const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
+#if defined(__SSE2__)
+  const __m128i BLANC = _mm_set1_epi8(32);
+  while (P < FINP && P + 16 <= BORNE) {
+    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    // min(x, 32) == x exactly for the bytes of 32 or less, unsigned
+    unsigned M = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(X, BLANC), X)));
+    const ptrdiff_t RESTE = FINP - P;
+    if (RESTE < 16) M &= (1u << RESTE) - 1;
+    if (M != 0) return P + __builtin_ctz(M);
+    if (RESTE <= 16) return FINP;
+    P += 16;
+  }
+#else
+  (void)BORNE;
+#endif
+  while (P < FINP && *P > 32) ++P;
+  return P;
+}
+
 // Skips bytes up to 32 (line ends included), then collects the bytes above 32.
 // RIEN: the end of input, a byte 26 or a refused refill came first. A token
 // longer than 255 bytes is consumed whole and reported as TROP_LONG. VUE is
@@ -66,8 +93,7 @@ TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
   {
     const uint8_t* const DEBUT = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* P = DEBUT;
-    while (P < FINP && *P > 32) ++P;  // 26 is below 32: it ends the token too
+    const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
     if (P < FINP) {
       T.POS = static_cast<int32_t>(P - T.OCTETS);
       if (P - DEBUT > MAX_JETON) return TIssue::TROP_LONG;
@@ -80,9 +106,8 @@ TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
   bool TROP = false;
   for (;;) {
     const uint8_t* DEBUT = T.OCTETS + T.POS;
-    const uint8_t* P = DEBUT;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    while (P < FINP && *P > 32) ++P;
+    const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
     int K = static_cast<int>(P - DEBUT);
     if (LONGUEUR + K > MAX_JETON) {
       TROP = true;

@@ -5,11 +5,43 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "failure/Codes.h"
 #include "failure/Verif.h"
 #include "platform/Es.h"
 
 namespace UTableau {
+
+namespace {
+
+// The first CR, LF or byte 26 in [P, FINP), or FINP. Sixteen bytes at a time
+// while they lie inside the buffer's array (BORNE is its end): bytes past the
+// fill count are read with them but masked off.
+const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
+#if defined(__SSE2__)
+  const __m128i LF = _mm_set1_epi8(10), CR = _mm_set1_epi8(13), SUB = _mm_set1_epi8(OCTET_FIN);
+  while (P < FINP && P + 16 <= BORNE) {
+    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    unsigned M = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, LF), _mm_cmpeq_epi8(X, CR)), _mm_cmpeq_epi8(X, SUB))));
+    const ptrdiff_t RESTE = FINP - P;
+    if (RESTE < 16) M &= (1u << RESTE) - 1;
+    if (M != 0) return P + __builtin_ctz(M);
+    if (RESTE <= 16) return FINP;
+    P += 16;
+  }
+#else
+  (void)BORNE;
+#endif
+  // The three stop bytes are all below 27: one compare passes every other byte.
+  while (P < FINP && (*P > OCTET_FIN || (*P != 13 && *P != 10 && *P != OCTET_FIN))) ++P;
+  return P;
+}
+
+}  // namespace
 
 bool REMPLIR(TTamponEntree& T) {
   T.POS = 0;
@@ -34,10 +66,8 @@ void LIRE_LIGNE_TAMPON(TTamponEntree& T, std::string& LIGNE) {
   if (T.POS >= T.FIN && !REMPLIR(T)) return;
   for (;;) {
     const uint8_t* DEBUT = T.OCTETS + T.POS;
-    const uint8_t* P = DEBUT;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    // The three stop bytes are all below 27: one compare passes every other byte.
-    while (P < FINP && (*P > OCTET_FIN || (*P != 13 && *P != 10 && *P != OCTET_FIN))) ++P;
+    const uint8_t* const P = FIN_DE_LIGNE(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
     try {
       LIGNE.append(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
     } catch (const std::bad_alloc&) {
@@ -53,9 +83,8 @@ void SAUTER_LIGNE_TAMPON(TTamponEntree& T) {
   if (CODE_ES_EN_ATTENTE != 0) return;
   if (T.POS >= T.FIN && !REMPLIR(T)) return;
   for (;;) {
-    const uint8_t* P = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    while (P < FINP && (*P > OCTET_FIN || (*P != 13 && *P != 10 && *P != OCTET_FIN))) ++P;
+    const uint8_t* const P = FIN_DE_LIGNE(T.OCTETS + T.POS, FINP, T.OCTETS + TAILLE_TAMPON);
     T.POS = static_cast<int32_t>(P - T.OCTETS);
     if (P < FINP) break;
     if (!REMPLIR(T)) return;

@@ -65,8 +65,10 @@ TTableau::~TTableau() { std::free(D); }
     T.D = D;
     T.CAPACITE = static_cast<int32_t>(CAPACITE);
   }
-  // Elements beyond the length may hold values from before a cut.
-  if (N > T.LONGUEUR) std::memset(T.D + T.LONGUEUR, 0, static_cast<size_t>(N - T.LONGUEUR) * sizeof(double));
+  // Elements beyond the length may hold values from before a cut. One element
+  // more, the loader's case, is one store rather than a call.
+  if (N - 1 == T.LONGUEUR) T.D[T.LONGUEUR] = +0.0;
+  else if (N > T.LONGUEUR) std::memset(T.D + T.LONGUEUR, 0, static_cast<size_t>(N - T.LONGUEUR) * sizeof(double));
   T.LONGUEUR = N;
 }
 
