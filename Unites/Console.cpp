@@ -52,7 +52,7 @@ enum class TIssue { JETON, RIEN, TROP_LONG };
 // The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
 // is below 32). Sixteen bytes at a time while they lie inside the buffer's
 // array (BORNE is its end): bytes past the fill count are read but masked off.
-const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
+inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
 #if defined(__SSE2__)
   const __m128i BLANC = _mm_set1_epi8(32);
   while (P < FINP && P + 16 <= BORNE) {

@@ -20,7 +20,7 @@ namespace {
 // The first CR, LF or byte 26 in [P, FINP), or FINP. Sixteen bytes at a time
 // while they lie inside the buffer's array (BORNE is its end): bytes past the
 // fill count are read with them but masked off.
-const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
+inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
 #if defined(__SSE2__)
   const __m128i LF = _mm_set1_epi8(10), CR = _mm_set1_epi8(13), SUB = _mm_set1_epi8(OCTET_FIN);
   while (P < FINP && P + 16 <= BORNE) {
@@ -107,6 +107,20 @@ bool FIN_TAMPON(TTamponEntree& T) {
 void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
   if (CODE_ES_EN_ATTENTE != 0) return;
   const uint8_t* P = static_cast<const uint8_t*>(OCTETS);
+  // The usual piece, a prompt or a line of up to 32 bytes with room left: two
+  // overlapping copies of fixed size, made in registers, no call.
+  if (N >= 8 && N <= 32 && N < static_cast<size_t>(TAILLE_TAMPON - T.N)) {
+    uint8_t* const D = T.OCTETS + T.N;
+    if (N >= 16) {
+      std::memcpy(D, P, 16);
+      std::memcpy(D + N - 16, P + N - 16, 16);
+    } else {
+      std::memcpy(D, P, 8);
+      std::memcpy(D + N - 8, P + N - 8, 8);
+    }
+    T.N += static_cast<int32_t>(N);
+    return;
+  }
   while (N > 0) {
     size_t PLACE = static_cast<size_t>(TAILLE_TAMPON - T.N);
     size_t K = N < PLACE ? N : PLACE;

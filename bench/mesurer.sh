@@ -4,20 +4,26 @@
 # output to /dev/null and to a pipe. Prints one markdown table.
 #
 #   bench/mesurer.sh [BUILD_DIR]          default: build
-#   REPETITIONS=5 TAILLES="1000000 4000000" bench/mesurer.sh build
+#   REPETITIONS=7 TAILLES="1000000 4000000" BRUTS=runs.tsv bench/mesurer.sh build
+#
+# BRUTS, when set, names a file that receives every single run (program,
+# elements, output, role, repetition, seconds, peak kilobytes).
 #
 # Needs the built programs and floor (cmake --build BUILD_DIR --target vecprod
 # vecshow floor), /usr/bin/time (Debian package time), python3 and awk;
-# strace for the system-call cross-check (skipped with a message without it).
-# Wall time is the median of REPETITIONS runs, taken in turn so that a busy
-# moment of the machine falls on every contender alike; peak memory is the
-# largest maximum resident set that /usr/bin/time -v reports.
+# strace for the system-call cross-check (reported as not run without it).
+#
+# The machine may be shared: each repetition runs every contender of every
+# size once, back to back, so that a busy moment weighs on all of them alike.
+# Wall times are medians over the repetitions; a ratio to the floor is the
+# median of the ratios of runs made side by side in the same repetition.
+# Peak memory is the largest maximum resident set that /usr/bin/time -v gives.
 set -euo pipefail
 
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$racine/build}"
 bin="$(cd "$build/bin" && pwd)"
-repetitions="${REPETITIONS:-5}"
+repetitions="${REPETITIONS:-7}"
 tailles="${TAILLES:-1000000 4000000}"
 
 for outil in "$bin/vecprod" "$bin/vecshow" "$bin/floor"; do
@@ -45,18 +51,42 @@ n, chemin, twin = int(sys.argv[1]), sys.argv[2], sys.argv[3]
 r = random.Random(n)
 with open(chemin, "w") as f:
     f.write("%d\n" % n)
-    lot = []
-    for i in range(2 * n):
-        lot.append(repr(r.uniform(-1000.0, 1000.0)))
-        if len(lot) == 100000:
-            f.write("\n".join(lot) + "\n")
-            lot = []
-    if lot:
-        f.write("\n".join(lot) + "\n")
+    for debut in range(0, 2 * n, 100000):
+        f.write("".join(repr(r.uniform(-1000.0, 1000.0)) + "\n"
+                        for _ in range(min(100000, 2 * n - debut))))
     f.write(twin + "\n\n")
 EOF
   printf '%s\n\n' "$travail/twin_$n.txt" > "$travail/show_$n.in"
 }
+
+taille() { stat -c %s "$1"; }
+
+# SOL := the floor's command line for vecprod at a size: what it needs to make
+# the same calls.
+sol_prod() {
+  SOL=("$bin/floor" vecprod "$1" "$(taille "$travail/prod_$1.in")" "$(taille "$travail/twin_$1.txt")"
+       "$travail/twin_sol_$1.txt")
+}
+
+for n in $tailles; do
+  echo "mesurer: inputs for $n elements" >&2
+  generer "$n"
+  # One untimed run writes the file that vecshow and the floor need.
+  "$bin/vecprod" < "$travail/prod_$n.in" > "$travail/prod.out"
+  "$bin/vecshow" < "$travail/show_$n.in" > "$travail/show.out"
+  # The floor must write what the programs write, byte count for byte count.
+  sol_prod "$n"
+  "${SOL[@]}" < "$travail/prod_$n.in" > "$travail/sol_prod.out"
+  "$bin/floor" vecshow "$n" < "$travail/show_$n.in" > "$travail/sol_show.out"
+  for paire in "prod.out sol_prod.out" "twin_$n.txt twin_sol_$n.txt" "show.out sol_show.out"; do
+    a="${paire% *}" b="${paire#* }"
+    if [ "$(taille "$travail/$a")" != "$(taille "$travail/$b")" ]; then
+      echo "mesurer: floor and program differ in size: $a $b" >&2
+      exit 1
+    fi
+  done
+  rm -f "$travail"/*.out
+done
 
 # --- one timed run ---------------------------------------------------------
 # mesurer_une SORTIE ENTREE commande...: SORTIE is null or pipe. Prints
@@ -65,7 +95,7 @@ EOF
 mesurer_une() {
   local sortie="$1" entree="$2"
   shift 2
-  local rapport="$travail/time.txt" debut fin
+  local rapport="$travail/time.txt" debut fin kio
   debut="$EPOCHREALTIME"
   if [ "$sortie" = null ]; then
     /usr/bin/time -v -o "$rapport" "$@" < "$entree" > /dev/null
@@ -73,7 +103,6 @@ mesurer_une() {
     /usr/bin/time -v -o "$rapport" "$@" < "$entree" | cat > /dev/null
   fi
   fin="$EPOCHREALTIME"
-  local kio
   kio="$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$rapport")"
   grep -q '^[[:space:]]*Exit status: 0$' "$rapport" || {
     echo "mesurer: failed run: $*" >&2; cat "$rapport" >&2; exit 1; }
@@ -98,57 +127,36 @@ END {
   for (i = 1; i <= NR; i++) printf "case %d = %.16E\r\n", i - 1, b[i]
   print "********************\r" }'
 
-# mesurer PROGRAMME TAILLE SORTIE ROLE ENTREE commande...: one run, recorded.
+# mesurer PROGRAMME TAILLE SORTIE ROLE REPETITION ENTREE commande...: one run, recorded.
 mesurer() {
-  local prog="$1" n="$2" sortie="$3" role="$4" entree="$5" mesure
-  shift 5
+  local prog="$1" n="$2" sortie="$3" role="$4" rep="$5" entree="$6" mesure
+  shift 6
   mesure="$(mesurer_une "$sortie" "$entree" "$@")"
-  printf '%s\t%s\t%s\t%s\t%s\n' "$prog" "$n" "$sortie" "$role" "${mesure/ /$'\t'}" >> "$resultats"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$prog" "$n" "$sortie" "$role" "$rep" "${mesure/ /$'\t'}" >> "$resultats"
 }
 
-for n in $tailles; do
-  echo "mesurer: inputs for $n elements" >&2
-  generer "$n"
-  prod_in="$travail/prod_$n.in"
-  show_in="$travail/show_$n.in"
-  twin="$travail/twin_$n.txt"
-  # One untimed run writes the file that vecshow and the floor need.
-  "$bin/vecprod" < "$prod_in" > "$travail/prod_$n.out"
-  octets_in="$(stat -c %s "$prod_in")"
-  octets_twin="$(stat -c %s "$twin")"
-  sol_prod=("$bin/floor" vecprod "$n" "$octets_in" "$octets_twin" "$travail/twin_sol_$n.txt")
-  sol_show=("$bin/floor" vecshow "$n")
-
-  # The floor must write what the programs write, byte count for byte count.
-  "${sol_prod[@]}" < "$prod_in" > "$travail/sol_prod.out"
-  "$bin/vecshow" < "$show_in" > "$travail/show_$n.out"
-  "${sol_show[@]}" < "$show_in" > "$travail/sol_show.out"
-  for paire in "prod_$n.out sol_prod.out" "twin_$n.txt twin_sol_$n.txt" "show_$n.out sol_show.out"; do
-    a="${paire% *}" b="${paire#* }"
-    if [ "$(stat -c %s "$travail/$a")" != "$(stat -c %s "$travail/$b")" ]; then
-      echo "mesurer: floor and program differ in size: $a $b" >&2
-      exit 1
-    fi
-  done
-  rm -f "$travail/prod_$n.out" "$travail/show_$n.out" "$travail/sol_prod.out" "$travail/sol_show.out"
-
-  for rep in $(seq "$repetitions"); do
-    echo "mesurer: $n elements, run $rep of $repetitions" >&2
+for rep in $(seq "$repetitions"); do
+  echo "mesurer: repetition $rep of $repetitions" >&2
+  for n in $tailles; do
+    prod_in="$travail/prod_$n.in"
+    show_in="$travail/show_$n.in"
+    sol_prod "$n"
     for sortie in null pipe; do
-      mesurer vecprod "$n" "$sortie" floor "$prod_in" "${sol_prod[@]}"
-      mesurer vecprod "$n" "$sortie" programme "$prod_in" "$bin/vecprod"
-      mesurer vecprod "$n" "$sortie" awk "$prod_in" awk -v fichier="$travail/twin_awk_$n.txt" "$AWK_PROD"
-      mesurer vecshow "$n" "$sortie" floor "$show_in" "${sol_show[@]}"
-      mesurer vecshow "$n" "$sortie" programme "$show_in" "$bin/vecshow"
-      mesurer vecshow "$n" "$sortie" awk "$twin" awk -F';' "$AWK_SHOW"
+      mesurer vecprod "$n" "$sortie" floor "$rep" "$prod_in" "${SOL[@]}"
+      mesurer vecprod "$n" "$sortie" programme "$rep" "$prod_in" "$bin/vecprod"
+      mesurer vecprod "$n" "$sortie" awk "$rep" "$prod_in" \
+        awk -v fichier="$travail/twin_awk_$n.txt" "$AWK_PROD"
+      mesurer vecshow "$n" "$sortie" floor "$rep" "$show_in" "$bin/floor" vecshow "$n"
+      mesurer vecshow "$n" "$sortie" programme "$rep" "$show_in" "$bin/vecshow"
+      mesurer vecshow "$n" "$sortie" awk "$rep" "$travail/twin_$n.txt" awk -F';' "$AWK_SHOW"
     done
   done
-  rm -f "$prod_in" "$travail"/twin_sol_*.txt "$travail"/twin_awk_*.txt
 done
+[ -z "${BRUTS:-}" ] || cp "$resultats" "$BRUTS"
 
 # --- system-call cross-check -------------------------------------------------
 # On a small input, the floor and each program make the same number of reads
-# and writes (strace -c). Start-up calls (loader, locale) are not counted.
+# and writes (strace -c; the loader's reads of the libraries included).
 if command -v strace >/dev/null; then
   n=2000
   generer "$n"
@@ -159,67 +167,73 @@ if command -v strace >/dev/null; then
     strace -f -c -e trace=read,write -o "$travail/strace.txt" "$@" < "$entree" > /dev/null
     awk '$NF == "read" { r = $4 } $NF == "write" { w = $4 } END { print r + 0, w + 0 }' "$travail/strace.txt"
   }
-  echo "mesurer: system calls at $n elements (reads, writes; the loader's reads included):" >&2
-  echo "  vecprod $(compter "$travail/prod_$n.in" "$bin/vecprod")  floor $(compter "$travail/prod_$n.in" \
-    "$bin/floor" vecprod "$n" "$(stat -c %s "$travail/prod_$n.in")" "$(stat -c %s "$travail/twin_$n.txt")" \
-    "$travail/twin_sol.txt")" >&2
-  echo "  vecshow $(compter "$travail/show_$n.in" "$bin/vecshow")  floor $(compter "$travail/show_$n.in" \
-    "$bin/floor" vecshow "$n")" >&2
+  echo "system calls at $n elements (reads writes):"
+  sol_prod "$n"
+  echo "  vecprod $(compter "$travail/prod_$n.in" "$bin/vecprod"), floor $(compter "$travail/prod_$n.in" "${SOL[@]}")"
+  echo "  vecshow $(compter "$travail/show_$n.in" "$bin/vecshow"), floor $(compter "$travail/show_$n.in" "$bin/floor" vecshow "$n")"
 else
-  echo "mesurer: strace missing: system-call cross-check not run" >&2
+  echo "system-call cross-check not run: strace missing"
 fi
+echo
 
 # --- the table -------------------------------------------------------------
-python3 - "$resultats" <<'EOF'
+python3 - "$resultats" "$repetitions" <<'EOF'
 import collections, statistics, sys
 
-temps = collections.defaultdict(list)
+temps = collections.defaultdict(dict)  # (prog, n, sortie, role) -> {rep: s}
 memoire = collections.defaultdict(int)
 for ligne in open(sys.argv[1]):
-    prog, n, sortie, role, s, kio = ligne.split("\t")
+    prog, n, sortie, role, rep, s, kio = ligne.split("\t")
     cle = (prog, int(n), sortie, role)
-    temps[cle].append(float(s))
+    temps[cle][int(rep)] = float(s)
     memoire[cle] = max(memoire[cle], int(kio))
 
-med = {k: statistics.median(v) for k, v in temps.items()}
-tailles = sorted({k[1] for k in med})
+def med(cle):
+    return statistics.median(temps[cle].values())
+
+def ratio(a, b):
+    """Median of the ratios of the runs of the same repetition."""
+    return statistics.median(temps[a][r] / temps[b][r] for r in temps[a])
+
+tailles = sorted({k[1] for k in temps})
 MIO = 1024 * 1024
 LIMITE = {"vecprod": 16, "vecshow": 40}  # bytes per element, plus 8 MiB
 rate = []
 
-def mio(kio):
-    return kio * 1024 / MIO
+print("%s repetitions; wall: median seconds; ratio: median of the paired ratios" % sys.argv[2])
+print()
+def nom(n):
+    return "%gM" % (n / 1e6) if n >= 1000000 else "%gk" % (n / 1e3)
 
-print("| program | elements | output | wall (s) | floor (s) | ratio to floor | peak RSS (MiB) | RSS limit (MiB) | awk (s) | 4M/1M |")
+print("| program | elements | output | wall (s) | floor (s) | ratio to floor | peak RSS (MiB) "
+      "| RSS limit (MiB) | awk (s) | %s |" % "/".join(nom(n) for n in reversed(tailles)))
 print("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|")
 for prog in ("vecprod", "vecshow"):
     for sortie in ("null", "pipe"):
         for n in tailles:
-            p = med[(prog, n, sortie, "programme")]
-            f = med[(prog, n, sortie, "floor")]
-            a = med[(prog, n, sortie, "awk")]
-            rss = memoire[(prog, n, sortie, "programme")]
+            cle = (prog, n, sortie, "programme")
+            sol = (prog, n, sortie, "floor")
+            r = ratio(cle, sol)
+            rss = memoire[cle] * 1024 / MIO
             limite = (LIMITE[prog] * n + 8 * MIO) / MIO
-            ratio = p / f
             lin = ""
             if n != tailles[0]:
                 n0 = tailles[0]
-                l = p / med[(prog, n0, sortie, "programme")]
-                # linear means at most 1.1 times the ratio of the sizes
-                borne = 1.1 * n / n0
+                l = med(cle) / med((prog, n0, sortie, "programme"))
+                borne = 1.1 * n / n0  # linear: at most 1.1 times the ratio of the sizes
                 lin = "%.2f" % l
                 if l > borne:
                     rate.append("%s %s %d/%d: %.2f > %.2f" % (prog, sortie, n, n0, l, borne))
-            if ratio > 1.25:
-                rate.append("%s %s %d: ratio %.3f > 1.25" % (prog, sortie, n, ratio))
-            if mio(rss) > limite:
-                rate.append("%s %s %d: %.1f MiB > %.1f MiB" % (prog, sortie, n, mio(rss), limite))
-            sortie_txt = "/dev/null" if sortie == "null" else "pipe"
+            if r > 1.25:
+                rate.append("%s %s %d: ratio %.3f > 1.25" % (prog, sortie, n, r))
+            if rss > limite:
+                rate.append("%s %s %d: %.1f MiB > %.1f MiB" % (prog, sortie, n, rss, limite))
             print("| %s | %d | %s | %.3f | %.3f | %.3f | %.1f | %.1f | %.3f | %s |" % (
-                prog, n, sortie_txt, p, f, ratio, mio(rss), limite, a, lin))
+                prog, n, "/dev/null" if sortie == "null" else "pipe", med(cle), med(sol), r,
+                rss, limite, med((prog, n, sortie, "awk")), lin))
 print()
 print("floor peak RSS (MiB): " + ", ".join(
-    "%s %d %.1f" % (k[0], k[1], mio(v)) for k, v in sorted(memoire.items())
+    "%s %d: %.1f" % (k[0], k[1], v * 1024 / MIO) for k, v in sorted(memoire.items())
     if k[3] == "floor" and k[2] == "null"))
 if rate:
     print("targets missed:")

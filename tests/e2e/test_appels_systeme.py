@@ -21,10 +21,15 @@ from commun import (CRLF, ETOILES, INVITE_ENTREE, INVITE_N, INVITE_SORTIE,
                     forme_generale_exacte)
 
 BLOC = 256
-# Memory requests the C library may make while the vectors grow; a constant,
-# far below the element counts used here.
+# Memory requests the allocator may make while the vectors grow: a few per
+# doubling of their size (a sanitized build maps two regions per size class),
+# far below one per element.
 MEMOIRE = {"brk", "mmap", "munmap", "mremap", "madvise"}
-MAX_MEMOIRE = 8
+
+
+def max_memoire(n):
+    return 4 * n.bit_length()
+
 
 # pid name(arguments) = result [errno text]
 _APPEL = re.compile(r"^\d+ +(\w+)\((.*)\) += (-?\w+|\?)(?: .*)?$")
@@ -65,10 +70,13 @@ def tracer(test, programme, entree, dossier):
     chemin_trace = os.path.join(dossier, "trace")
     with open(chemin_entree, "wb") as f:
         f.write(entree)
+    env = env_base()
+    # A sanitized build: the leak checker cannot run under a tracer.
+    env["ASAN_OPTIONS"] = "detect_leaks=0"
     with open(chemin_entree, "rb") as e, open(chemin_sortie, "wb") as s:
         p = subprocess.run([strace, "-f", "-qq", "-s", "4096", "-xx", "-o", chemin_trace,
                             programme], stdin=e, stdout=s, stderr=subprocess.PIPE,
-                           cwd=dossier, env=env_base(), timeout=120)
+                           cwd=dossier, env=env, timeout=120)
     test.assertEqual(p.returncode, 0, "run under strace failed: %r" % p.stderr)
     test.assertEqual(p.stderr, b"")
     appels = []
@@ -127,11 +135,11 @@ class Controle:
         self.test.assertEqual(len(pris), 1, "%s %s: %r" % (nom, motif, pris))
         return pris[0]
 
-    def fin(self):
+    def fin(self, n):
         sortie = self.prendre(lambda a: a.nom == "exit_group")
         self.test.assertEqual(len(sortie), 1)
         memoire = self.prendre(lambda a: a.nom in MEMOIRE)
-        self.test.assertLessEqual(len(memoire), MAX_MEMOIRE, "memory calls: %r" % memoire)
+        self.test.assertLessEqual(len(memoire), max_memoire(n), "memory calls: %r" % memoire)
         self.test.assertEqual(self.reste, [], "calls beyond the mandated ones")
 
 
@@ -190,7 +198,7 @@ class Vecprod(unittest.TestCase):
                 lignes = [l + CRLF for l in fichier.split(CRLF)[:-1]]
                 c.ecritures(1, console + lignes)
                 self.assertEqual(sortie, b"".join(console + lignes))
-            c.fin()
+            c.fin(n)
 
     def test_fichier_en_blocs(self):
         self.lancer(b"twin.txt")
@@ -227,7 +235,7 @@ class Vecshow(unittest.TestCase):
             # The end of the file is found by one more read that gives nothing.
             c.lectures(fd, contenu(t1, t2), fin_lue=True)
             c.une_fois("close", r"^%d$" % fd)
-            c.fin()
+            c.fin(n)
 
     def test_fichier_de_vecprod(self):
         def contenu(t1, t2):

@@ -1,0 +1,258 @@
+// The scanners of the input buffers (line read, end-of-line skip, end test,
+// number token) against a plain model of their rules, on random inputs cut
+// into random refills. The scanners look at sixteen bytes at a time; the
+// model looks at one. Stop bytes left in the buffer past the fill count by
+// an earlier, longer refill must never end a line or a token. And the output
+// buffer, whose small pieces are copied in fixed-size moves: whatever the
+// pieces, the bytes go out in order, in full blocks of 256.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "Unites/Console.h"
+#include "Unites/Tampons.h"
+#include "Unites/nombres/ConvReel.h"
+#include "failure/Verif.h"
+#include "platform/Systeme.h"
+
+using namespace UTableau;
+
+namespace {
+
+constexpr int FD_BALAYAGE = 910;
+
+// The input, handed out in refills of the given sizes (the last one repeats).
+struct TSource {
+  std::string TEXTE;
+  std::vector<size_t> TAILLES;
+  size_t POS = 0;
+  size_t K = 0;
+};
+TSource SOURCE;
+
+std::vector<std::string> BLOCS_ECRITS;
+
+ssize_t ECRIRE_BLOCS(int FD, const void* TAMPON, size_t N) {
+  if (FD != FD_BALAYAGE) return ::write(FD, TAMPON, N);
+  BLOCS_ECRITS.emplace_back(static_cast<const char*>(TAMPON), N);
+  return static_cast<ssize_t>(N);
+}
+
+ssize_t LIRE_SOURCE(int FD, void* TAMPON, size_t N) {
+  if (FD != FD_BALAYAGE) return ::read(FD, TAMPON, N);
+  size_t T = SOURCE.TAILLES[SOURCE.K < SOURCE.TAILLES.size() ? SOURCE.K++ : SOURCE.TAILLES.size() - 1];
+  if (T > N) T = N;
+  if (T > SOURCE.TEXTE.size() - SOURCE.POS) T = SOURCE.TEXTE.size() - SOURCE.POS;
+  std::memcpy(TAMPON, SOURCE.TEXTE.data() + SOURCE.POS, T);
+  SOURCE.POS += T;
+  return static_cast<ssize_t>(T);
+}
+
+bool ARRET(uint8_t C) { return C == 10 || C == 13 || C == 26; }
+
+// The rules, one byte at a time, on the whole input.
+struct TModele {
+  const std::string& S;
+  size_t P = 0;
+
+  uint8_t AT(size_t I) const { return static_cast<uint8_t>(S[I]); }
+  std::string LIGNE() {
+    const size_t D = P;
+    while (P < S.size() && !ARRET(AT(P))) ++P;
+    return S.substr(D, P - D);
+  }
+  void SAUTER() {
+    while (P < S.size() && !ARRET(AT(P))) ++P;
+    if (P == S.size() || AT(P) == 26) return;
+    const uint8_t C = AT(P++);
+    if (C == 13 && P < S.size() && AT(P) == 10) ++P;
+  }
+  bool FIN() const { return P == S.size() || AT(P) == 26; }
+  // The real read: the bits of the value, or 106 for no token, a token over
+  // 255 bytes (consumed whole) or a rejected one.
+  uint64_t REEL() {
+    while (P < S.size() && AT(P) <= 32 && AT(P) != 26) ++P;
+    if (P == S.size() || AT(P) == 26) return 106;
+    const size_t D = P;
+    while (P < S.size() && AT(P) > 32) ++P;
+    if (P - D > 255) return 106;
+    const uint64_t B = CONV_REEL_BITS(std::string_view(S).substr(D, P - D));
+    return B == BITS_REJET ? 106 : B;
+  }
+};
+
+// The same through the buffer under test; a pending code is taken and cleared
+// as the input/output check would.
+uint64_t REEL_TAMPON() {
+  const double V = LIRE_REEL();
+  if (CODE_ES_EN_ATTENTE != 0) {
+    const uint64_t C = CODE_ES_EN_ATTENTE;
+    CODE_ES_EN_ATTENTE = 0;
+    return C;
+  }
+  return std::bit_cast<uint64_t>(V);
+}
+
+std::string TEXTE_ALEATOIRE(std::mt19937& G, bool JETONS) {
+  static const char CHIFFRES[] = "0123456789.e-+";
+  static const uint8_t SEPARATEURS[] = {' ', '\t', '\r', '\n', '\n', 1, 31, 32};
+  std::string S;
+  const int MORCEAUX = std::uniform_int_distribution<int>(0, 40)(G);
+  for (int M = 0; M < MORCEAUX; ++M) {
+    const int L = G() % 8 == 0 ? std::uniform_int_distribution<int>(240, 270)(G)
+                               : std::uniform_int_distribution<int>(1, 40)(G);
+    for (int I = 0; I < L; ++I) {
+      if (JETONS) S += CHIFFRES[G() % (sizeof CHIFFRES - 1)];
+      else S += static_cast<char>(G() % 4 == 0 ? 0x80 + G() % 128 : 'a' + G() % 26);
+    }
+    const int NS = std::uniform_int_distribution<int>(1, 3)(G);
+    for (int I = 0; I < NS; ++I) S += static_cast<char>(SEPARATEURS[G() % sizeof SEPARATEURS]);
+  }
+  if (G() % 20 == 0) S.insert(G() % (S.size() + 1), 1, static_cast<char>(26));
+  return S;
+}
+
+void PREPARER(std::mt19937& G, const std::string& S) {
+  SOURCE = TSource();
+  SOURCE.TEXTE = S;
+  // A file gives full blocks; a pipe gives pieces of any size.
+  if (G() % 3 == 0) SOURCE.TAILLES = {256};
+  else
+    for (int I = 0; I < 64; ++I) SOURCE.TAILLES.push_back(std::uniform_int_distribution<size_t>(1, 256)(G));
+  PF_REINITIALISER();
+  PF.read = LIRE_SOURCE;
+  CODE_ES_EN_ATTENTE = 0;
+}
+
+class Balayage : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    PF_REINITIALISER();
+    CONSOLE_INIT();
+    CODE_ES_EN_ATTENTE = 0;
+  }
+};
+
+TEST_F(Balayage, LignesSautsEtFinCommeLeModele) {
+  std::mt19937 G(20240501);
+  for (int CAS = 0; CAS < 3000; ++CAS) {
+    const std::string S = TEXTE_ALEATOIRE(G, false);
+    PREPARER(G, S);
+    // A buffer full of stop bytes from an earlier life.
+    TTamponEntree T;
+    T.FD = FD_BALAYAGE;
+    std::memset(T.OCTETS, G() % 2 ? '\n' : 26, sizeof T.OCTETS);
+    TModele M{S};
+    for (int OP = 0; OP < 60; ++OP) {
+      switch (G() % 3) {
+        case 0: {
+          std::string L = "x";  // the read appends
+          LIRE_LIGNE_TAMPON(T, L);
+          ASSERT_EQ(L, "x" + M.LIGNE()) << "case " << CAS << " op " << OP;
+          break;
+        }
+        case 1:
+          SAUTER_LIGNE_TAMPON(T);
+          M.SAUTER();
+          break;
+        default:
+          ASSERT_EQ(FIN_TAMPON(T), M.FIN()) << "case " << CAS << " op " << OP;
+      }
+      ASSERT_EQ(CODE_ES_EN_ATTENTE, 0);
+    }
+  }
+}
+
+TEST_F(Balayage, JetonsCommeLeModele) {
+  std::mt19937 G(7);
+  for (int CAS = 0; CAS < 3000; ++CAS) {
+    const std::string S = TEXTE_ALEATOIRE(G, true);
+    PREPARER(G, S);
+    CONSOLE_INIT();
+    ENTREE.FD = FD_BALAYAGE;
+    std::memset(ENTREE.OCTETS, ' ', sizeof ENTREE.OCTETS);
+    TModele M{S};
+    for (int OP = 0; OP < 60; ++OP) {
+      if (G() % 4 == 0) {
+        SAUTER_FIN_LIGNE();
+        M.SAUTER();
+      } else {
+        ASSERT_EQ(REEL_TAMPON(), M.REEL()) << "case " << CAS << " op " << OP;
+      }
+    }
+  }
+}
+
+// Tokens and lines that end on every position around the 16-byte steps and
+// the end of the buffer's array, each read from a buffer whose stale bytes
+// past the fill count would end them early.
+TEST_F(Balayage, BornesDesSeizeOctets) {
+  for (size_t DECALAGE = 0; DECALAGE < 40; ++DECALAGE) {
+    for (size_t L = 1; L <= 40; ++L) {
+      const std::string AVANT(DECALAGE, 'a');
+      const std::string LIGNE(L, 'b');
+      // The line is cut by the end of a refill when DECALAGE + L >= 256.
+      const std::string S = std::string(216, 'z') + "\n" + AVANT + "\n" + LIGNE + "\r\nfin";
+      std::mt19937 G(static_cast<unsigned>(DECALAGE * 100 + L));
+      PREPARER(G, S);
+      SOURCE.TAILLES = {256};
+      TTamponEntree T;
+      T.FD = FD_BALAYAGE;
+      std::memset(T.OCTETS, '\r', sizeof T.OCTETS);
+      TModele M{S};
+      for (int K = 0; K < 3; ++K) {
+        std::string X;
+        LIRE_LIGNE_TAMPON(T, X);
+        ASSERT_EQ(X, M.LIGNE()) << DECALAGE << " " << L;
+        SAUTER_LIGNE_TAMPON(T);
+        M.SAUTER();
+      }
+      std::string X;
+      LIRE_LIGNE_TAMPON(T, X);
+      EXPECT_EQ(X, "fin");
+      EXPECT_TRUE(FIN_TAMPON(T));
+    }
+  }
+}
+
+TEST_F(Balayage, AjoutsEnBlocsComplets) {
+  std::mt19937 G(99);
+  for (int CAS = 0; CAS < 500; ++CAS) {
+    PF_REINITIALISER();
+    PF.write = ECRIRE_BLOCS;
+    CODE_ES_EN_ATTENTE = 0;
+    BLOCS_ECRITS.clear();
+    TTamponSortie T;
+    T.FD = FD_BALAYAGE;
+    std::string ATTENDU;
+    const int PIECES = std::uniform_int_distribution<int>(0, 60)(G);
+    for (int I = 0; I < PIECES; ++I) {
+      // mostly the sizes of prompts and lines, now and then a long piece
+      const size_t L = G() % 10 == 0 ? G() % 600 : G() % 40;
+      std::string P;
+      for (size_t K = 0; K < L; ++K) P += static_cast<char>('A' + (ATTENDU.size() + K) % 53);
+      AJOUTER(T, P.data(), P.size());
+      ATTENDU += P;
+    }
+    VIDER(T);
+    ASSERT_EQ(CODE_ES_EN_ATTENTE, 0);
+    std::string TOUT;
+    for (size_t I = 0; I < BLOCS_ECRITS.size(); ++I) {
+      if (I + 1 < BLOCS_ECRITS.size()) {
+        ASSERT_EQ(BLOCS_ECRITS[I].size(), 256u) << "case " << CAS;
+      }
+      TOUT += BLOCS_ECRITS[I];
+    }
+    ASSERT_EQ(TOUT, ATTENDU) << "case " << CAS;
+    ASSERT_EQ(BLOCS_ECRITS.size(), (ATTENDU.size() + 255) / 256) << "case " << CAS;
+  }
+}
+
+}  // namespace
