@@ -14,11 +14,6 @@
 #include "failure/Verif.h"
 #include "platform/Fpu.h"
 
-// Each input/output check and each raise keeps its own call site, so the
-// failure report points at the line of the operation that failed (the
-// optimizer would otherwise merge the identical calls into one).
-#pragma GCC optimize("no-tree-tail-merge", "no-crossjumping")
-
 namespace UTableau {
 
 TTableau::~TTableau() { std::free(D); }

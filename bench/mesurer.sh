@@ -15,8 +15,9 @@
 #
 # The machine may be shared: each repetition runs every contender of every
 # size once, back to back, so that a busy moment weighs on all of them alike.
-# Wall times are medians over the repetitions; a ratio to the floor is the
-# median of the ratios of runs made side by side in the same repetition.
+# Wall times are medians over the repetitions; a ratio (to the floor, or of
+# the large size to the small one) is the median of the ratios of runs made
+# in the same repetition.
 # Peak memory is the largest maximum resident set that /usr/bin/time -v gives.
 set -euo pipefail
 
@@ -192,7 +193,7 @@ def med(cle):
     return statistics.median(temps[cle].values())
 
 def ratio(a, b):
-    """Median of the ratios of the runs of the same repetition."""
+    """Median over the repetitions of the ratio of two runs of the same one."""
     return statistics.median(temps[a][r] / temps[b][r] for r in temps[a])
 
 tailles = sorted({k[1] for k in temps})
@@ -200,14 +201,15 @@ MIO = 1024 * 1024
 LIMITE = {"vecprod": 16, "vecshow": 40}  # bytes per element, plus 8 MiB
 rate = []
 
-print("%s repetitions; wall: median seconds; ratio: median of the paired ratios" % sys.argv[2])
-print()
 def nom(n):
     return "%gM" % (n / 1e6) if n >= 1000000 else "%gk" % (n / 1e3)
 
-print("| program | elements | output | wall (s) | floor (s) | ratio to floor | peak RSS (MiB) "
+print("%s repetitions. wall, floor, awk: median seconds; best: the fastest run; "
+      "ratios: median of the ratios of runs of the same repetition" % sys.argv[2])
+print()
+print("| program | elements | output | wall (s) | best (s) | floor (s) | ratio to floor | peak RSS (MiB) "
       "| RSS limit (MiB) | awk (s) | %s |" % "/".join(nom(n) for n in reversed(tailles)))
-print("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|")
+print("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
 for prog in ("vecprod", "vecshow"):
     for sortie in ("null", "pipe"):
         for n in tailles:
@@ -219,18 +221,19 @@ for prog in ("vecprod", "vecshow"):
             lin = ""
             if n != tailles[0]:
                 n0 = tailles[0]
-                l = med(cle) / med((prog, n0, sortie, "programme"))
+                l = ratio(cle, (prog, n0, sortie, "programme"))
                 borne = 1.1 * n / n0  # linear: at most 1.1 times the ratio of the sizes
                 lin = "%.2f" % l
                 if l > borne:
-                    rate.append("%s %s %d/%d: %.2f > %.2f" % (prog, sortie, n, n0, l, borne))
+                    rate.append("%s %s %s/%s: %.2f > %.2f" % (prog, sortie, nom(n), nom(n0), l, borne))
             if r > 1.25:
-                rate.append("%s %s %d: ratio %.3f > 1.25" % (prog, sortie, n, r))
+                rate.append("%s %s %s: ratio %.3f > 1.25" % (prog, sortie, nom(n), r))
             if rss > limite:
-                rate.append("%s %s %d: %.1f MiB > %.1f MiB" % (prog, sortie, n, rss, limite))
-            print("| %s | %d | %s | %.3f | %.3f | %.3f | %.1f | %.1f | %.3f | %s |" % (
-                prog, n, "/dev/null" if sortie == "null" else "pipe", med(cle), med(sol), r,
-                rss, limite, med((prog, n, sortie, "awk")), lin))
+                rate.append("%s %s %s: %.1f MiB > %.1f MiB" % (prog, sortie, nom(n), rss, limite))
+            print("| %s | %d | %s | %.3f | %.3f | %.3f | %.3f | %.1f | %.1f | %.3f | %s |" % (
+                prog, n, "/dev/null" if sortie == "null" else "pipe", med(cle),
+                min(temps[cle].values()), med(sol), r, rss, limite,
+                med((prog, n, sortie, "awk")), lin))
 print()
 print("floor peak RSS (MiB): " + ", ".join(
     "%s %d: %.1f" % (k[0], k[1], v * 1024 / MIO) for k, v in sorted(memoire.items())

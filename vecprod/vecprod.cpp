@@ -9,11 +9,6 @@
 #include "Unites/UTableau.h"
 #include "failure/Verif.h"
 
-// Each input/output check and each raise keeps its own call site, so the
-// failure report points at the line of the operation that failed (the
-// optimizer would otherwise merge the identical calls into one).
-#pragma GCC optimize("no-tree-tail-merge", "no-crossjumping")
-
 using namespace UTableau;
 using UFichierTexte::SAUVER_TWIN;
 
