@@ -3,10 +3,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "Unites/Balayage.h"
 #include "Unites/FormesConsole.h"
 #include "Unites/nombres/ConvEntier.h"
 #include "Unites/nombres/ConvReel.h"
@@ -50,26 +47,15 @@ constexpr int MAX_JETON = 255;
 enum class TIssue { JETON, RIEN, TROP_LONG };
 
 // The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
-// is below 32). Sixteen bytes at a time while they lie inside the buffer's
-// array (BORNE is its end): bytes past the fill count are read but masked off.
+// is below 32).
 inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
-#if defined(__SSE2__)
-  const __m128i BLANC = _mm_set1_epi8(32);
-  while (P < FINP && P + 16 <= BORNE) {
-    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-    // min(x, 32) == x exactly for the bytes of 32 or less, unsigned
-    unsigned M = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(X, BLANC), X)));
-    const ptrdiff_t RESTE = FINP - P;
-    if (RESTE < 16) M &= (1u << RESTE) - 1;
-    if (M != 0) return P + __builtin_ctz(M);
-    if (RESTE <= 16) return FINP;
-    P += 16;
-  }
-#else
-  (void)BORNE;
-#endif
-  while (P < FINP && *P > 32) ++P;
-  return P;
+  return CHERCHER(
+      P, FINP, BORNE,
+      [](__m128i X) {
+        // min(x, 32) == x exactly for the bytes of 32 or less, unsigned
+        return _mm_cmpeq_epi8(_mm_min_epu8(X, _mm_set1_epi8(32)), X);
+      },
+      [](uint8_t C) { return C <= 32; });
 }
 
 // Skips bytes up to 32 (line ends included), then collects the bytes above 32.

@@ -5,10 +5,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "Unites/Balayage.h"
 #include "failure/Codes.h"
 #include "failure/Verif.h"
 #include "platform/Es.h"
@@ -17,28 +14,16 @@ namespace UTableau {
 
 namespace {
 
-// The first CR, LF or byte 26 in [P, FINP), or FINP. Sixteen bytes at a time
-// while they lie inside the buffer's array (BORNE is its end): bytes past the
-// fill count are read with them but masked off.
+// The first CR, LF or byte 26 in [P, FINP), or FINP.
 inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
-#if defined(__SSE2__)
-  const __m128i LF = _mm_set1_epi8(10), CR = _mm_set1_epi8(13), SUB = _mm_set1_epi8(OCTET_FIN);
-  while (P < FINP && P + 16 <= BORNE) {
-    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-    unsigned M = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, LF), _mm_cmpeq_epi8(X, CR)), _mm_cmpeq_epi8(X, SUB))));
-    const ptrdiff_t RESTE = FINP - P;
-    if (RESTE < 16) M &= (1u << RESTE) - 1;
-    if (M != 0) return P + __builtin_ctz(M);
-    if (RESTE <= 16) return FINP;
-    P += 16;
-  }
-#else
-  (void)BORNE;
-#endif
-  // The three stop bytes are all below 27: one compare passes every other byte.
-  while (P < FINP && (*P > OCTET_FIN || (*P != 13 && *P != 10 && *P != OCTET_FIN))) ++P;
-  return P;
+  return CHERCHER(
+      P, FINP, BORNE,
+      [](__m128i X) {
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, _mm_set1_epi8(10)), _mm_cmpeq_epi8(X, _mm_set1_epi8(13))),
+                            _mm_cmpeq_epi8(X, _mm_set1_epi8(OCTET_FIN)));
+      },
+      // The three stop bytes are all below 27: one compare passes every other byte.
+      [](uint8_t C) { return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN); });
 }
 
 }  // namespace

@@ -1,0 +1,34 @@
+// Scanning an input buffer sixteen bytes at a time (the target is x86-64,
+// which always has SSE2: platform/Config.h refuses any other).
+#pragma once
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Config.h"
+
+namespace UTableau {
+
+// The first byte of [P, FINP) that stops the scan, else FINP. MASQUE marks the
+// stopping lanes of sixteen bytes; ARRET is the same test on one byte, for the
+// tail. Sixteen bytes are read at a time while they lie inside the buffer's
+// array (BORNE is its end, P <= FINP <= BORNE): bytes past the fill count are
+// read with them but masked off, so stale bytes never stop the scan.
+template <class MASQUE_16, class ARRET_1>
+inline const uint8_t* CHERCHER(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE,
+                               MASQUE_16 MASQUE, ARRET_1 ARRET) {
+  while (P < FINP && P + 16 <= BORNE) {
+    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
+    unsigned M = static_cast<unsigned>(_mm_movemask_epi8(MASQUE(X)));
+    const ptrdiff_t RESTE = FINP - P;
+    if (RESTE < 16) M &= (1u << RESTE) - 1;
+    if (M != 0) return P + __builtin_ctz(M);
+    if (RESTE <= 16) return FINP;
+    P += 16;
+  }
+  while (P < FINP && !ARRET(*P)) ++P;
+  return P;
+}
+
+}  // namespace UTableau
