@@ -61,9 +61,9 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, 
 // Skips bytes up to 32 (line ends included), then collects the bytes above 32.
 // RIEN: the end of input, a byte 26 or a refused refill came first. A token
 // longer than 255 bytes is consumed whole and reported as TROP_LONG. VUE is
-// the token where it lies in the input buffer when it ends there (the usual
-// case: no copy), else its copy in JETON; it lasts until the next refill.
-TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
+// the token where it lies in the input buffer when it ends there, else its
+// copy in JETON; it lasts until the next refill.
+[[gnu::noinline]] TIssue LIRE_JETON_GENERAL(char* JETON, std::string_view& VUE) {
   TTamponEntree& T = ENTREE;
   VUE = std::string_view();
   if (T.POS >= T.FIN && !REMPLIR(T)) return TIssue::RIEN;
@@ -110,6 +110,24 @@ TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
   }
   VUE = std::string_view(JETON, static_cast<size_t>(LONGUEUR));
   return TROP ? TIssue::TROP_LONG : TIssue::JETON;
+}
+
+// The usual case first: after the end-of-line skip of the number before, the
+// token starts right at the read position and ends inside the buffer; nothing
+// to skip, no copy. Anything else, from the same state, takes the general way.
+inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
+  const TTamponEntree& T = ENTREE;
+  if (T.POS < T.FIN && T.OCTETS[T.POS] > 32) {
+    const uint8_t* const DEBUT = T.OCTETS + T.POS;
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
+    if (P < FINP && P - DEBUT <= MAX_JETON) {
+      ENTREE.POS = static_cast<int32_t>(P - T.OCTETS);
+      VUE = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
+      return TIssue::JETON;
+    }
+  }
+  return LIRE_JETON_GENERAL(JETON, VUE);
 }
 
 }  // namespace

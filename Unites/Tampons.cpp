@@ -67,6 +67,11 @@ void LIRE_LIGNE_TAMPON(TTamponEntree& T, std::string& LIGNE) {
 void SAUTER_LIGNE_TAMPON(TTamponEntree& T) {
   if (CODE_ES_EN_ATTENTE != 0) return;
   if (T.POS >= T.FIN && !REMPLIR(T)) return;
+  // After a number the line end usually comes next: an LF, consumed at once.
+  if (T.OCTETS[T.POS] == 10) {
+    ++T.POS;
+    return;
+  }
   for (;;) {
     const uint8_t* const FINP = T.OCTETS + T.FIN;
     const uint8_t* const P = FIN_DE_LIGNE(T.OCTETS + T.POS, FINP, T.OCTETS + TAILLE_TAMPON);
@@ -89,23 +94,10 @@ bool FIN_TAMPON(TTamponEntree& T) {
   return T.OCTETS[T.POS] == OCTET_FIN;
 }
 
-void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
-  if (CODE_ES_EN_ATTENTE != 0) return;
-  const uint8_t* P = static_cast<const uint8_t*>(OCTETS);
-  // The usual piece, a prompt or a line of up to 32 bytes with room left: two
-  // overlapping copies of fixed size, made in registers, no call.
-  if (N >= 8 && N <= 32 && N < static_cast<size_t>(TAILLE_TAMPON - T.N)) {
-    uint8_t* const D = T.OCTETS + T.N;
-    if (N >= 16) {
-      std::memcpy(D, P, 16);
-      std::memcpy(D + N - 16, P + N - 16, 16);
-    } else {
-      std::memcpy(D, P, 8);
-      std::memcpy(D + N - 8, P + N - 8, 8);
-    }
-    T.N += static_cast<int32_t>(N);
-    return;
-  }
+namespace {
+
+// Pieces that fill the buffer: each full buffer is handed over on the way.
+[[gnu::noinline]] void AJOUTER_PAR_BLOCS(TTamponSortie& T, const uint8_t* P, size_t N) {
   while (N > 0) {
     size_t PLACE = static_cast<size_t>(TAILLE_TAMPON - T.N);
     size_t K = N < PLACE ? N : PLACE;
@@ -122,6 +114,38 @@ void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
       }
     }
   }
+}
+
+}  // namespace
+
+void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
+  if (CODE_ES_EN_ATTENTE != 0) return;
+  const uint8_t* P = static_cast<const uint8_t*>(OCTETS);
+  // The usual piece, a prompt, a line or a line end, with room left: copies of
+  // fixed size (overlapping at need), made in registers; no call below 33 bytes.
+  if (N < static_cast<size_t>(TAILLE_TAMPON - T.N)) {
+    uint8_t* const D = T.OCTETS + T.N;
+    if (N > 32) {
+      std::memcpy(D, P, N);
+    } else if (N >= 16) {
+      std::memcpy(D, P, 16);
+      std::memcpy(D + N - 16, P + N - 16, 16);
+    } else if (N >= 8) {
+      std::memcpy(D, P, 8);
+      std::memcpy(D + N - 8, P + N - 8, 8);
+    } else if (N >= 4) {
+      std::memcpy(D, P, 4);
+      std::memcpy(D + N - 4, P + N - 4, 4);
+    } else if (N >= 2) {
+      std::memcpy(D, P, 2);
+      std::memcpy(D + N - 2, P + N - 2, 2);
+    } else if (N == 1) {
+      *D = *P;
+    }
+    T.N += static_cast<int32_t>(N);
+    return;
+  }
+  AJOUTER_PAR_BLOCS(T, P, N);
 }
 
 void VIDER(TTamponSortie& T) {
