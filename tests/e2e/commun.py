@@ -379,3 +379,32 @@ def lire_jusqua(fd, attendu, delai=10.0):
                 raise AssertionError("stream ended before %r; got %r" % (attendu, lu))
             lu += bloc
     return lu
+
+
+def executer_sans_descripteur(programme, avant, invite, apres, cwd):
+    """Run a program, feed it avant, wait until invite is on its output, then
+    lower its open-file limit to 3 (the three standard streams) and feed it
+    apres. The limit is lowered at the prompt, not before exec: set earlier,
+    it would stop the loader from opening the libraries. Returns a Resultat
+    whose .sortie is everything written to standard output."""
+    import resource
+    p = subprocess.Popen([programme], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE, cwd=cwd, env=env_sans_descripteur_libre())
+    try:
+        if avant:
+            p.stdin.write(avant)
+            p.stdin.flush()
+        lu = lire_jusqua(p.stdout.fileno(), invite)
+        resource.prlimit(p.pid, resource.RLIMIT_NOFILE, (3, 3))
+        p.stdin.write(apres)
+        p.stdin.close()
+        lu += p.stdout.read()
+        erreur = p.stderr.read()
+        statut = p.wait(timeout=30)
+    finally:
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+        p.stdout.close()
+        p.stderr.close()
+    return Resultat(statut, lu, erreur)

@@ -1,12 +1,11 @@
 """vecprod run end to end through pipes: dialogue bytes, saved file, failures."""
 import fcntl
 import os
-import resource
 import subprocess
 import tempfile
 import unittest
 
-from commun import (env_sans_descripteur_libre, CRLF, INVITE_N, INVITE_SORTIE, VECPROD, controler,
+from commun import (executer_sans_descripteur, CRLF, INVITE_N, INVITE_SORTIE, VECPROD, controler,
                     env_base, env_virgule, executer, fichiers, forme_console,
                     invites, lire_jusqua, ligne_produit, sortie_vecprod,
                     verifier_rapport)
@@ -318,27 +317,9 @@ class Echecs(unittest.TestCase):
                 self.assertEqual(fichiers(d), {"f": b"ancien contenu\r\n"})
 
     def test_trop_de_fichiers_ouverts(self):
-        # The limit is lowered once the program waits at the name prompt: set
-        # before exec, it would stop the loader from opening the libraries.
         with tempfile.TemporaryDirectory() as d:
-            p = subprocess.Popen([VECPROD], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE, cwd=d, env=env_sans_descripteur_libre())
-            try:
-                p.stdin.write(b"2\n1.5\n2\n3\n4\n")
-                p.stdin.flush()
-                lu = lire_jusqua(p.stdout.fileno(), INVITE_SORTIE)
-                resource.prlimit(p.pid, resource.RLIMIT_NOFILE, (3, 3))
-                p.stdin.write(b"f\n")
-                p.stdin.close()
-                lu += p.stdout.read()
-                erreur = p.stderr.read()
-                statut = p.wait(timeout=30)
-            finally:
-                if p.poll() is None:
-                    p.kill()
-                    p.wait()
-                p.stdout.close()
-                p.stderr.close()
+            r = executer_sans_descripteur(VECPROD, b"2\n1.5\n2\n3\n4\n", INVITE_SORTIE, b"f\n", d)
+            lu, erreur, statut = r.sortie, r.erreur, r.statut
             self.assertEqual(lu, SORTIE_EXEMPLE)
             self.assertEqual(verifier_rapport(self, erreur), "EInOutError: Too many open files")
             self.assertEqual(statut, 217)

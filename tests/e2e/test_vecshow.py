@@ -6,12 +6,11 @@ import math
 import os
 import random
 import re
-import resource
 import subprocess
 import tempfile
 import unittest
 
-from commun import (env_sans_descripteur_libre, CRLF, ETOILES, INVITE_ENTREE, INVITE_SORTIE, LIBELLE_PRODUIT,
+from commun import (executer_sans_descripteur, CRLF, ETOILES, INVITE_ENTREE, INVITE_SORTIE, LIBELLE_PRODUIT,
                     VECPROD, VECSHOW, controler, dans_plage_exacte, env_base,
                     env_virgule, executer, fichiers, forme_console,
                     forme_generale_exacte, lire_jusqua, sortie_vecshow,
@@ -219,27 +218,11 @@ class OuvertureRefusee(unittest.TestCase):
             controler(self, r, INVITE_ENTREE, "EInOutError: Access denied")
 
     def test_trop_de_fichiers_ouverts(self):
-        # The limit is lowered once the prompt shows: set before exec, it
-        # would stop the loader from opening the libraries.
         with tempfile.TemporaryDirectory() as d:
             with open(os.path.join(d, "f"), "wb") as f:
                 f.write(b"1.5;2\r\n")
-            p = subprocess.Popen([VECSHOW], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                 stderr=subprocess.PIPE, cwd=d, env=env_sans_descripteur_libre())
-            try:
-                lu = lire_jusqua(p.stdout.fileno(), INVITE_ENTREE)
-                resource.prlimit(p.pid, resource.RLIMIT_NOFILE, (3, 3))
-                p.stdin.write(b"f\n")
-                p.stdin.close()
-                lu += p.stdout.read()
-                erreur = p.stderr.read()
-                statut = p.wait(timeout=30)
-            finally:
-                if p.poll() is None:
-                    p.kill()
-                    p.wait()
-                p.stdout.close()
-                p.stderr.close()
+            r = executer_sans_descripteur(VECSHOW, b"", INVITE_ENTREE, b"f\n", d)
+            lu, erreur, statut = r.sortie, r.erreur, r.statut
             self.assertEqual(lu, INVITE_ENTREE)
             self.assertEqual(verifier_rapport(self, erreur), "EInOutError: Too many open files")
             self.assertEqual(statut, 217)
