@@ -5,9 +5,17 @@
 #
 #   bench/mesurer.sh [BUILD_DIR]          default: build
 #   REPETITIONS=7 TAILLES="1000000 4000000" BRUTS=runs.tsv bench/mesurer.sh build
+#   PROCESSEURS="6 7" bench/mesurer.sh        PROCESSEURS=aucun: no pinning
 #
 # BRUTS, when set, names a file that receives every single run (program,
-# elements, output, role, repetition, seconds, peak kilobytes).
+# elements, output, role, repetition, seconds, peak kilobytes, processor
+# seconds).
+#
+# Every timed command runs pinned to one processor, and the reader of the pipe
+# to another (taskset, util-linux): on a shared virtual machine an unpinned
+# run migrates between processors, and a run then varies by a third from the
+# next; pinned, by a few per cent. PROCESSEURS picks the two; by default the
+# last two this shell may use.
 #
 # Needs the built programs and floor (cmake --build BUILD_DIR --target vecprod
 # vecshow floor), /usr/bin/time (Debian package time), python3 and awk;
@@ -33,6 +41,16 @@ done
 [ -x /usr/bin/time ] || { echo "mesurer: /usr/bin/time missing (Debian package time)" >&2; exit 2; }
 command -v python3 >/dev/null || { echo "mesurer: python3 missing" >&2; exit 2; }
 command -v awk >/dev/null || { echo "mesurer: awk missing" >&2; exit 2; }
+
+processeurs="${PROCESSEURS:-$(python3 -c 'import os; print(*sorted(os.sched_getaffinity(0))[-2:])')}"
+if [ "$processeurs" = aucun ]; then
+  epingler=() epingler_lecteur=()
+else
+  command -v taskset >/dev/null || { echo "mesurer: taskset missing (Debian package util-linux)" >&2; exit 2; }
+  read -r cpu_programme cpu_lecteur <<< "$processeurs"
+  cpu_lecteur="${cpu_lecteur:-$cpu_programme}"
+  epingler=(taskset -c "$cpu_programme") epingler_lecteur=(taskset -c "$cpu_lecteur")
+fi
 
 travail="$(mktemp -d "${TMPDIR:-/tmp}/mesurer.XXXXXX")"
 trap 'rm -rf "$travail"' EXIT
@@ -91,24 +109,25 @@ done
 
 # --- one timed run ---------------------------------------------------------
 # mesurer_une SORTIE ENTREE commande...: SORTIE is null or pipe. Prints
-# "seconds kilobytes": the wall time of the whole pipeline and the peak
-# resident set of the command.
+# "seconds kilobytes processor": the wall time of the whole pipeline, the peak
+# resident set of the command and its processor time (user and system).
 mesurer_une() {
   local sortie="$1" entree="$2"
   shift 2
-  local rapport="$travail/time.txt" debut fin kio
+  local rapport="$travail/time.txt" debut fin kio processeur
   debut="$EPOCHREALTIME"
   if [ "$sortie" = null ]; then
-    /usr/bin/time -v -o "$rapport" "$@" < "$entree" > /dev/null
+    "${epingler[@]}" /usr/bin/time -v -o "$rapport" "$@" < "$entree" > /dev/null
   else
-    /usr/bin/time -v -o "$rapport" "$@" < "$entree" | cat > /dev/null
+    "${epingler[@]}" /usr/bin/time -v -o "$rapport" "$@" < "$entree" | "${epingler_lecteur[@]}" cat > /dev/null
   fi
   fin="$EPOCHREALTIME"
   kio="$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$rapport")"
   grep -q '^[[:space:]]*Exit status: 0$' "$rapport" || {
     echo "mesurer: failed run: $*" >&2; cat "$rapport" >&2; exit 1; }
-  python3 -c "import sys; print('%.4f' % (float(sys.argv[2]) - float(sys.argv[1])), sys.argv[3])" \
-    "$debut" "$fin" "$kio"
+  processeur="$(awk -F': ' '/User time \(seconds\)|System time \(seconds\)/ { s += $2 } END { printf "%.2f", s }' "$rapport")"
+  python3 -c "import sys; print('%.4f' % (float(sys.argv[2]) - float(sys.argv[1])), sys.argv[3], sys.argv[4])" \
+    "$debut" "$fin" "$kio" "$processeur"
 }
 
 # The awk jobs. vecprod's: keep the first vector, take the products in index
@@ -133,7 +152,7 @@ mesurer() {
   local prog="$1" n="$2" sortie="$3" role="$4" rep="$5" entree="$6" mesure
   shift 6
   mesure="$(mesurer_une "$sortie" "$entree" "$@")"
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$prog" "$n" "$sortie" "$role" "$rep" "${mesure/ /$'\t'}" >> "$resultats"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$prog" "$n" "$sortie" "$role" "$rep" "${mesure// /$'\t'}" >> "$resultats"
 }
 
 for rep in $(seq "$repetitions"); do
@@ -178,23 +197,27 @@ fi
 echo
 
 # --- the table -------------------------------------------------------------
-python3 - "$resultats" "$repetitions" <<'EOF'
+epinglage=", pinned to processors $cpu_programme (program) and $cpu_lecteur (pipe reader)"
+[ "$processeurs" != aucun ] || epinglage=", not pinned"
+python3 - "$resultats" "$repetitions" "$epinglage" <<'EOF'
 import collections, statistics, sys
 
 temps = collections.defaultdict(dict)  # (prog, n, sortie, role) -> {rep: s}
+processeur = collections.defaultdict(dict)  # the same, user + system seconds
 memoire = collections.defaultdict(int)
 for ligne in open(sys.argv[1]):
-    prog, n, sortie, role, rep, s, kio = ligne.split("\t")
+    prog, n, sortie, role, rep, s, kio, cpu = ligne.split("\t")
     cle = (prog, int(n), sortie, role)
     temps[cle][int(rep)] = float(s)
+    processeur[cle][int(rep)] = float(cpu)
     memoire[cle] = max(memoire[cle], int(kio))
 
 def med(cle):
     return statistics.median(temps[cle].values())
 
-def ratio(a, b):
+def ratio(a, b, mesures=temps):
     """Median over the repetitions of the ratio of two runs of the same one."""
-    return statistics.median(temps[a][r] / temps[b][r] for r in temps[a])
+    return statistics.median(mesures[a][r] / max(mesures[b][r], 0.01) for r in mesures[a])
 
 tailles = sorted({k[1] for k in temps})
 MIO = 1024 * 1024
@@ -204,12 +227,13 @@ rate = []
 def nom(n):
     return "%gM" % (n / 1e6) if n >= 1000000 else "%gk" % (n / 1e3)
 
-print("%s repetitions. wall, floor, awk: median seconds; best: the fastest run; "
-      "ratios: median of the ratios of runs of the same repetition" % sys.argv[2])
+print("%s repetitions%s. wall, floor, awk: median seconds; best: the fastest run; "
+      "ratios: median of the ratios of runs of the same repetition; processor: "
+      "user and system time of the program against the floor's" % (sys.argv[2], sys.argv[3]))
 print()
-print("| program | elements | output | wall (s) | best (s) | floor (s) | ratio to floor | peak RSS (MiB) "
-      "| RSS limit (MiB) | awk (s) | %s |" % "/".join(nom(n) for n in reversed(tailles)))
-print("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|")
+print("| program | elements | output | wall (s) | best (s) | floor (s) | ratio to floor | processor ratio "
+      "| peak RSS (MiB) | RSS limit (MiB) | awk (s) | %s |" % "/".join(nom(n) for n in reversed(tailles)))
+print("|---|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
 for prog in ("vecprod", "vecshow"):
     for sortie in ("null", "pipe"):
         for n in tailles:
@@ -230,9 +254,9 @@ for prog in ("vecprod", "vecshow"):
                 rate.append("%s %s %s: ratio %.3f > 1.25" % (prog, sortie, nom(n), r))
             if rss > limite:
                 rate.append("%s %s %s: %.1f MiB > %.1f MiB" % (prog, sortie, nom(n), rss, limite))
-            print("| %s | %d | %s | %.3f | %.3f | %.3f | %.3f | %.1f | %.1f | %.3f | %s |" % (
+            print("| %s | %d | %s | %.3f | %.3f | %.3f | %.3f | %.3f | %.1f | %.1f | %.3f | %s |" % (
                 prog, n, "/dev/null" if sortie == "null" else "pipe", med(cle),
-                min(temps[cle].values()), med(sol), r, rss, limite,
+                min(temps[cle].values()), med(sol), r, ratio(cle, sol, processeur), rss, limite,
                 med((prog, n, sortie, "awk")), lin))
 print()
 print("floor peak RSS (MiB): " + ", ".join(
