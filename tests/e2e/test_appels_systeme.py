@@ -255,5 +255,84 @@ class Vecshow(unittest.TestCase):
         self.lancer(contenu, 250)
 
 
+class Plancher(unittest.TestCase):
+    """bench/floor stands for a run's system calls when the programs are
+    timed: on the same input it must make the same reads and writes, of the
+    same sizes, on the same descriptors, and the same file operations. The
+    prompts of vecprod are spread over its reads by proportion, so there the
+    order of the writes to standard output may differ, not their sizes."""
+
+    def resume(self, appels):
+        """Per call and descriptor role (0, 1, the file), the sizes asked and
+        taken; and the other calls but memory requests, by name."""
+        role = {0: "entree", 1: "sortie"}
+        es = {}
+        autres = []
+        for a in appels:
+            if a.nom in ("read", "write"):
+                es.setdefault((a.nom, role.get(a.fd(), "fichier")), []).append(
+                    (a.demande(), int(a.resultat)))
+            elif a.nom not in MEMOIRE and a.nom != "exit_group":
+                autres.append(a.nom)
+        return es, autres
+
+    def comparer(self, programme, arguments_plancher, fichier, entree, ordre_sortie):
+        """Runs programme and the floor (arguments_plancher(dossier)), each in
+        a directory holding fichier (name, content) when given."""
+        plancher = os.path.join(os.environ["VEC_BIN"], "floor")
+        if not os.access(plancher, os.X_OK):
+            self.fail("floor is not built: %s" % plancher)
+        resumes = []
+        for commande in (lambda d: programme, lambda d: plancher_script(d, [plancher] + arguments_plancher(d))):
+            with tempfile.TemporaryDirectory() as d:
+                if fichier:
+                    with open(os.path.join(d, fichier[0]), "wb") as f:
+                        f.write(fichier[1])
+                appels, sortie = tracer(self, commande(d), entree, d)
+                resumes.append((self.resume(appels), len(sortie)))
+        ((es_p, autres_p), long_p), ((es_f, autres_f), long_f) = resumes
+        self.assertEqual(long_f, long_p, "bytes on standard output")
+        self.assertEqual(autres_f, autres_p)
+        self.assertEqual(sorted(es_f), sorted(es_p))
+        for cle in es_p:
+            if cle == ("write", "sortie") and not ordre_sortie:
+                self.assertEqual(sorted(es_f[cle]), sorted(es_p[cle]), cle)
+            else:
+                self.assertEqual(es_f[cle], es_p[cle], cle)
+
+    def test_vecprod(self):
+        # Element counts on both sides of a new digit in the prompts.
+        for n in (9, 700, 1001):
+            with self.subTest(n=n):
+                t1, t2 = valeurs(n, 7), valeurs(n, 13)
+                entree = b"%d\n" % n + b"".join(b"%r\n" % v for v in t1 + t2) + b"twin.txt\n\n"
+                taille = sum(len(forme_generale_exacte(a) + b";" + forme_generale_exacte(b) + CRLF)
+                             for a, b in zip(t1, t2))
+                self.comparer(VECPROD, lambda d: ["vecprod", str(n), str(len(entree)), str(taille),
+                                                  os.path.join(d, "twin.txt")],
+                              None, entree, ordre_sortie=False)
+
+    def test_vecshow(self):
+        n = 700
+        t1, t2 = valeurs(n, 5), valeurs(n, 11)
+        contenu = b"".join(forme_generale_exacte(a) + b";" + forme_generale_exacte(b) + CRLF
+                           for a, b in zip(t1, t2))
+        # Enter in the name's block; or not there yet, read after the listing.
+        for entree in (b"f\n\n", b"f\n"):
+            with self.subTest(entree=entree):
+                self.comparer(VECSHOW, lambda d: ["vecshow", str(n)], ("f", contenu), entree,
+                              ordre_sortie=True)
+
+
+def plancher_script(dossier, arguments):
+    """tracer() runs a program without arguments: a script that execs the floor
+    with its own."""
+    script = os.path.join(dossier, "plancher.sh")
+    with open(script, "w") as f:
+        f.write("#!/bin/sh\nexec " + " ".join("'%s'" % x for x in arguments) + "\n")
+    os.chmod(script, 0o755)
+    return script
+
+
 if __name__ == "__main__":
     unittest.main()
