@@ -4,18 +4,33 @@
 
 #include <cstring>
 
+#include "Unites/Balayage.h"
 #include "Unites/nombres/ConvReel.h"
 
 namespace UFichierTexte {
 
 std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
-  // Step 1: a byte 0 ends the text.
-  // (An empty view may have no storage at all: memchr must not see it.)
-  if (const void* z = CHAMP.empty() ? nullptr : std::memchr(CHAMP.data(), 0, CHAMP.size()))
-    CHAMP = CHAMP.substr(0, size_t(static_cast<const char*>(z) - CHAMP.data()));
-  // Steps 2 and 3, before any trimming.
-  if (TS != DS && CHAMP.find(TS) != std::string_view::npos) return std::nullopt;
-  if (DS != '.' && CHAMP.find('.') != std::string_view::npos) return std::nullopt;
+  // Steps 1 to 3 in one scan for the first byte 0, TS (when it differs from
+  // DS) or "." (when DS is another byte). A byte 0 ends the text, and the
+  // text before it holds neither of the others; either of those first is in
+  // the text and refuses it. A test that is off looks for 0 again.
+  const uint8_t zero = 0;
+  const uint8_t ts = TS != DS ? uint8_t(TS) : zero;
+  const uint8_t point = DS != '.' ? uint8_t('.') : zero;
+  const uint8_t* const debut = reinterpret_cast<const uint8_t*>(CHAMP.data());
+  const uint8_t* const fin = debut + CHAMP.size();  // an empty view may have no storage: nothing is read then
+  const uint8_t* const arret = UTableau::CHERCHER_DANS(
+      debut, fin,
+      [ts, point](__m128i X) {
+        const __m128i Z = _mm_cmpeq_epi8(X, _mm_setzero_si128());
+        return _mm_or_si128(_mm_or_si128(Z, _mm_cmpeq_epi8(X, _mm_set1_epi8(char(ts)))),
+                            _mm_cmpeq_epi8(X, _mm_set1_epi8(char(point))));
+      },
+      [ts, point](uint8_t C) { return C == 0 || C == ts || C == point; });
+  if (arret != fin) {
+    if (*arret != 0) return std::nullopt;
+    CHAMP = CHAMP.substr(0, size_t(arret - debut));
+  }
   // Step 4: the first DS stands for "."; it is never trimmed away, whatever byte it is.
   const size_t pos = DS != '.' ? CHAMP.find(DS) : std::string_view::npos;
   // Step 5: bytes 0 to 32 off both ends.

@@ -31,4 +31,25 @@ inline const uint8_t* CHERCHER(const uint8_t* P, const uint8_t* const FINP, cons
   return P;
 }
 
+// The same search over a text of its own, [P, FINP), with no array around it:
+// nothing outside it is read. From sixteen bytes up, sixteen at a time, the
+// last load ending at FINP and overlapping bytes already passed (masked off);
+// a shorter text byte by byte.
+template <class MASQUE_16, class ARRET_1>
+inline const uint8_t* CHERCHER_DANS(const uint8_t* P, const uint8_t* const FINP, MASQUE_16 MASQUE, ARRET_1 ARRET) {
+  if (FINP - P < 16) {
+    while (P < FINP && !ARRET(*P)) ++P;
+    return P;
+  }
+  for (; FINP - P > 16; P += 16) {
+    const unsigned M = static_cast<unsigned>(_mm_movemask_epi8(MASQUE(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)))));
+    if (M != 0) return P + __builtin_ctz(M);
+  }
+  // 0 < FINP - P <= 16; Q = FINP - 16 lies at or after the text's start.
+  const uint8_t* const Q = FINP - 16;
+  unsigned M = static_cast<unsigned>(_mm_movemask_epi8(MASQUE(_mm_loadu_si128(reinterpret_cast<const __m128i*>(Q)))));
+  M &= ~0u << (P - Q);  // P - Q in [0, 15]
+  return M != 0 ? Q + __builtin_ctz(M) : FINP;
+}
+
 }  // namespace UTableau

@@ -122,11 +122,14 @@ void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
   if (CODE_ES_EN_ATTENTE != 0) return;
   const uint8_t* P = static_cast<const uint8_t*>(OCTETS);
   // The usual piece, a prompt, a line or a line end, with room left: copies of
-  // fixed size (overlapping at need), made in registers; no call below 33 bytes.
+  // fixed size (overlapping at need), made in registers; no call below 65 bytes.
   if (N < static_cast<size_t>(TAILLE_TAMPON - T.N)) {
     uint8_t* const D = T.OCTETS + T.N;
-    if (N > 32) {
+    if (N > 64) {
       std::memcpy(D, P, N);
+    } else if (N > 32) {  // a line of the twin file: two 32-byte copies
+      std::memcpy(D, P, 32);
+      std::memcpy(D + N - 32, P + N - 32, 32);
     } else if (N >= 16) {
       std::memcpy(D, P, 16);
       std::memcpy(D + N - 16, P + N - 16, 16);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Unites/AnalyseChamp.h"
+#include "Unites/Balayage.h"
 #include "Unites/FichierTexte.h"
 #include "Unites/FormeGenerale.h"
 #include "Unites/Separateurs.h"
@@ -30,6 +31,16 @@ double VALEUR_CHAMP(std::string_view CHAMP) {
     LEVER_CODE(CODE_MEMOIRE);
   }
   LEVER_CONVERSION(std::move(MESSAGE));
+}
+
+// Where the first ";" is, or npos; inline, sixteen bytes at a time.
+size_t POINT_VIRGULE(std::string_view L) {
+  const uint8_t* const DEBUT = reinterpret_cast<const uint8_t*>(L.data());
+  const uint8_t* const FIN = DEBUT + L.size();
+  const uint8_t* const P = UTableau::CHERCHER_DANS(
+      DEBUT, FIN, [](__m128i X) { return _mm_cmpeq_epi8(X, _mm_set1_epi8(';')); },
+      [](uint8_t C) { return C == ';'; });
+  return P == FIN ? std::string_view::npos : size_t(P - DEBUT);
 }
 
 // One more line: beyond 2^31-1 elements a vector cannot count.
@@ -81,7 +92,7 @@ int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
     AGRANDIR(T1, LONGUEUR);
     AGRANDIR(T2, LONGUEUR);
     const std::string_view L(LIGNE);
-    const size_t P = L.find(';');
+    const size_t P = POINT_VIRGULE(L);
     // No ";": the first field is empty and fails; the second is not looked at.
     const std::string_view CHAMP1 = L.substr(0, P == std::string_view::npos ? 0 : P);
     T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);

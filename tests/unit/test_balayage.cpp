@@ -16,6 +16,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "Unites/Balayage.h"
 #include "Unites/Console.h"
 #include "Unites/Tampons.h"
 #include "Unites/nombres/ConvReel.h"
@@ -235,7 +236,7 @@ TEST_F(Balayage, AjoutsEnBlocsComplets) {
     const int PIECES = std::uniform_int_distribution<int>(0, 60)(G);
     for (int I = 0; I < PIECES; ++I) {
       // mostly the sizes of prompts and lines, now and then a long piece
-      const size_t L = G() % 10 == 0 ? G() % 600 : G() % 40;
+      const size_t L = G() % 10 == 0 ? G() % 600 : G() % 70;
       std::string P;
       for (size_t K = 0; K < L; ++K) P += static_cast<char>('A' + (ATTENDU.size() + K) % 53);
       AJOUTER(T, P.data(), P.size());
@@ -252,6 +253,28 @@ TEST_F(Balayage, AjoutsEnBlocsComplets) {
     }
     ASSERT_EQ(TOUT, ATTENDU) << "case " << CAS;
     ASSERT_EQ(BLOCS_ECRITS.size(), (ATTENDU.size() + 255) / 256) << "case " << CAS;
+  }
+}
+
+// The search in a text of its own: every length up to 48 and every place of
+// the first stop byte (or none), later stop bytes and stop bytes just before
+// the text included. The text sits at the end of storage of its exact size,
+// so the sanitizer build sees any read past it; none may come from before it.
+TEST(ChercherDans, PremierArretSansLireAuDela) {
+  const auto masque = [](__m128i X) { return _mm_cmpeq_epi8(X, _mm_set1_epi8(';')); };
+  const auto arret = [](uint8_t C) { return C == ';'; };
+  std::mt19937 G(7);
+  for (size_t N = 0; N <= 48; ++N) {
+    for (size_t PREMIER = 0; PREMIER <= N; ++PREMIER) {  // PREMIER = N: no stop byte
+      std::vector<uint8_t> STOCK(8 + N);
+      std::memset(STOCK.data(), ';', 8);  // before the text: never reported
+      uint8_t* const T = STOCK.data() + 8;
+      for (size_t I = 0; I < N; ++I) T[I] = static_cast<uint8_t>('a' + G() % 26);
+      for (size_t I = PREMIER; I < N; ++I)
+        if (I == PREMIER || G() % 4 == 0) T[I] = ';';
+      const uint8_t* const R = CHERCHER_DANS(static_cast<const uint8_t*>(T), T + N, masque, arret);
+      ASSERT_EQ(R - T, static_cast<ptrdiff_t>(PREMIER)) << "length " << N;
+    }
   }
 }
 

@@ -730,3 +730,37 @@ TEST(AnalyseChampVide, VueSansStockage) {
   EXPECT_FALSE(ANALYSE_CHAMP(std::string_view(), '.', ',').has_value());
   EXPECT_FALSE(ANALYSE_CHAMP(std::string_view(), ',', '.').has_value());
 }
+
+namespace {
+
+// The parser's steps 1 to 3 one after the other, as the rules state them; the
+// rest of the steps are the parser's own. Used to check the single scan that
+// does the three at once.
+std::optional<double> CHAMP_MODELE(std::string_view c, char ds, char ts) {
+  const size_t z = c.find('\0');
+  if (z != std::string_view::npos) c = c.substr(0, z);
+  if (ts != ds && c.find(ts) != std::string_view::npos) return std::nullopt;
+  if (ds != '.' && c.find('.') != std::string_view::npos) return std::nullopt;
+  return ANALYSE_CHAMP(c, ds, ts);  // c now holds no byte that the scan stops at
+}
+
+}  // namespace
+
+// Fields of 0 to 48 bytes from an alphabet rich in the bytes the scan looks
+// for, in exact-size storage (the sanitizer build sees any read past it), under
+// each separator pair: the same outcome as the steps taken one by one.
+TEST(AnalyseChamp, UnParcoursPourTroisEtapes) {
+  const std::string alphabet = std::string("0123456789.,;e- \t", 17) + std::string(1, '\0');
+  const std::pair<char, char> paires[] = {{'.', ','}, {',', '.'}, {',', ' '}, {',', ','}, {'.', '.'}};
+  std::mt19937 g(2026);
+  for (int k = 0; k < 40000; ++k) {
+    const size_t n = g() % 49;
+    auto texte = std::make_unique<char[]>(n ? n : 1);
+    // Mostly digits, so that some fields are numbers; a stop byte now and then.
+    for (size_t i = 0; i < n; ++i) texte[i] = g() % 3 ? char('0' + g() % 10) : alphabet[g() % alphabet.size()];
+    const std::string_view c(texte.get(), n);
+    for (auto [ds, ts] : paires)
+      ASSERT_EQ(lu(ANALYSE_CHAMP(c, ds, ts)), lu(CHAMP_MODELE(c, ds, ts)))
+          << "[" << std::string(c) << "] n " << n << " DS '" << ds << "' TS '" << ts << "'";
+  }
+}
