@@ -9,6 +9,7 @@
 #include "Unites/nombres/ConvReel.h"
 #include "failure/Codes.h"
 #include "failure/Verif.h"
+#include "platform/Es.h"
 
 namespace UTableau {
 
@@ -39,6 +40,17 @@ void ECRIRE_REEL(double V) {
 void ECRIRE_FIN_LIGNE() { AJOUTER(SORTIE, "\r\n", 2); }
 
 void FIN_ECRITURE() { VIDER(SORTIE); }
+
+void ECRIRE_TEXTE_FIN(std::string_view TEXTE) {
+  if (CODE_ES_EN_ATTENTE != 0) return;
+  if (SORTIE.N == 0 && !TEXTE.empty() && TEXTE.size() <= TAILLE_TAMPON) {
+    // What the buffer would hand over: the whole piece in one write.
+    if (PF_ECRIRE(SORTIE.FD, TEXTE.data(), TEXTE.size()) != 0) CODE_ES_EN_ATTENTE = CODE_DISQUE_PLEIN;
+    return;
+  }
+  AJOUTER(SORTIE, TEXTE.data(), TEXTE.size());
+  VIDER(SORTIE);
+}
 
 namespace {
 

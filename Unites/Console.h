@@ -22,6 +22,10 @@ void ECRIRE_REEL(double V);
 void ECRIRE_FIN_LIGNE();  // CR LF
 // End of a write statement: the buffer is handed to the platform.
 void FIN_ECRITURE();
+// A write statement of one piece: ECRIRE_TEXTE then FIN_ECRITURE, the same
+// single write. The buffer is empty after every statement, so the piece goes
+// out from where it lies, without a copy.
+void ECRIRE_TEXTE_FIN(std::string_view TEXTE);
 
 // Reads.
 int64_t LIRE_ENTIER();

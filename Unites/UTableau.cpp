@@ -104,13 +104,13 @@ struct TInvite {
   }
 };
 
-// A real in the console real form and the line end, as one piece.
+// A real in the console real form and the line end: one write statement.
 void ECRIRE_LIGNE_REEL(double V) {
   char LIGNE[LONG_FORME_REEL + 2];
   const int N = FORME_REEL(V, LIGNE);
   LIGNE[N] = '\r';
   LIGNE[N + 1] = '\n';
-  ECRIRE_TEXTE(std::string_view(LIGNE, static_cast<size_t>(N + 2)));
+  ECRIRE_TEXTE_FIN(std::string_view(LIGNE, static_cast<size_t>(N + 2)));
 }
 
 }  // namespace
@@ -118,9 +118,7 @@ void ECRIRE_LIGNE_REEL(double V) {
 [[gnu::noinline]] void SAISIE(TTableau& T) {
   TInvite INVITE;
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    ECRIRE_TEXTE(INVITE.VUE());  // "case ", I, " = "
-    IOCHECK();
-    FIN_ECRITURE();
+    ECRIRE_TEXTE_FIN(INVITE.VUE());  // "case ", I, " = "
     IOCHECK();
     double V = LIRE_REEL();
     IOCHECK();
@@ -156,13 +154,9 @@ constexpr std::string_view ETOILES = "********************";
   IOCHECK();
   TInvite INVITE;
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    ECRIRE_TEXTE(INVITE.VUE());  // "case ", I, " = "
-    IOCHECK();
-    FIN_ECRITURE();
+    ECRIRE_TEXTE_FIN(INVITE.VUE());  // "case ", I, " = "
     IOCHECK();
     ECRIRE_LIGNE_REEL(T[I]);  // the real and the line end
-    IOCHECK();
-    FIN_ECRITURE();
     IOCHECK();
     INVITE.SUIVANTE();
   }

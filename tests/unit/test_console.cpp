@@ -338,6 +338,41 @@ TEST_F(Console, EcrituresRemisesEnFinDInstruction) {
   EXPECT_EQ(PRENDRE_CODE(), 0);
 }
 
+// A statement of one piece makes the writes that appending it and ending the
+// statement make, whatever the buffer holds before and however long the
+// piece: empty, short, 256 bytes (one block), 257 and 600 (blocks and a rest).
+TEST_F(Console, InstructionDUnMorceauCommeAjoutPuisFin) {
+  for (size_t AVANT : {size_t(0), size_t(3), size_t(255)}) {
+    for (size_t L : {size_t(0), size_t(1), size_t(9), size_t(255), size_t(256), size_t(257), size_t(600)}) {
+      std::string MORCEAU;
+      for (size_t I = 0; I < L; ++I) MORCEAU += static_cast<char>('a' + I % 26);
+      const std::string DEBUT(AVANT, '#');
+      FAUX.ECRITS.clear();
+      ECRIRE_TEXTE(DEBUT);
+      ECRIRE_TEXTE(MORCEAU);
+      FIN_ECRITURE();
+      const std::vector<std::string> ATTENDU = FAUX.ECRITS;
+      FAUX.ECRITS.clear();
+      ECRIRE_TEXTE(DEBUT);
+      ECRIRE_TEXTE_FIN(MORCEAU);
+      EXPECT_EQ(FAUX.ECRITS, ATTENDU) << AVANT << " bytes waiting, piece of " << L;
+      EXPECT_EQ(SORTIE.N, 0) << AVANT << " " << L;
+      EXPECT_EQ(PRENDRE_CODE(), 0);
+    }
+  }
+}
+
+TEST_F(Console, InstructionDUnMorceauRefuseeOuEnAttente) {
+  FAUX.ERRNO_ECRITURE = ENOSPC;
+  ECRIRE_TEXTE_FIN("case 0 = ");
+  EXPECT_EQ(PRENDRE_CODE(), 101);
+  FAUX.ERRNO_ECRITURE = 0;
+  CODE_ES_EN_ATTENTE = 106;  // an earlier failure not yet checked: nothing goes out
+  ECRIRE_TEXTE_FIN("case 1 = ");
+  EXPECT_TRUE(FAUX.ECRITS.empty());
+  EXPECT_EQ(PRENDRE_CODE(), 106);
+}
+
 TEST_F(Console, FormesEcrites) {
   ECRIRE_TEXTE("case ");
   ECRIRE_ENTIER(-7);
