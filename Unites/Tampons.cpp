@@ -116,6 +116,14 @@ namespace {
   }
 }
 
+// N bytes, W <= N <= 2W, as two copies of W bytes from both ends that overlap
+// at need: fixed sizes, so the compiler makes them moves in registers.
+template <size_t W>
+inline void COPIE_DEUX(uint8_t* D, const uint8_t* P, size_t N) {
+  std::memcpy(D, P, W);
+  std::memcpy(D + N - W, P + N - W, W);
+}
+
 }  // namespace
 
 void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
@@ -127,21 +135,16 @@ void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
     uint8_t* const D = T.OCTETS + T.N;
     if (N > 64) {
       std::memcpy(D, P, N);
-    } else if (N > 32) {  // a line of the twin file: two 32-byte copies
-      std::memcpy(D, P, 32);
-      std::memcpy(D + N - 32, P + N - 32, 32);
+    } else if (N > 32) {  // a line of the twin file
+      COPIE_DEUX<32>(D, P, N);
     } else if (N >= 16) {
-      std::memcpy(D, P, 16);
-      std::memcpy(D + N - 16, P + N - 16, 16);
+      COPIE_DEUX<16>(D, P, N);
     } else if (N >= 8) {
-      std::memcpy(D, P, 8);
-      std::memcpy(D + N - 8, P + N - 8, 8);
+      COPIE_DEUX<8>(D, P, N);
     } else if (N >= 4) {
-      std::memcpy(D, P, 4);
-      std::memcpy(D + N - 4, P + N - 4, 4);
+      COPIE_DEUX<4>(D, P, N);
     } else if (N >= 2) {
-      std::memcpy(D, P, 2);
-      std::memcpy(D + N - 2, P + N - 2, 2);
+      COPIE_DEUX<2>(D, P, N);
     } else if (N == 1) {
       *D = *P;
     }
