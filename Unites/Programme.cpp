@@ -1,6 +1,9 @@
 // The top of each program: start-up, the dialogue, the report and the end.
 #include "Unites/Programme.h"
 
+#include <exception>
+#include <new>
+
 #include "Unites/Console.h"
 #include "Unites/Separateurs.h"
 #include "failure/Codes.h"
@@ -19,6 +22,13 @@ void VIDER_SORTIE_FINALE() {
   CODE_ES_EN_ATTENTE = 0;
 }
 
+// Nothing that reaches the top ends the process without its report and 217.
+int FINIR_EN_ECHEC(const Exception& E) {
+  ECRIRE_RAPPORT(E);
+  VIDER_SORTIE_FINALE();
+  return STATUT_ECHEC;
+}
+
 }  // namespace
 
 int EXECUTER_PROGRAMME(void (*DIALOGUE)()) {
@@ -31,9 +41,14 @@ int EXECUTER_PROGRAMME(void (*DIALOGUE)()) {
   try {
     DIALOGUE();
   } catch (const Exception& E) {
-    ECRIRE_RAPPORT(E);
-    VIDER_SORTIE_FINALE();
-    return STATUT_ECHEC;
+    return FINIR_EN_ECHEC(E);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out where no failure was raised for it (a text being built).
+    return FINIR_EN_ECHEC(ECHEC_MEMOIRE_ICI());
+  } catch (const std::exception& X) {
+    return FINIR_EN_ECHEC(ECHEC_ETRANGER(X.what()));
+  } catch (...) {
+    return FINIR_EN_ECHEC(ECHEC_ETRANGER("Unknown exception"));
   }
   VIDER_SORTIE_FINALE();
   return 0;

@@ -71,9 +71,11 @@ int64_t ENTIER(const char* TEXTE) {
   return V;
 }
 
-// The file operations of the platform layer: open, fstat, lock, truncate.
+// The file operations of the platform layer: open (a new file first, then an
+// existing one), fstat, lock, truncate.
 int CREER(const char* NOM) {
-  int FD = ::open(NOM, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  int FD = ::open(NOM, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (FD < 0 && errno == EEXIST) FD = ::open(NOM, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (FD < 0) ECHOUER("open");
   struct stat ST;
   if (::fstat(FD, &ST) != 0) ECHOUER("fstat");

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <new>
+#include <string_view>
 
 #include "failure/Exceptions.h"
 #include "failure/Verif.h"
@@ -40,10 +41,27 @@ PF_NOINLINE void SITUER(Exception& E, uintptr_t LIEU) {
   E.NbAppelants = K;
 }
 
+// The memory failure, located at LIEU: the static one, so no memory is needed.
+const EOutOfMemory& MEMOIRE_SITUEE(uintptr_t LIEU) {
+  PREPARER_ECHEC_MEMOIRE();
+  SITUER(*ECHEC_MEMOIRE, LIEU);
+  return *ECHEC_MEMOIRE;
+}
+
+// A message that needs memory of its own: without it, the memory failure is
+// raised instead.
+std::string TEXTE_OU_MEMOIRE(std::string_view MESSAGE, uintptr_t LIEU) {
+  try {
+    return std::string(MESSAGE);
+  } catch (const std::bad_alloc&) {
+    throw MEMOIRE_SITUEE(LIEU);
+  }
+}
+
 // Inlined, so that the raiser's frame is LEVER_CODE's.
 template <class TGenre>
 [[noreturn]] __attribute__((always_inline)) inline void LANCER_GENRE(const char* MESSAGE, uintptr_t LIEU) {
-  TGenre E{std::string(MESSAGE)};
+  TGenre E{TEXTE_OU_MEMOIRE(MESSAGE, LIEU)};
   SITUER(E, LIEU);
   throw E;
 }
@@ -76,25 +94,41 @@ PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
   if (LIEU == 0) LIEU = VEC_ICI();
   switch (CODE) {
     case 1:
-    case CODE_MEMOIRE: {
-      PREPARER_ECHEC_MEMOIRE();
-      EOutOfMemory E(*ECHEC_MEMOIRE);
-      SITUER(E, LIEU);
-      throw E;
-    }
+    case CODE_MEMOIRE:
+      throw MEMOIRE_SITUEE(LIEU);
     case CODE_INTERVALLE: LANCER_GENRE<ERangeError>("Range check error", LIEU);
     case CODE_DEPASSEMENT: LANCER_GENRE<EOverflow>("Floating point overflow", LIEU);
     case CODE_SOUS_DEPASSEMENT: LANCER_GENRE<EUnderflow>("Floating point underflow", LIEU);
     case CODE_OPERATION_INVALIDE: LANCER_GENRE<EInvalidOp>("Invalid floating point operation", LIEU);
     case CODE_DIVISION_ZERO: LANCER_GENRE<EZeroDivide>("Floating point division by zero", LIEU);
     default: {
-      EInOutError E(MESSAGE_ES(CODE));
+      std::string MESSAGE;
+      try {
+        MESSAGE = MESSAGE_ES(CODE);
+      } catch (const std::bad_alloc&) {
+        throw MEMOIRE_SITUEE(LIEU);
+      }
+      EInOutError E(std::move(MESSAGE));
       E.Code = CODE;
       CODE_ES_EN_ATTENTE = 0;
       SITUER(E, LIEU);
       throw E;
     }
   }
+}
+
+PF_NOINLINE const Exception& ECHEC_MEMOIRE_ICI() { return MEMOIRE_SITUEE(VEC_ICI()); }
+
+PF_NOINLINE const Exception& ECHEC_ETRANGER(const char* MESSAGE) {
+  const uintptr_t LIEU = VEC_ICI();
+  static Exception ETRANGER{std::string()};
+  try {
+    ETRANGER.Message.assign(MESSAGE);
+  } catch (const std::bad_alloc&) {
+    return MEMOIRE_SITUEE(LIEU);
+  }
+  SITUER(ETRANGER, LIEU);
+  return ETRANGER;
 }
 
 PF_NOINLINE void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU) {

@@ -32,6 +32,13 @@ void PREPARER_ECHEC_MEMOIRE();
 // table, else EInOutError. LIEU 0 means "the point right after the call".
 [[noreturn]] void LEVER_CODE(int32_t CODE, uintptr_t LIEU = 0);
 
+// For what reaches the top of the program without being a failure kind: the
+// memory failure (std::bad_alloc), or a failure of the base kind with the
+// thrown object's text (the memory failure when even that text cannot be
+// had). Located at the caller; static storage, valid until the next call.
+const class Exception& ECHEC_MEMOIRE_ICI();
+const class Exception& ECHEC_ETRANGER(const char* MESSAGE);
+
 // Raise a failure of kind EConvertError with a message (the only kind raised
 // by kind and message in these programs).
 [[noreturn]] void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU = 0);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 
@@ -24,6 +25,16 @@ bool REPERTOIRE_EXISTE(const char* CHEMIN) {
   else REP = NOM.substr(0, BARRE);
   struct stat ST;
   return ::stat(REP.c_str(), &ST) == 0 && S_ISDIR(ST.st_mode);
+}
+
+// A non-blocking descriptor with nothing to give or no room yet: wait until it
+// is ready. Not a failure: the stream is only slower than the program.
+bool ATTENDRE_SI_PAS_PRET(int FD, short EVENEMENT) {
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  struct pollfd P = {FD, EVENEMENT, 0};
+  while (::poll(&P, 1, -1) < 0 && errno == EINTR) {
+  }
+  return true;
 }
 
 }  // namespace
@@ -69,7 +80,8 @@ long PF_LIRE(int FD, void* TAMPON, size_t N) {
   for (;;) {
     ssize_t R = PF.read(FD, TAMPON, N);
     if (R >= 0) return static_cast<long>(R);
-    if (errno != EINTR) return -static_cast<long>(PF_CODE_ERREUR(errno, PF_OP_LECTURE));
+    if (errno == EINTR || ATTENDRE_SI_PAS_PRET(FD, POLLIN)) continue;
+    return -static_cast<long>(PF_CODE_ERREUR(errno, PF_OP_LECTURE));
   }
 }
 
@@ -84,7 +96,7 @@ int32_t PF_ECRIRE(int FD, const void* TAMPON, size_t N) {
     }
     // An interrupted call took nothing: try again. Anything else, a write
     // that takes no byte included, is a refusal.
-    if (R < 0 && errno == EINTR) continue;
+    if (R < 0 && (errno == EINTR || ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) continue;
     return 101;
   }
   return 0;
@@ -95,4 +107,7 @@ void PF_INIT_ES() {
   SA.sa_handler = SIG_IGN;
   sigemptyset(&SA.sa_mask);
   sigaction(SIGPIPE, &SA, nullptr);
+  // A file-size limit then refuses the write (EFBIG) instead of killing the
+  // process: "Disk Full" with the report, and the file keeps whole blocks.
+  sigaction(SIGXFSZ, &SA, nullptr);
 }

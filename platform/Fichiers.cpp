@@ -27,6 +27,19 @@ int ABANDONNER(int FD, int CODE) {
   return -CODE;
 }
 
+// The name as the system takes it: a backslash separates directories as "/" does.
+// The whole name: never cut.
+std::string CHEMIN_SYSTEME(const char* NOM, size_t LONGUEUR) {
+  std::string CHEMIN(NOM, LONGUEUR);
+  for (char& C : CHEMIN)
+    if (C == '\\') C = '/';
+  return CHEMIN;
+}
+
+// A regular file that no one may write: never replaced, also by a process
+// whose privileges would let the kernel open it.
+bool LECTURE_SEULE(const struct stat& ST) { return (ST.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 // Takes the lock OP. 0 when held (or impossible here), else minus the code.
 int VERROUILLER(int FD, int OP) {
   if (PF.flock(FD, OP | LOCK_NB) == 0) return 0;
@@ -39,14 +52,22 @@ int VERROUILLER(int FD, int OP) {
 
 int PF_CREER(const char* NOM, size_t LONGUEUR) {
   if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return -CODE_NOM_INVALIDE;
-  const std::string CHEMIN(NOM, LONGUEUR);  // the whole name: never cut
-  int FD = PF.open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
+  // A new file first: then the program made it, whatever its mode. Only when
+  // the name exists is it opened as it is, and its mode decides.
+  bool NOUVEAU = true;
+  int FD = PF.open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (FD < 0 && errno == EEXIST) {
+    NOUVEAU = false;
+    FD = PF.open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  }
   if (FD < 0) return -PF_CODE_ERREUR(errno, PF_OP_CREATION, CHEMIN.c_str());
   struct stat ST;
   if (PF.fstat(FD, &ST) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
   // A device (/dev/full, /dev/null) is written as it is: neither locked, since
   // its lock would be shared by every program on the machine, nor cut.
   if (!S_ISREG(ST.st_mode)) return FD;
+  if (!NOUVEAU && LECTURE_SEULE(ST)) return ABANDONNER(FD, CODE_ACCES_REFUSE);
   // Lock before truncating, so that a file in use keeps its content.
   int R = VERROUILLER(FD, LOCK_EX);
   if (R < 0) return ABANDONNER(FD, -R);
@@ -56,7 +77,7 @@ int PF_CREER(const char* NOM, size_t LONGUEUR) {
 
 int PF_OUVRIR(const char* NOM, size_t LONGUEUR) {
   if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return -CODE_NOM_INVALIDE;
-  const std::string CHEMIN(NOM, LONGUEUR);
+  const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
   int FD = PF.open(CHEMIN.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (FD < 0) return -PF_CODE_ERREUR(errno, PF_OP_OUVERTURE, CHEMIN.c_str());
   struct stat ST;

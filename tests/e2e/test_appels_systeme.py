@@ -181,7 +181,7 @@ class Vecprod(unittest.TestCase):
             if nom:
                 c.ecritures(1, console)
                 self.assertEqual(sortie, b"".join(console))
-                ouvert = c.une_fois("openat", r'^AT_FDCWD, "%s", O_WRONLY\|O_CREAT\|O_CLOEXEC, 0666$'
+                ouvert = c.une_fois("openat", r'^AT_FDCWD, "%s", O_WRONLY\|O_CREAT\|O_EXCL\|O_CLOEXEC, 0666$'
                                     % hexa(nom))
                 fd = int(ouvert.resultat)
                 c.une_fois("newfstatat", r"^%d, " % fd)

@@ -2,6 +2,7 @@
 // directory, with the system call table watched where the order matters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -113,7 +114,8 @@ TEST_F(PlateformeFichiers, CreerRemplaceApresVerrouillage) {
   int FD = CREER(F);
   ASSERT_GE(FD, 0);
   EXPECT_EQ(LIRE_TOUT(F), "");
-  const std::vector<std::string> ORDRE = {"open", "fstat", "flock", "ftruncate"};
+  // the name exists: the try for a new file, then the open of the old one
+  const std::vector<std::string> ORDRE = {"open", "open", "fstat", "flock", "ftruncate"};
   EXPECT_EQ(JOURNAL, ORDRE);
   PF_FERMER(FD);
 }
@@ -131,7 +133,7 @@ TEST_F(PlateformeFichiers, ConflitDeVerrouLaisseLeContenu) {
     SURVEILLER();
     EXPECT_EQ(CREER(F), -5) << VERROU;
     EXPECT_EQ(LIRE_TOUT(F), CONTENU);
-    const std::vector<std::string> ORDRE = {"open", "fstat", "flock", "close"};  // no truncation
+    const std::vector<std::string> ORDRE = {"open", "open", "fstat", "flock", "close"};  // no truncation
     EXPECT_EQ(JOURNAL, ORDRE);
     PF_REINITIALISER();
     ::close(AUTRE);
@@ -235,6 +237,63 @@ TEST_F(PlateformeFichiers, FichierEnLectureSeuleRefuseALaCreation) {
   EXPECT_EQ(LIRE_TOUT(F), "garde\r\n");
 }
 
+// With the privileges that let the kernel open any file (the tests run as
+// root in CI), a file without write permission is still never replaced; a
+// plain user gets the same refusal from the kernel.
+TEST_F(PlateformeFichiers, FichierEnLectureSeuleRefuseMemeAuxPrivilegies) {
+  const std::string F = CHEMIN("ro.txt");
+  for (mode_t MODE : {0444, 0400, 0000}) {
+    ECRIRE_TOUT(F, "garde\r\n");
+    ASSERT_EQ(chmod(F.c_str(), MODE), 0);
+    EXPECT_EQ(CREER(F), -5) << std::oct << MODE;
+    chmod(F.c_str(), 0600);
+    EXPECT_EQ(LIRE_TOUT(F), "garde\r\n") << std::oct << MODE;
+  }
+  // one write bit, anyone's, makes it an ordinary file to replace
+  ASSERT_EQ(chmod(F.c_str(), 0464), 0);
+  if (geteuid() == 0) {
+    int FD = CREER(F);
+    ASSERT_GE(FD, 0);
+    EXPECT_EQ(LIRE_TOUT(F), "");
+    PF_FERMER(FD);
+  }
+}
+
+// A file the program creates is its own, whatever mode the umask gives it.
+TEST_F(PlateformeFichiers, NouveauFichierSansDroitDEcritureAccepte) {
+  const std::string F = CHEMIN("neuf.txt");
+  const mode_t MASQUE = umask(0277);
+  int FD = CREER(F);
+  umask(MASQUE);
+  ASSERT_GE(FD, 0);
+  EXPECT_EQ(PF_ECRIRE(FD, "1;2\r\n", 5), 0);
+  EXPECT_EQ(PF_FERMER(FD), 0);
+  chmod(F.c_str(), 0600);
+  EXPECT_EQ(LIRE_TOUT(F), "1;2\r\n");
+}
+
+// A backslash separates directories as "/" does, for both operations.
+TEST_F(PlateformeFichiers, BarreInverseSepareLesRepertoires) {
+  fs::create_directory(CHEMIN("sub"));
+  int FD = CREER(CHEMIN("sub\\out.txt"));
+  ASSERT_GE(FD, 0);
+  EXPECT_EQ(PF_ECRIRE(FD, "1;2\r\n", 5), 0);
+  EXPECT_EQ(PF_FERMER(FD), 0);
+  EXPECT_EQ(LIRE_TOUT(CHEMIN("sub/out.txt")), "1;2\r\n");
+  EXPECT_FALSE(fs::exists(CHEMIN("sub\\out.txt")));
+  FD = OUVRIR(CHEMIN("sub\\out.txt"));
+  EXPECT_GE(FD, 0);
+  PF_FERMER(FD);
+  EXPECT_EQ(CREER(CHEMIN("nodir\\out.txt")), -3);
+  EXPECT_EQ(OUVRIR(CHEMIN("nodir\\out.txt")), -3);
+  EXPECT_EQ(CREER(CHEMIN("sub\\")), -5);
+  // nothing was made beside sub/out.txt
+  std::vector<std::string> NOMS;
+  for (const auto& E : fs::recursive_directory_iterator(REP)) NOMS.push_back(fs::relative(E.path(), REP));
+  std::sort(NOMS.begin(), NOMS.end());
+  EXPECT_EQ(NOMS, (std::vector<std::string>{"sub", "sub/out.txt"}));
+}
+
 // Too many open files, with a limit just above the descriptors in use.
 TEST_F(PlateformeFichiers, TropDeFichiersOuverts) {
   const std::string F = CHEMIN("t.txt");
@@ -263,7 +322,7 @@ TEST_F(PlateformeFichiers, PeripheriqueSansTroncatureNiVerrou) {
   SURVEILLER();
   int FD = CREER("/dev/full");
   ASSERT_GE(FD, 0);
-  const std::vector<std::string> ORDRE = {"open", "fstat"};
+  const std::vector<std::string> ORDRE = {"open", "open", "fstat"};
   EXPECT_EQ(JOURNAL, ORDRE);
   EXPECT_EQ(PF_ECRIRE(FD, "1;2\r\n", 5), 101);  // ENOSPC
   EXPECT_EQ(PF_FERMER(FD), 0);
