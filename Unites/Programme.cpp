@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <new>
+#include <string_view>
 
 #include "Unites/Console.h"
 #include "Unites/Separateurs.h"
@@ -29,9 +30,19 @@ int FINIR_EN_ECHEC(const Exception& E) {
   return STATUT_ECHEC;
 }
 
+// The text asked for by the one argument, or nullptr for the dialogue.
+const char* TEXTE_DEMANDE(int ARGC, const char* const* ARGV, const TPresentation* P) {
+  if (P == nullptr || ARGC != 2) return nullptr;
+  const std::string_view A = ARGV[1];
+  if (A == "--help") return P->AIDE;
+  if (A == "--version") return P->VERSION;
+  return nullptr;
+}
+
 }  // namespace
 
-int EXECUTER_PROGRAMME(void (*DIALOGUE)()) {
+int EXECUTER_PROGRAMME(void (*DIALOGUE)(), int ARGC, const char* const* ARGV,
+                       const TPresentation* PRESENTATION) {
   PF_FPU_INIT();
   PF_INIT_ES();
   UTableau::CONSOLE_INIT();
@@ -39,7 +50,12 @@ int EXECUTER_PROGRAMME(void (*DIALOGUE)()) {
   PREPARER_ECHEC_MEMOIRE();
   UFichierTexte::LIRE_SEPARATEURS();
   try {
-    DIALOGUE();
+    if (const char* TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
+      UTableau::ECRIRE_TEXTE_FIN(TEXTE);
+      IOCHECK();
+    } else {
+      DIALOGUE();
+    }
   } catch (const Exception& E) {
     return FINIR_EN_ECHEC(E);
   } catch (const std::bad_alloc&) {

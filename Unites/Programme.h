@@ -5,4 +5,13 @@
 // regional separators), then the dialogue. A failure that reaches the top is
 // reported on standard error and gives 217; a normal end gives 0. Standard
 // output is flushed in both cases.
-int EXECUTER_PROGRAMME(void (*DIALOGUE)());
+//
+// With exactly one argument, "--help" or "--version", the program writes its
+// usage text or its name and version to standard output instead, as one write
+// statement, and ends the same way. Any other arguments are ignored.
+struct TPresentation {
+  const char* AIDE;     // usage text, CR LF line ends
+  const char* VERSION;  // "name version" and CR LF
+};
+int EXECUTER_PROGRAMME(void (*DIALOGUE)(), int ARGC = 0, const char* const* ARGV = nullptr,
+                       const TPresentation* PRESENTATION = nullptr);

@@ -137,6 +137,40 @@ def _suppressions_fuite():
     return chemin
 
 
+_CATEGORIES_COPIEES = ("LC_IDENTIFICATION", "LC_CTYPE", "LC_COLLATE", "LC_TIME",
+                       "LC_MONETARY", "LC_MESSAGES", "LC_PAPER", "LC_NAME",
+                       "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT")
+
+
+def env_symbole_decimal(octet, milliers=b"."):
+    """Environment selecting a locale of its own whose decimal symbol is the
+    single byte octet (and whose grouping symbol is milliers): every other
+    category copies en_US; built once per process with localedef, like
+    env_locale, and a failing build raises."""
+    nom = "zz_ZZ%02x%02x.UTF-8" % (octet[0], milliers[0])
+    if nom not in _LOCALES:
+        dossier = _dossier_locales()
+        source = os.path.join(dossier, nom + ".src")
+        with open(source, "w") as f:
+            f.write("comment_char %\nescape_char /\n")
+            for c in _CATEGORIES_COPIEES:
+                f.write('%s\ncopy "en_US"\nEND %s\n' % (c, c))
+            f.write('LC_NUMERIC\ndecimal_point "<U%04X>"\nthousands_sep "<U%04X>"\n'
+                    "grouping 3;3\nEND LC_NUMERIC\n" % (octet[0], milliers[0]))
+        p = subprocess.run(["localedef", "-i", source, "-f", "UTF-8",
+                            os.path.join(dossier, nom)],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if p.returncode not in (0, 1) or not os.path.isdir(os.path.join(dossier, nom)):
+            raise RuntimeError("localedef failed for decimal symbol %r (status %d): %s" % (
+                octet, p.returncode, p.stdout.decode(errors="replace")))
+        _LOCALES[nom] = dossier
+    env = env_base()
+    env["LOCPATH"] = _LOCALES[nom]
+    env["LC_ALL"] = nom
+    env["LSAN_OPTIONS"] = "print_suppressions=0:suppressions=" + _suppressions_fuite()
+    return env
+
+
 def env_virgule():
     """Environment whose decimal separator is a comma (German locale)."""
     return env_locale("de_DE.UTF-8")

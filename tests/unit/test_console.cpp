@@ -2,6 +2,9 @@
 // through the system call table so that every refill and hand-over is seen.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include <cerrno>
 #include <cmath>
 #include <string>
@@ -61,7 +64,8 @@ ssize_t ECRIRE_FAUX(int FD, const void* TAMPON, size_t N) {
     FAUX.JOURNAL.push_back("E");
     return static_cast<ssize_t>(N);
   }
-  if (FD != FD_SORTIE) return ::write(FD, TAMPON, N);
+  // The program top sets up the real standard output (1) before its dialogue.
+  if (FD != FD_SORTIE && FD != 1) return ::write(FD, TAMPON, N);
   if (FAUX.ERRNO_ECRITURE != 0) {
     errno = FAUX.ERRNO_ECRITURE;
     return -1;
@@ -430,6 +434,54 @@ TEST_F(Console, HautDuProgramme) {
   ASSERT_FALSE(FAUX.JOURNAL.empty());
   EXPECT_EQ(FAUX.JOURNAL.back(), "W:avant");  // flushed after the report
   EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+}
+
+// Whatever else is thrown still ends with a report and 217, never an abort:
+// a lack of memory where no failure was raised for it is the memory failure.
+void DIALOGUE_SANS_MEMOIRE() { throw std::bad_alloc(); }
+void DIALOGUE_EXCEPTION_STANDARD() { throw std::length_error("trop long"); }
+void DIALOGUE_AUTRE_OBJET() { throw 42; }
+
+TEST_F(Console, HautDuProgrammeSansGenreDEchec) {
+  const struct {
+    void (*DIALOGUE)();
+    const char* LIGNE2;
+  } CAS[] = {
+      {DIALOGUE_SANS_MEMOIRE, "\r\nEOutOfMemory: Out of memory\r\n"},
+      {DIALOGUE_EXCEPTION_STANDARD, "\r\nException: trop long\r\n"},
+      {DIALOGUE_AUTRE_OBJET, "\r\nException: Unknown exception\r\n"},
+  };
+  for (const auto& C : CAS) {
+    FAUX = TConsoleFausse();
+    EXPECT_EQ(EXECUTER_PROGRAMME(C.DIALOGUE), 217) << C.LIGNE2;
+    EXPECT_EQ(FAUX.ERREUR.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR;
+    EXPECT_NE(FAUX.ERREUR.find(C.LIGNE2), std::string::npos) << FAUX.ERREUR;
+    EXPECT_NE(FAUX.ERREUR.find("EXECUTER_PROGRAMME"), std::string::npos) << FAUX.ERREUR;
+  }
+}
+
+// Exactly one argument, --help or --version: the text instead of the dialogue.
+TEST_F(Console, HautDuProgrammeOptions) {
+  const TPresentation P = {"aide\r\n", "nom 1.0\r\n"};
+  const char* AIDE[] = {"prog", "--help"};
+  const char* VERSION[] = {"prog", "--version"};
+  const char* DEUX[] = {"prog", "--help", "--version"};
+  const char* AUTRE[] = {"prog", "-h"};
+  const struct {
+    int ARGC;
+    const char* const* ARGV;
+    const char* SORTIE;
+    int APPELS;
+  } CAS[] = {{2, AIDE, "aide\r\n", 0}, {2, VERSION, "nom 1.0\r\n", 0}, {3, DEUX, "fin", 1},
+             {2, AUTRE, "fin", 1}, {1, AIDE, "fin", 1}};
+  for (const auto& C : CAS) {
+    FAUX = TConsoleFausse();
+    SORTIE.FD = FD_SORTIE;
+    DIALOGUE_NORMAL_APPELS = 0;
+    EXPECT_EQ(EXECUTER_PROGRAMME(DIALOGUE_NORMAL, C.ARGC, C.ARGV, &P), 0);
+    EXPECT_EQ(DIALOGUE_NORMAL_APPELS, C.APPELS) << C.SORTIE;
+    EXPECT_EQ(TOUT_ECRIT(), C.SORTIE);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,306 @@
+"""Faults found by trying the programs as a user and as an adversary would,
+end to end: backslashes in file names, a file-size limit with the default
+signal action, non-blocking standard streams, a read-only file saved to by
+root, a decimal symbol that the file's own syntax uses, and the two options
+--help and --version.
+"""
+import fcntl
+import os
+import re
+import resource
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+
+from commun import (INVITE_ENTREE, VECPROD, VECSHOW, controler, env_base,
+                    env_symbole_decimal, executer, forme_console, sortie_vecprod,
+                    sortie_vecshow)
+
+SOURCE = os.environ.get("VEC_SOURCE", "")
+
+# A run whose every number has a console form known from the rules alone.
+EXEMPLE = b"2\n1.5\n2\n6.25\n-0.25\n"
+SORTIE_EXEMPLE = sortie_vecprod(2, forme_console((1.5 * 6.25 + 2 * -0.25) / 2))
+FICHIER_EXEMPLE = b"1.5;6.25\r\n2;-0.25\r\n"
+LISTAGE_EXEMPLE = sortie_vecshow([forme_console(1.5), forme_console(2.0)],
+                                 [forme_console(6.25), forme_console(-0.25)])
+
+INVALID_FILENAME = "EInOutError: Invalid filename"
+ACCESS_DENIED = "EInOutError: Access denied"
+DISK_FULL = "EInOutError: Disk Full"
+
+
+def arbre(dossier):
+    """Every file and directory under dossier: relative path -> bytes, or
+    None for a directory."""
+    resultat = {}
+    for racine, reps, noms in os.walk(dossier):
+        for n in reps:
+            resultat[os.path.relpath(os.path.join(racine, n), dossier)] = None
+        for n in noms:
+            with open(os.path.join(racine, n), "rb") as f:
+                resultat[os.path.relpath(os.path.join(racine, n), dossier)] = f.read()
+    return resultat
+
+
+class SeparateursDeRepertoires(unittest.TestCase):
+    """A backslash in a name separates directories as "/" does."""
+
+    def lancer(self, programme, entree, sortie, ligne2, avant, apres):
+        with tempfile.TemporaryDirectory() as d:
+            for chemin, contenu in avant.items():
+                if contenu is None:
+                    os.makedirs(os.path.join(d, chemin))
+                else:
+                    with open(os.path.join(d, chemin), "wb") as f:
+                        f.write(contenu)
+            r = executer(programme, entree, cwd=d)
+            controler(self, r, sortie, ligne2)
+            self.assertEqual(arbre(d), apres)
+
+    def test_vecprod(self):
+        table = [
+            ("sub\\out.txt", {"sub": None}, None,
+             {"sub": None, "sub/out.txt": FICHIER_EXEMPLE}),
+            ("sub\\deep\\out.txt", {"sub/deep": None}, None,
+             {"sub": None, "sub/deep": None, "sub/deep/out.txt": FICHIER_EXEMPLE}),
+            ("nodir\\out.txt", {}, INVALID_FILENAME, {}),
+            ("d\\", {"d": None}, ACCESS_DENIED, {"d": None}),
+        ]
+        for nom, avant, ligne2, apres in table:
+            with self.subTest(nom):
+                self.lancer(VECPROD, EXEMPLE + nom.encode() + b"\n\n", SORTIE_EXEMPLE,
+                            ligne2, avant, apres)
+
+    def test_vecshow(self):
+        avant = {"sub": None, "sub/in.txt": FICHIER_EXEMPLE}
+        self.lancer(VECSHOW, b"sub\\in.txt\n\n", LISTAGE_EXEMPLE, None,
+                    avant, avant)
+        self.lancer(VECSHOW, b"absent\\x.txt\n\n", INVITE_ENTREE, INVALID_FILENAME, {}, {})
+
+
+def limite_de_taille(octets):
+    """preexec_fn: a file-size limit with SIGXFSZ at its default action (the
+    kill), as a shell's ulimit -f leaves it."""
+    def limiter():
+        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (octets, octets))
+    return limiter
+
+
+# Values of the digit generation's exact range (4 <= |x| < 2**64), so that
+# their console forms come from the rules alone.
+def grand_fichier(n):
+    return b"".join(b"%d.5;-%d\r\n" % (i + 4, i + 4) for i in range(n))
+
+
+def listage_grand_fichier(n):
+    return sortie_vecshow([forme_console(i + 4.5) for i in range(n)],
+                          [forme_console(-float(i + 4)) for i in range(n)])
+
+
+class LimiteDeTaille(unittest.TestCase):
+    """ulimit -f: the refused write is "Disk Full" with the report and 217,
+    never a kill; the file keeps exactly the whole blocks written before."""
+
+    LIMITE = 1024  # ulimit -f 1: four 256-byte blocks
+
+    def test_fichier_de_vecprod(self):
+        n = 300
+        entree = b"%d\n" % n + b"".join(b"%d.25\n" % i for i in range(2 * n)) + b"f\n\n"
+        fichier = b"".join(b"%d.25;%d.25\r\n" % (i, n + i) for i in range(n))
+        s = 0.0
+        for i in range(n):
+            s = (i + 0.25) * (n + i + 0.25) + s
+        with tempfile.TemporaryDirectory() as d:
+            r = executer(VECPROD, entree, cwd=d, preexec_fn=limite_de_taille(self.LIMITE))
+            controler(self, r, sortie_vecprod(n, forme_console(s / n)), DISK_FULL)
+            self.assertEqual(arbre(d), {"f": fichier[:self.LIMITE]})
+
+    def test_sortie_standard_de_vecshow_dans_un_fichier(self):
+        n = 200
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "in.txt"), "wb") as f:
+                f.write(grand_fichier(n))
+            chemin = os.path.join(d, "listage")
+            with open(chemin, "wb") as sortie:
+                r = executer(VECSHOW, b"in.txt\n\n", cwd=d, stdout=sortie,
+                             preexec_fn=limite_de_taille(self.LIMITE))
+            controler(self, r, b"", DISK_FULL)
+            with open(chemin, "rb") as f:
+                self.assertEqual(f.read(), listage_grand_fichier(n)[:self.LIMITE])
+
+
+class FluxNonBloquants(unittest.TestCase):
+    """Standard streams left non-blocking by whoever started the program: no
+    data yet, or a full pipe, is waited for, not a failure."""
+
+    def test_entree_sans_donnees_encore(self):
+        for programme, entree, sortie, fichier in (
+                (VECPROD, EXEMPLE + b"f\n\n", SORTIE_EXEMPLE, FICHIER_EXEMPLE),
+                (VECSHOW, b"f\n\n", LISTAGE_EXEMPLE, FICHIER_EXEMPLE)):
+            with self.subTest(os.path.basename(programme)), tempfile.TemporaryDirectory() as d:
+                if programme == VECSHOW:
+                    with open(os.path.join(d, "f"), "wb") as f:
+                        f.write(FICHIER_EXEMPLE)
+                lecture, ecriture = os.pipe()
+                fcntl.fcntl(lecture, fcntl.F_SETFL,
+                            fcntl.fcntl(lecture, fcntl.F_GETFL) | os.O_NONBLOCK)
+                p = subprocess.Popen([programme], stdin=lecture, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, cwd=d, env=env_base())
+                os.close(lecture)
+                time.sleep(0.3)  # the program meets an empty non-blocking pipe first
+                for i in range(0, len(entree), 3):  # and then input in small pieces
+                    os.write(ecriture, entree[i:i + 3])
+                    time.sleep(0.01)
+                os.close(ecriture)
+                out, err = p.communicate(timeout=60)
+                self.assertEqual((p.returncode, out, err), (0, sortie, b""))
+                with open(os.path.join(d, "f"), "rb") as f:
+                    self.assertEqual(f.read(), fichier)
+
+    def test_sortie_momentanement_pleine(self):
+        n = 3000  # a listing far larger than a pipe holds
+        with tempfile.TemporaryDirectory() as d:
+            with open(os.path.join(d, "in.txt"), "wb") as f:
+                f.write(grand_fichier(n))
+            lecture, ecriture = os.pipe()
+            fcntl.fcntl(ecriture, fcntl.F_SETFL,
+                        fcntl.fcntl(ecriture, fcntl.F_GETFL) | os.O_NONBLOCK)
+            p = subprocess.Popen([VECSHOW], stdin=subprocess.PIPE, stdout=ecriture,
+                                 stderr=subprocess.PIPE, cwd=d, env=env_base())
+            os.close(ecriture)
+            p.stdin.write(b"in.txt\n\n")
+            p.stdin.close()
+            time.sleep(0.3)  # the pipe fills up before anyone reads it
+            morceaux = []
+            while True:
+                bloc = os.read(lecture, 65536)
+                if not bloc:
+                    break
+                morceaux.append(bloc)
+            os.close(lecture)
+            err = p.stderr.read()
+            p.stderr.close()
+            self.assertEqual(p.wait(timeout=60), 0, err)
+            self.assertEqual(err, b"")
+            self.assertEqual(b"".join(morceaux), listage_grand_fichier(n))
+
+
+class LectureSeule(unittest.TestCase):
+    """A regular file without any write permission bit is never replaced,
+    also when vecprod runs as root, whom the kernel would let open it."""
+
+    def test_fichier_en_lecture_seule_sous_root(self):
+        if os.geteuid() != 0:
+            self.skipTest("needs root: as another user the kernel itself refuses "
+                          "the read-only file, which is not the case under test")
+        for mode in (0o444, 0o400, 0o000):
+            with self.subTest(mode=oct(mode)), tempfile.TemporaryDirectory() as d:
+                chemin = os.path.join(d, "ro.txt")
+                with open(chemin, "wb") as f:
+                    f.write(b"garde\r\n")
+                os.chmod(chemin, mode)
+                r = executer(VECPROD, EXEMPLE + b"ro.txt\n\n", cwd=d)
+                controler(self, r, SORTIE_EXEMPLE, ACCESS_DENIED)
+                self.assertEqual(arbre(d), {"ro.txt": b"garde\r\n"})
+                self.assertEqual(os.stat(chemin).st_mode & 0o777, mode)
+
+    def test_fichier_ordinaire_remplace(self):
+        # one write bit is enough: the file is replaced as before
+        with tempfile.TemporaryDirectory() as d:
+            chemin = os.path.join(d, "rw.txt")
+            with open(chemin, "wb") as f:
+                f.write(b"ancien contenu plus long\r\n")
+            os.chmod(chemin, 0o644)
+            r = executer(VECPROD, EXEMPLE + b"rw.txt\n\n", cwd=d)
+            controler(self, r, SORTIE_EXEMPLE)
+            self.assertEqual(arbre(d), {"rw.txt": FICHIER_EXEMPLE})
+
+
+class SymboleDecimalIllisible(unittest.TestCase):
+    """A locale's decimal symbol that the file's syntax already uses counts as
+    unreadable, and the point is used; any other symbol is used as it is."""
+
+    def aller_retour(self, env):
+        with tempfile.TemporaryDirectory() as d:
+            r = executer(VECPROD, EXEMPLE + b"f\n\n", cwd=d, env=env)
+            controler(self, r, SORTIE_EXEMPLE)
+            with open(os.path.join(d, "f"), "rb") as f:
+                contenu = f.read()
+            r = executer(VECSHOW, b"f\n\n", cwd=d, env=env)
+        return contenu, r
+
+    def test_point_virgule(self):
+        contenu, r = self.aller_retour(env_symbole_decimal(b";"))
+        self.assertEqual(contenu, FICHIER_EXEMPLE)
+        controler(self, r, LISTAGE_EXEMPLE)
+
+    def test_autres_octets_de_la_syntaxe(self):
+        for octet in (b"-", b"+", b"E", b"e", b"7", b"\n"):
+            with self.subTest(octet=octet):
+                contenu, r = self.aller_retour(env_symbole_decimal(octet))
+                self.assertEqual(contenu, FICHIER_EXEMPLE)
+                controler(self, r, LISTAGE_EXEMPLE)
+
+    def test_symbole_hors_syntaxe_garde(self):
+        # the locale is really read: a symbol outside the syntax is used
+        contenu, r = self.aller_retour(env_symbole_decimal(b"'", b" "))
+        self.assertEqual(contenu, b"1'5;6'25\r\n2;-0'25\r\n")
+        controler(self, r, LISTAGE_EXEMPLE)
+
+
+def version_du_projet():
+    with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
+        return re.search(r"project\(\S+ VERSION (\S+)", f.read()).group(1).encode()
+
+
+class Options(unittest.TestCase):
+    """Exactly one argument, --help or --version, prints a text and exits 0
+    without the dialogue; any other arguments are ignored."""
+
+    def executer_avec(self, programme, arguments, entree=b"", cwd=None, stdout=subprocess.PIPE):
+        p = subprocess.run([programme] + arguments, input=entree, stdout=stdout,
+                           stderr=subprocess.PIPE, cwd=cwd, env=env_base(), timeout=60)
+        return p.returncode, p.stdout or b"", p.stderr
+
+    def test_aide(self):
+        for programme in (VECPROD, VECSHOW):
+            nom = os.path.basename(programme).encode()
+            with self.subTest(nom):
+                statut, sortie, erreur = self.executer_avec(programme, ["--help"], b"2\n")
+                self.assertEqual((statut, erreur), (0, b""))
+                self.assertTrue(sortie.startswith(b"Usage: " + nom + b" [--help | --version]\r\n"))
+                self.assertTrue(sortie.endswith(b"\r\n\r\nSee " + nom + b"(1).\r\n"))
+                lignes = sortie.split(b"\r\n")[:-1]
+                self.assertNotIn(b"\n", b"".join(lignes))
+                self.assertTrue(all(len(l) <= 79 for l in lignes), lignes)
+                for texte in (b"Exit status: 0", b"217", b"standard error"):
+                    self.assertIn(texte, sortie)
+
+    def test_version(self):
+        for programme in (VECPROD, VECSHOW):
+            nom = os.path.basename(programme).encode()
+            with self.subTest(nom):
+                self.assertEqual(self.executer_avec(programme, ["--version"]),
+                                 (0, nom + b" " + version_du_projet() + b"\r\n", b""))
+
+    def test_autres_arguments_ignores(self):
+        for arguments in (["--help", "x"], ["--version", "--help"], ["-h"], ["--HELP"],
+                          ["help"], [""], ["--help="]):
+            with self.subTest(arguments), tempfile.TemporaryDirectory() as d:
+                resultat = self.executer_avec(VECPROD, arguments, EXEMPLE + b"f\n\n", cwd=d)
+                self.assertEqual(resultat, (0, SORTIE_EXEMPLE, b""))
+                self.assertEqual(arbre(d), {"f": FICHIER_EXEMPLE})
+
+    def test_sortie_refusee(self):
+        with open("/dev/full", "wb") as plein:
+            statut, _, erreur = self.executer_avec(VECSHOW, ["--help"], stdout=plein)
+        self.assertEqual(statut, 217)
+        self.assertIn(b"\r\nEInOutError: Disk Full\r\n", erreur)
+
+
+if __name__ == "__main__":
+    unittest.main()
