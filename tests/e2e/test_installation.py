@@ -84,7 +84,10 @@ class PagesDeManuel(unittest.TestCase):
         # exactly as they show them
         commun = ["NAME", "SYNOPSIS", "DESCRIPTION", "LOCALE", "EXIT STATUS", "DIAGNOSTICS",
                   "217", "An unhandled exception occurred at $", "EInOutError: Disk Full",
-                  "EOutOfMemory: Out of memory", "Nan", "+Inf", "LC_NUMERIC"]
+                  "EOutOfMemory: Out of memory", "Nan", "+Inf", "LC_NUMERIC",
+                  # a Linux terminal's end of input, and what the locks hold against
+                  "end of input is typed with Ctrl-D", "Ctrl-Z there suspends the program",
+                  "The lock is advisory"]
         propres = {
             "vecprod.1": [INVITE_N, b"case ", b" = ", b"Produit croise = ", INVITE_SORTIE,
                           b"EInOutError: Invalid input", b"ERangeError: Range check error",
