@@ -176,9 +176,10 @@ class Scripts(unittest.TestCase):
         self.assertTrue({"g++", "cmake", "make"} <= set(groupe("construction")))
         self.assertFalse(set(groupe("construction")) & set(groupe("tests") + groupe("fuzz")))
 
-    def env_construit(self, **autres):
-        """Every package reported installed; the build the tests use."""
-        m = Machine(tempfile.mkdtemp(dir=self.dossier), installes=groupe("construction"))
+    def env_construit(self, groupes=("construction",), **autres):
+        """The groups' packages reported installed; the build the tests use."""
+        m = Machine(tempfile.mkdtemp(dir=self.dossier),
+                    installes=[p for g in groupes for p in groupe(g)])
         env = env_base()
         env.update(PATH=m.bin + os.pathsep + env["PATH"], VEC_BUILD_DIR=BUILD, VEC_JOBS="1")
         env.update(autres)
@@ -224,17 +225,23 @@ class Scripts(unittest.TestCase):
                     '  echo "$a:1:1: error: expected declaration" >&2; exit 1;; esac; done\n'
                     'exec "$@"\n' % (BASH, SOURCE))
         os.chmod(lanceur, 0o755)
-        construction = os.path.join(self.dossier, "construction")
-        env = self.env_construit(VEC_BUILD_DIR=construction, CMAKE_CXX_COMPILER_LAUNCHER=lanceur)
-        statut, sortie, erreur = lancer([os.path.join(SOURCE, "run.sh")], env, cwd=self.dossier,
-                                        entree=b"2\n")
-        self.assertEqual((statut, sortie), (1, b""), erreur)
-        self.assertTrue(erreur.startswith("run.sh: packages\nrun.sh: configure %s\n"
-                                          "run.sh: build (1 jobs)\n" % construction), erreur)
-        self.assertRegex(erreur, r"\n%s/\S+\.cpp:1:1: error: expected declaration\n" % SOURCE)
-        self.assertIn("run.sh: failed: cmake --build", erreur)
-        self.assertTrue(os.path.isfile(os.path.join(construction, "construction.log")))
-
+        cas = [("run.sh", ("construction",), ""),
+               ("test.sh", ("construction", "tests", "fuzz"), " (default)")]
+        for script, groupes, preset in cas:
+            with self.subTest(script=script):
+                construction = tempfile.mkdtemp(dir=self.dossier)
+                env = self.env_construit(groupes, VEC_BUILD_DIR=construction,
+                                         CMAKE_CXX_COMPILER_LAUNCHER=lanceur)
+                statut, sortie, erreur = lancer([os.path.join(SOURCE, script)], env,
+                                                cwd=self.dossier, entree=b"2\n")
+                self.assertEqual((statut, sortie), (1, b""), erreur)
+                self.assertTrue(erreur.startswith(
+                    "{0}: packages\n{0}: configure {1}{2}\n{0}: build (1 jobs)\n".format(
+                        script, construction, preset)), erreur)
+                self.assertRegex(erreur, r"\n%s/\S+\.cpp:1:1: error: expected declaration\n" % SOURCE)
+                self.assertIn("%s: failed: cmake --build" % script, erreur)
+                self.assertNotIn("%s: tests" % script, erreur)
+                self.assertTrue(os.path.isfile(os.path.join(construction, "construction.log")))
 
 if __name__ == "__main__":
     unittest.main()
