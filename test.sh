@@ -3,18 +3,40 @@
 #   ./test.sh             the default build (build/)
 #   ./test.sh sanitize    the same under AddressSanitizer and UBSan (build-asan/)
 #   ./test.sh debug       unoptimised (build-debug/)
-# VEC_BUILD_DIR=<dir> builds in <dir> instead of the preset's directory.
+# VEC_BUILD_DIR=<dir> builds in <dir> instead of the preset's directory;
+# VEC_JOBS sets how many compilations and tests run at once (default: every
+# processor). One line per step on standard error; the configure and build
+# output goes to logs in the build directory, shown when the step fails.
 set -euo pipefail
-cd "$(dirname "$0")"
+case "$0" in */*) cd "${0%/*}" ;; esac
+moi="test.sh"
 preset="${1:-default}"
 case "$preset" in
   default) dossier=build ;;
   debug) dossier=build-debug ;;
   sanitize) dossier=build-asan ;;
-  *) echo "test.sh: unknown preset '$preset' (default, debug, sanitize)" >&2; exit 2 ;;
+  *) echo "usage: ./test.sh [default|debug|sanitize]" >&2; exit 2 ;;
 esac
 dossier="${VEC_BUILD_DIR:-$dossier}"
-.ci/installer-dependances
-cmake --preset "$preset" -B "$dossier"
-cmake --build "$dossier" -j"$(nproc)"
-ctest --test-dir "$dossier" --output-on-failure -j"$(nproc)"
+
+# A step whose output is kept in a log, shown only when it fails.
+etape() {
+  local journal="$1"; shift
+  if ! "$@" </dev/null >"$journal" 2>&1; then
+    cat "$journal" >&2
+    echo "$moi: failed: $* (log: $journal)" >&2
+    exit 1
+  fi
+}
+
+echo "$moi: packages" >&2
+.ci/installer-dependances construction tests fuzz
+taches="${VEC_JOBS:-$(nproc)}"
+[[ "$taches" =~ ^[1-9][0-9]*$ ]] || { echo "$moi: VEC_JOBS must be a positive number" >&2; exit 2; }
+mkdir -p "$dossier"
+echo "$moi: configure $dossier ($preset)" >&2
+etape "$dossier/configuration.log" cmake --preset "$preset" -B "$dossier"
+echo "$moi: build ($taches jobs)" >&2
+etape "$dossier/construction.log" cmake --build "$dossier" -j"$taches"
+echo "$moi: tests ($taches at once)" >&2
+ctest --test-dir "$dossier" --output-on-failure -j"$taches"

@@ -1,20 +1,51 @@
 # Installation and the Debian package. The programs install themselves
-# (install(TARGETS) in vecprod/ and vecshow/); the manual pages come from here.
+# (install(TARGETS) in vecprod/ and vecshow/); the manual pages, the copyright,
+# the changelog and the lintian overrides come from here.
 #   cmake --install build --prefix /usr/local
 #   (cd build && cpack -G DEB)
 include(GNUInstallDirs)
 
-install(FILES ${CMAKE_SOURCE_DIR}/man/vecprod.1 ${CMAKE_SOURCE_DIR}/man/vecshow.1
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# A placeholder address, never a real one: set it when publishing a package.
+set(VEC_MAINTENEUR "vecteurs developers <vecteurs-dev@users.noreply.example.org>"
+    CACHE STRING "Maintainer of the Debian package, \"name <address>\"")
+
+# Manual pages and the changelog go in gzipped, as Debian wants them; -n keeps
+# the source's name and time out of the archive, so the package is reproducible.
+set(VEC_PAQUET_DIR ${CMAKE_BINARY_DIR}/paquet)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/paquet/changelog.in ${VEC_PAQUET_DIR}/changelog @ONLY)
+set(VEC_GZ_PAGES)
+foreach(page vecprod.1 vecshow.1)
+  add_custom_command(OUTPUT ${VEC_PAQUET_DIR}/${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/man/${page} ${VEC_PAQUET_DIR}/${page}
+    COMMAND gzip -9nf ${VEC_PAQUET_DIR}/${page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/man/${page}
+    VERBATIM)
+  list(APPEND VEC_GZ_PAGES ${VEC_PAQUET_DIR}/${page}.gz)
+endforeach()
+add_custom_command(OUTPUT ${VEC_PAQUET_DIR}/changelog.gz
+  COMMAND gzip -9nkf ${VEC_PAQUET_DIR}/changelog
+  DEPENDS ${VEC_PAQUET_DIR}/changelog
+  VERBATIM)
+add_custom_target(paquet_fichiers ALL DEPENDS ${VEC_GZ_PAGES} ${VEC_PAQUET_DIR}/changelog.gz)
+
+install(FILES ${VEC_GZ_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/paquet/copyright ${VEC_PAQUET_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/paquet/lintian-overrides
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME vecteurs)
 
 set(CPACK_PACKAGE_NAME "vecteurs")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "vecteurs")
-set(CPACK_PACKAGE_CONTACT "vecteurs maintainers <vecteurs@localhost>")
+set(CPACK_PACKAGE_VENDOR "the vecteurs developers")
+set(CPACK_PACKAGE_CONTACT "${VEC_MAINTENEUR}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VEC_MAINTENEUR}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "vecprod and vecshow: type two vectors, save them to a twin-vector file, list them back")
-set(CPACK_PACKAGE_DESCRIPTION
-    "vecprod asks for an element count and two vectors, prints their mean product and saves both vectors to a twin-vector text file; vecshow loads such a file and lists both vectors.")
+    "type two vectors, save them to a twin-vector file, list them back")
+# The long description: the generator puts the summary before it and a blank
+# before each of its lines, as the control file wants.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "vecprod asks for an element count and two vectors typed element by element,
+prints their mean product and saves both vectors to a twin-vector text file.
+vecshow loads such a file and lists both vectors in framed listings.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_SECTION "math")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")

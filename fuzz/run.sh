@@ -8,6 +8,7 @@
 #   FUZZ_CIBLES    targets to run (default: all five)
 #   FUZZ_TACHES    targets run at the same time (default: the core count, at most 5)
 #   FUZZ_BUILD     build directory (default build-fuzz)
+#   VEC_JOBS       compilations at once (default: the core count)
 # A finding is kept as <build>/trouvailles/<target>-crash-... (or -timeout-,
 # -oom-, -leak-), with the run's log beside it; replay it with
 # <build>/bin/fuzz_<target> <file>.
@@ -22,9 +23,9 @@ coeurs="$(nproc)"
 taches="${FUZZ_TACHES:-$(( coeurs < 5 ? coeurs : 5 ))}"
 build="${FUZZ_BUILD:-build-fuzz}"
 
-.ci/installer-dependances
+.ci/installer-dependances construction fuzz
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" -j"$coeurs" --target fuzz_tout
+cmake --build "$build" -j"${VEC_JOBS:-$coeurs}" --target fuzz_tout
 
 trouvailles="$build/trouvailles"
 mkdir -p "$trouvailles"

@@ -1,10 +1,12 @@
 """Installation: `cmake --install` into a temporary prefix and the programs
 run from there; the manual pages render without a warning and describe the
 texts the programs really show; `cpack -G DEB` builds a package holding both
-programs and both pages, whose programs run once unpacked.
+programs, both pages gzipped, the copyright and changelog, whose programs run
+once unpacked, and in which lintian finds no error or warning.
 """
+import gzip
 import os
-import shutil
+import re
 import subprocess
 import tempfile
 import unittest
@@ -53,7 +55,7 @@ class Installation(unittest.TestCase):
                 chemin = os.path.join(prefixe, "bin", nom)
                 self.assertTrue(os.access(chemin, os.X_OK), chemin)
             for page in PAGES:
-                with open(os.path.join(prefixe, "share", "man", "man1", page), "rb") as f, \
+                with gzip.open(os.path.join(prefixe, "share", "man", "man1", page + ".gz")) as f, \
                         open(os.path.join(SOURCE, "man", page), "rb") as g:
                     self.assertEqual(f.read(), g.read(), page)
             essayer_programmes(self, os.path.join(prefixe, "bin"))
@@ -82,7 +84,10 @@ class PagesDeManuel(unittest.TestCase):
         # exactly as they show them
         commun = ["NAME", "SYNOPSIS", "DESCRIPTION", "LOCALE", "EXIT STATUS", "DIAGNOSTICS",
                   "217", "An unhandled exception occurred at $", "EInOutError: Disk Full",
-                  "EOutOfMemory: Out of memory", "Nan", "+Inf", "LC_NUMERIC"]
+                  "EOutOfMemory: Out of memory", "Nan", "+Inf", "LC_NUMERIC",
+                  # a Linux terminal's end of input, and what the locks hold against
+                  "end of input is typed with Ctrl-D", "Ctrl-Z there suspends the program",
+                  "The lock is advisory"]
         propres = {
             "vecprod.1": [INVITE_N, b"case ", b" = ", b"Produit croise = ", INVITE_SORTIE,
                           b"EInOutError: Invalid input", b"ERangeError: Range check error",
@@ -103,28 +108,103 @@ class PagesDeManuel(unittest.TestCase):
                     self.assertIn(" ".join(texte.split()) or texte, plat)
 
 
+def variable_du_cache(nom):
+    with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
+        for ligne in f:
+            if ligne.startswith(nom + ":"):
+                return ligne.rstrip("\n").partition("=")[2]
+    raise KeyError(nom)
+
+
 class PaquetDebian(unittest.TestCase):
 
-    def test_paquet(self):
-        with tempfile.TemporaryDirectory() as d:
-            commande(self, ["cpack", "-G", "DEB", "--config",
-                            os.path.join(BUILD, "CPackConfig.cmake"), "-B", d])
-            paquets = [n for n in os.listdir(d) if n.endswith(".deb")]
-            self.assertEqual(len(paquets), 1, os.listdir(d))
-            paquet = os.path.join(d, paquets[0])
-            champs = commande(self, ["dpkg-deb", "-f", paquet, "Package", "Version", "Architecture"])
-            self.assertEqual(champs.decode().split("\n")[:3],
-                             ["Package: vecteurs", "Version: 1.0.0", "Architecture: amd64"])
-            contenu = commande(self, ["dpkg-deb", "-c", paquet]).decode()
-            chemins = {ligne.split()[-1] for ligne in contenu.splitlines() if ligne.strip()}
-            for chemin in ("./usr/bin/vecprod", "./usr/bin/vecshow",
-                           "./usr/share/man/man1/vecprod.1", "./usr/share/man/man1/vecshow.1"):
-                self.assertIn(chemin, chemins)
-            # the packaged programs run once unpacked
-            deballe = os.path.join(d, "deballe")
-            commande(self, ["dpkg-deb", "-x", paquet, deballe])
-            essayer_programmes(self, os.path.join(deballe, "usr", "bin"))
-            shutil.rmtree(deballe)
+    @classmethod
+    def setUpClass(cls):
+        cls.dossier = tempfile.TemporaryDirectory()
+        d = cls.dossier.name
+        p = subprocess.run(["cpack", "-G", "DEB", "--config",
+                            os.path.join(BUILD, "CPackConfig.cmake"), "-B", d],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        if p.returncode != 0:
+            cls.dossier.cleanup()
+            raise AssertionError("cpack failed:\n" + p.stdout.decode(errors="replace"))
+        paquets = [n for n in os.listdir(d) if n.endswith(".deb")]
+        cls.paquet = os.path.join(d, paquets[0]) if len(paquets) == 1 else None
+        cls.deballe = os.path.join(d, "deballe")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.dossier.cleanup()
+
+    def setUp(self):
+        self.assertIsNotNone(self.paquet, "not exactly one .deb: %s" % os.listdir(self.dossier.name))
+        if not os.path.isdir(self.deballe):
+            commande(self, ["dpkg-deb", "-x", self.paquet, self.deballe])
+
+    def test_contenu_et_programmes(self):
+        champs = commande(self, ["dpkg-deb", "-f", self.paquet, "Package", "Version", "Architecture"])
+        self.assertEqual(champs.decode().split("\n")[:3],
+                         ["Package: vecteurs", "Version: 1.0.0", "Architecture: amd64"])
+        contenu = commande(self, ["dpkg-deb", "-c", self.paquet]).decode()
+        chemins = {ligne.split()[-1] for ligne in contenu.splitlines() if ligne.strip()}
+        for chemin in ("./usr/bin/vecprod", "./usr/bin/vecshow",
+                       "./usr/share/man/man1/vecprod.1.gz", "./usr/share/man/man1/vecshow.1.gz",
+                       "./usr/share/doc/vecteurs/copyright", "./usr/share/doc/vecteurs/changelog.gz",
+                       "./usr/share/lintian/overrides/vecteurs"):
+            self.assertIn(chemin, chemins)
+        for page in PAGES:
+            with gzip.open(os.path.join(self.deballe, "usr", "share", "man", "man1", page + ".gz")) as f, \
+                    open(os.path.join(SOURCE, "man", page), "rb") as g:
+                self.assertEqual(f.read(), g.read(), page)
+        # the packaged programs run once unpacked
+        essayer_programmes(self, os.path.join(self.deballe, "usr", "bin"))
+
+    def test_controle(self):
+        controle = commande(self, ["dpkg-deb", "-f", self.paquet]).decode()
+        champs = dict(re.findall(r"^([A-Za-z-]+): (.*)$", controle, re.M))
+        self.assertEqual(champs["Maintainer"], variable_du_cache("VEC_MAINTENEUR"))
+        self.assertRegex(champs["Maintainer"], r"^[^<>]+ <[^@<>\s]+@[^@<>\s]+\.[a-z]+>$")
+        self.assertNotIn("localhost", champs["Maintainer"])
+        description = controle.partition("\nDescription: ")[2].split("\n")
+        suite = []
+        for ligne in description[1:]:
+            if not ligne.startswith(" "):
+                break
+            suite.append(ligne)
+        self.assertLessEqual(len(description[0]), 80, description[0])
+        self.assertGreaterEqual(len(suite), 2, controle)
+        for ligne in suite:
+            self.assertLessEqual(len(ligne), 80, ligne)
+        self.assertNotIn(description[0].strip(), "\n".join(suite))
+
+    def test_copyright_lisible_par_machine(self):
+        with open(os.path.join(self.deballe, "usr", "share", "doc", "vecteurs", "copyright")) as f:
+            paragraphes = [p for p in f.read().split("\n\n") if p.strip()]
+        self.assertTrue(paragraphes[0].startswith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"))
+        self.assertIn("Files: *\nCopyright: 2026 the vecteurs developers\nLicense: MIT", paragraphes[1])
+        # the licence paragraph holds the repository's LICENSE text, indented
+        texte = [p for p in paragraphes if p.startswith("License: MIT\n")]
+        self.assertEqual(len(texte), 1, paragraphes)
+        lignes = [l[1:] if l != " ." else "" for l in texte[0].split("\n")[1:]]
+        with open(os.path.join(SOURCE, "LICENSE")) as f:
+            licence = f.read()
+        self.assertIn("Copyright (c) 2026 the vecteurs developers\n", licence)
+        self.assertTrue(licence.rstrip("\n").endswith("\n".join(lignes)), lignes)
+
+    def test_lintian(self):
+        p = subprocess.run(["lintian", "--fail-on", "error,warning", self.paquet],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        sortie = p.stdout.decode(errors="replace")
+        signales = [l for l in sortie.splitlines() if re.match(r"[EW]: ", l)]
+        self.assertEqual((p.returncode, signales), (0, []), sortie)
+        # the kept debug information is overridden on purpose, with its reason
+        p = subprocess.run(["lintian", "--show-overrides", self.paquet],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        surcharges = [l for l in p.stdout.decode(errors="replace").splitlines() if l.startswith("O: ")]
+        self.assertEqual(sorted(surcharges),
+                         ["O: vecteurs: unstripped-binary-or-object [usr/bin/vecprod]",
+                          "O: vecteurs: unstripped-binary-or-object [usr/bin/vecshow]"])
 
 
 if __name__ == "__main__":

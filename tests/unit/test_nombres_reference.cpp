@@ -1,6 +1,6 @@
 // The number cores against exact references written here (big integers, no
-// floating point), over random doubles and over the public decimal texts of
-// ../shared/data/parse-number-fxx.
+// floating point), over random doubles and over the decimal texts of
+// tests/data/parse-number-fxx (a public reference corpus; see its PROVENANCE).
 //
 // The references give the correctly rounded results, and, from the bounds of
 // the errors of the 64-bit powers and products, the exact set of results the
