@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "Unites/Balayage.h"
+#include "Unites/nombres/Balayage.h"
 #include "Unites/nombres/ConvReel.h"
 
 namespace UFichierTexte {

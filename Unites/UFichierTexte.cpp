@@ -7,22 +7,37 @@
 #include <string_view>
 
 #include "Unites/AnalyseChamp.h"
-#include "Unites/Balayage.h"
-#include "Unites/FichierTexte.h"
 #include "Unites/FormeGenerale.h"
-#include "Unites/Separateurs.h"
 #include "failure/Codes.h"
+#include "failure/Lever.h"
 #include "failure/Verif.h"
+#include "Unites/nombres/Balayage.h"
+#include "flux/Etat.h"
+#include "flux/Fichier.h"
 
 namespace UFichierTexte {
 
+using namespace Flux;
 using UTableau::AGRANDIR;
 
 namespace {
 
+// A decimal symbol that the file's own syntax already uses (the field
+// separator, line ends, the end-of-data byte, the bytes of a number) would
+// write files that read back as other numbers: it counts as unreadable.
+bool DECIMAL_UTILISABLE(char C) {
+  switch (C) {
+    case ';': case '\r': case '\n': case 26: case 0:
+    case '+': case '-': case 'E': case 'e':
+      return false;
+    default:
+      return C < '0' || C > '9';
+  }
+}
+
 // The field's value, or the conversion failure with the field's own text.
 double VALEUR_CHAMP(std::string_view CHAMP) {
-  std::optional<double> V = ANALYSE_CHAMP(CHAMP, SEPARATEUR_DECIMAL, SEPARATEUR_MILLIERS);
+  std::optional<double> V = ANALYSE_CHAMP(CHAMP, ETAT().SEPARATEUR_DECIMAL, ETAT().SEPARATEUR_MILLIERS);
   if (V) return *V;
   std::string MESSAGE;
   try {
@@ -51,42 +66,49 @@ int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
 
 }  // namespace
 
+void LIRE_SEPARATEURS() {
+  TEtat& E = ETAT();
+  const PF_SEPARATEURS S = E.PF.SEPARATEURS();
+  E.SEPARATEUR_DECIMAL = DECIMAL_UTILISABLE(S.DECIMAL) ? S.DECIMAL : '.';
+  E.SEPARATEUR_MILLIERS = S.MILLIERS;
+}
+
 [[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
-  TFichierTexte F;
-  ASSIGNER(F, NOMFICHIER);
-  CREER(F);
+  TFichier F;
+  FICHIER_ASSIGNER(F, NOMFICHIER);
+  FICHIER_CREER(F);
   IOCHECK();
   char LIGNE[2 * MAX_FORME_GENERALE + 1];
-  const char DS = SEPARATEUR_DECIMAL;
+  const char DS = ETAT().SEPARATEUR_DECIMAL;
   for (int32_t I = 0; I < T1.LONGUEUR; ++I) {
     int N = FORME_GENERALE(T1[I], DS, LIGNE);
     LIGNE[N++] = ';';
     N += FORME_GENERALE(T2[I], DS, LIGNE + N);
-    ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
+    FICHIER_ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
     IOCHECK();
-    ECRIRE_FIN_LIGNE(F);
+    FICHIER_ECRIRE_FIN_LIGNE(F);
     IOCHECK();
   }
   // A failure above leaves F open and its buffer unwritten: only the blocks
   // already handed over reach the file.
-  FERMER(F);
+  FICHIER_FERMER(F);
   IOCHECK();
 }
 
 [[gnu::noinline]] void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
-  TFichierTexte F;
-  ASSIGNER(F, NOMFICHIER);
-  OUVRIR(F);
+  TFichier F;
+  FICHIER_ASSIGNER(F, NOMFICHIER);
+  FICHIER_OUVRIR(F);
   IOCHECK();
   int32_t NUMLIGNE = 0;
   std::string LIGNE;
   for (;;) {
-    bool FIN = FIN_FICHIER(F);
+    bool FIN = FICHIER_FIN(F);
     IOCHECK();
     if (FIN) break;
-    LIRE_LIGNE(F, LIGNE);
+    FICHIER_LIRE_LIGNE(F, LIGNE);
     IOCHECK();
-    SAUTER_FIN_LIGNE(F);
+    FICHIER_SAUTER_FIN_LIGNE(F);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
     AGRANDIR(T1, LONGUEUR);
@@ -100,48 +122,48 @@ int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
     T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
     NUMLIGNE = LONGUEUR;
   }
-  FERMER(F);
+  FICHIER_FERMER(F);
   IOCHECK();
 }
 
 [[gnu::noinline]] void SAUVER(const TTableau& T, const std::string& NOMFICHIER) {
-  TFichierTexte F;
-  ASSIGNER(F, NOMFICHIER);
-  CREER(F);
+  TFichier F;
+  FICHIER_ASSIGNER(F, NOMFICHIER);
+  FICHIER_CREER(F);
   IOCHECK();
   char LIGNE[MAX_FORME_GENERALE];
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    int N = FORME_GENERALE(T[I], SEPARATEUR_DECIMAL, LIGNE);
-    ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
+    int N = FORME_GENERALE(T[I], ETAT().SEPARATEUR_DECIMAL, LIGNE);
+    FICHIER_ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
     IOCHECK();
-    ECRIRE_FIN_LIGNE(F);
+    FICHIER_ECRIRE_FIN_LIGNE(F);
     IOCHECK();
   }
-  FERMER(F);
+  FICHIER_FERMER(F);
   IOCHECK();
 }
 
 [[gnu::noinline]] void CHARGER(const std::string& NOMFICHIER, TTableau& T) {
-  TFichierTexte F;
-  ASSIGNER(F, NOMFICHIER);
-  OUVRIR(F);
+  TFichier F;
+  FICHIER_ASSIGNER(F, NOMFICHIER);
+  FICHIER_OUVRIR(F);
   IOCHECK();
   int32_t NUMLIGNE = 0;
   std::string LIGNE;
   for (;;) {
-    bool FIN = FIN_FICHIER(F);
+    bool FIN = FICHIER_FIN(F);
     IOCHECK();
     if (FIN) break;
-    LIRE_LIGNE(F, LIGNE);
+    FICHIER_LIRE_LIGNE(F, LIGNE);
     IOCHECK();
-    SAUTER_FIN_LIGNE(F);
+    FICHIER_SAUTER_FIN_LIGNE(F);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
     AGRANDIR(T, LONGUEUR);
     T[NUMLIGNE] = VALEUR_CHAMP(LIGNE);
     NUMLIGNE = LONGUEUR;
   }
-  FERMER(F);
+  FICHIER_FERMER(F);
   IOCHECK();
 }
 

@@ -7,6 +7,11 @@ namespace UFichierTexte {
 
 using UTableau::TTableau;
 
+// The regional separators of the running program's state, read once at
+// start-up from the platform: the decimal symbol, or "." when it is
+// unreadable or would break the file's syntax; the digit-grouping symbol.
+void LIRE_SEPARATEURS();
+
 // Writes one line per index of T1: "general form of T1[i];general form of T2[i]"
 // and CR LF. An empty name writes to standard output.
 void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER);

@@ -1,22 +1,56 @@
 // The vector unit: sizing, console entry and listing, the mean product.
 #include "Unites/UTableau.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
-#include "Unites/Console.h"
 #include "Unites/FormesConsole.h"
 #include "failure/Codes.h"
 #include "failure/Flottants.h"
+#include "failure/Lever.h"
 #include "failure/Verif.h"
+#include "flux/Console.h"
 #include "platform/Fpu.h"
 
 namespace UTableau {
 
+using namespace Flux;
+
 TTableau::~TTableau() { std::free(D); }
+
+namespace {
+
+// The one sizing core. T then holds N elements (1 <= N <= 2^31-1) in storage
+// for CAPACITE of them (N <= CAPACITE <= 2^31-1): the first min(old, N) keep
+// their values, the others are +0.0. Storage refused: EOutOfMemory, T as it was.
+void TAILLER(TTableau& T, int32_t N, int32_t CAPACITE) {
+  if (T.D == nullptr) {
+    // calloc: a large count costs no memory until its elements are typed.
+    double* D = static_cast<double*>(std::calloc(static_cast<size_t>(CAPACITE), sizeof(double)));
+    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
+    T.D = D;
+    T.CAPACITE = CAPACITE;
+    T.LONGUEUR = N;
+    return;
+  }
+  if (CAPACITE != T.CAPACITE) {
+    double* D = static_cast<double*>(std::realloc(T.D, static_cast<size_t>(CAPACITE) * sizeof(double)));
+    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
+    T.D = D;
+    T.CAPACITE = CAPACITE;
+  }
+  // Elements beyond the length may hold values from before a cut. One element
+  // more, the loader's case, is one store rather than a call.
+  if (N - 1 == T.LONGUEUR) T.D[T.LONGUEUR] = +0.0;
+  else if (N > T.LONGUEUR) std::memset(T.D + T.LONGUEUR, 0, static_cast<size_t>(N - T.LONGUEUR) * sizeof(double));
+  T.LONGUEUR = N;
+}
+
+}  // namespace
 
 [[gnu::noinline]] void DIMENSIONNER(TTableau& T, int64_t N) {
   if (N < 0 || N > std::numeric_limits<int32_t>::max()) LEVER_CODE(CODE_INTERVALLE, VEC_ICI());
@@ -24,24 +58,7 @@ TTableau::~TTableau() { std::free(D); }
     LIBERER(T);
     return;
   }
-  const size_t TAILLE = static_cast<size_t>(N);
-  if (T.D == nullptr) {
-    // calloc: a large count costs no memory until its elements are typed.
-    double* D = static_cast<double*>(std::calloc(TAILLE, sizeof(double)));
-    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
-    T.D = D;
-    T.LONGUEUR = T.CAPACITE = static_cast<int32_t>(N);
-    return;
-  }
-  const int32_t ANCIENNE = T.LONGUEUR;
-  if (N != T.CAPACITE) {
-    double* D = static_cast<double*>(std::realloc(T.D, TAILLE * sizeof(double)));
-    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
-    T.D = D;
-    T.CAPACITE = static_cast<int32_t>(N);
-  }
-  if (N > ANCIENNE) std::memset(T.D + ANCIENNE, 0, (TAILLE - static_cast<size_t>(ANCIENNE)) * sizeof(double));
-  T.LONGUEUR = static_cast<int32_t>(N);
+  TAILLER(T, static_cast<int32_t>(N), static_cast<int32_t>(N));  // storage of the exact size
 }
 
 [[gnu::noinline]] void AGRANDIR(TTableau& T, int32_t N) {
@@ -50,21 +67,13 @@ TTableau::~TTableau() { std::free(D); }
     LIBERER(T);
     return;
   }
-  if (N > T.CAPACITE) {
-    int64_t CAPACITE = static_cast<int64_t>(T.CAPACITE) * 2;
-    if (CAPACITE < 16) CAPACITE = 16;
-    if (CAPACITE < N) CAPACITE = N;
-    if (CAPACITE > std::numeric_limits<int32_t>::max()) CAPACITE = std::numeric_limits<int32_t>::max();
-    double* D = static_cast<double*>(std::realloc(T.D, static_cast<size_t>(CAPACITE) * sizeof(double)));
-    if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
-    T.D = D;
-    T.CAPACITE = static_cast<int32_t>(CAPACITE);
+  // Storage grows geometrically, so that n growths cost O(n).
+  int64_t CAPACITE = T.CAPACITE;
+  if (N > CAPACITE) {
+    CAPACITE = std::max<int64_t>({CAPACITE * 2, 16, N});
+    CAPACITE = std::min<int64_t>(CAPACITE, std::numeric_limits<int32_t>::max());
   }
-  // Elements beyond the length may hold values from before a cut. One element
-  // more, the loader's case, is one store rather than a call.
-  if (N - 1 == T.LONGUEUR) T.D[T.LONGUEUR] = +0.0;
-  else if (N > T.LONGUEUR) std::memset(T.D + T.LONGUEUR, 0, static_cast<size_t>(N - T.LONGUEUR) * sizeof(double));
-  T.LONGUEUR = N;
+  TAILLER(T, N, static_cast<int32_t>(CAPACITE));
 }
 
 void LIBERER(TTableau& T) {

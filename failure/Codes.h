@@ -1,47 +1,38 @@
-// Input/output and failure codes, their messages, and raising a failure.
+// Every input/output and failure code of the programs: the one place where a
+// code is a number. Each layer speaks them, the platform's answers included,
+// so this header depends on nothing.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <string_view>
 
-// Codes used by name in the units.
 enum : int32_t {
-  CODE_FICHIER_ABSENT = 2,
-  CODE_NOM_INVALIDE = 3,
-  CODE_TROP_DE_FICHIERS = 4,
-  CODE_ACCES_REFUSE = 5,
-  CODE_DESCRIPTEUR_INVALIDE = 6,
-  CODE_DISQUE_PLEIN = 101,
-  CODE_ENTREE_INVALIDE = 106,
-  CODE_INTERVALLE = 201,
-  CODE_MEMOIRE = 203,
-  CODE_DEPASSEMENT = 205,
-  CODE_SOUS_DEPASSEMENT = 206,
-  CODE_OPERATION_INVALIDE = 207,
-  CODE_DIVISION_ZERO = 208,
+  // Input/output codes with a message of their own.
+  CODE_FICHIER_ABSENT = 2,         // "File not found"
+  CODE_NOM_INVALIDE = 3,           // "Invalid filename": a missing directory, a name too long
+  CODE_TROP_DE_FICHIERS = 4,       // "Too many open files"
+  CODE_ACCES_REFUSE = 5,           // "Access denied"
+  CODE_DESCRIPTEUR_INVALIDE = 6,   // "Invalid file handle"
+  CODE_LECTEUR_INVALIDE = 15,      // "Invalid drive specified"
+  CODE_DISQUE_PLEIN = 101,         // "Disk Full": any write not taken in full
+  CODE_ENTREE_INVALIDE = 106,      // "Invalid input": a console number read
+  // Input/output codes reported with their number.
+  CODE_FICHIER_NON_OUVERT = 103,   // a file operation on a file not open that way
+  CODE_CARACTERE_INTERDIT = 123,   // a name holding a character names may not hold
+  // The system's numbers 19 to 31 (a write-protected medium, a device not
+  // ready...) are reported shifted by this much, as 150 to 162.
+  DECALAGE_ERREUR_PERIPHERIQUE = 131,
+  CODE_LECTURE_SEULE = 19 + DECALAGE_ERREUR_PERIPHERIQUE,       // 150: write-protected medium
+  CODE_PERIPHERIQUE_ABSENT = 21 + DECALAGE_ERREUR_PERIPHERIQUE, // 152: device not ready
+  CODE_ERREUR_LECTURE = 30 + DECALAGE_ERREUR_PERIPHERIQUE,      // 161: read fault
+  CODE_ERREUR_PERIPHERIQUE = 31 + DECALAGE_ERREUR_PERIPHERIQUE, // 162: general device failure
+  // Failure codes: kind and message from the failure code table.
+  CODE_MEMOIRE_ANCIEN = 1,         // the older number of the memory failure
+  CODE_INTERVALLE = 201,           // ERangeError
+  CODE_MEMOIRE = 203,              // EOutOfMemory, the failure made at start-up
+  CODE_DEPASSEMENT = 205,          // EOverflow
+  CODE_SOUS_DEPASSEMENT = 206,     // EUnderflow
+  CODE_OPERATION_INVALIDE = 207,   // EInvalidOp
+  CODE_DIVISION_ZERO = 208,        // EZeroDivide
 };
 
-// Message of an input/output code; codes without one get
-// "Unknown Run-Time error : " and the code in at least 3 digits.
-std::string MESSAGE_ES(int32_t CODE);
-
-// Made once at start-up so that a lack of memory can be reported without memory.
-void PREPARER_ECHEC_MEMOIRE();
-
-// Raise the failure for a code: 1 and 203 the memory failure, the failure code
-// table, else EInOutError. LIEU 0 means "the point right after the call".
-[[noreturn]] void LEVER_CODE(int32_t CODE, uintptr_t LIEU = 0);
-
-// For what reaches the top of the program without being a failure kind: the
-// memory failure (std::bad_alloc), or a failure of the base kind with the
-// thrown object's text (the memory failure when even that text cannot be
-// had). Located at the caller; static storage, valid until the next call.
-const class Exception& ECHEC_MEMOIRE_ICI();
-const class Exception& ECHEC_ETRANGER(const char* MESSAGE);
-
-// Raise a failure of kind EConvertError with a message (the only kind raised
-// by kind and message in these programs).
-[[noreturn]] void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU = 0);
-
-// Location of the statement that follows the call of the routine that uses it.
-#define VEC_ICI() (reinterpret_cast<uintptr_t>(__builtin_return_address(0)))
+// Exit status of a run that a failure ended.
+constexpr int STATUT_ECHEC = 217;

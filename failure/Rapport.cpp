@@ -4,12 +4,10 @@
 
 #include <cstring>
 
-#include "platform/Es.h"
 #include "platform/Pile.h"
 
 namespace {
 
-constexpr int FD_ERREUR = 2;
 constexpr int LONGUEUR_LIGNE = 255;
 
 struct TLigne {
@@ -37,15 +35,14 @@ struct TLigne {
   }
 };
 
-// Errors writing standard error are ignored: there is nowhere else to report.
-void REMETTRE(const char* T, size_t L) { (void)PF_ECRIRE(FD_ERREUR, T, L); }
+void REMETTRE(const TPlateforme& PF, const char* T, size_t L) { (void)PF.ECRIRE(PF.ERREUR, T, L); }
 
-void LIGNE_COMPLETE(uintptr_t ADRESSE) {
+void LIGNE_COMPLETE(const TPlateforme& PF, uintptr_t ADRESSE) {
   char L[LONGUEUR_LIGNE + 1 + 2];
   int N = LIGNE_LIEU(ADRESSE, L);
   L[N] = '\r';
   L[N + 1] = '\n';
-  REMETTRE(L, static_cast<size_t>(N) + 2);
+  REMETTRE(PF, L, static_cast<size_t>(N) + 2);
 }
 
 }  // namespace
@@ -73,14 +70,14 @@ int LIGNE_LIEU(uintptr_t ADRESSE, char* SORTIE) {
   return L.N;
 }
 
-void ECRIRE_RAPPORT(const Exception& E) {
+void ECRIRE_RAPPORT(const Exception& E, const TPlateforme& PF) {
   {
     char T[64];
     TLigne L{T, 0, sizeof T};
     L.AJOUTER("An unhandled exception occurred at $");
     L.AJOUTER_HEX(E.Lieu);
     L.AJOUTER(":\r\n");
-    REMETTRE(T, static_cast<size_t>(L.N));
+    REMETTRE(PF, T, static_cast<size_t>(L.N));
   }
   {
     // One hand-over when the line fits; a longer message goes in pieces.
@@ -93,17 +90,17 @@ void ECRIRE_RAPPORT(const Exception& E) {
       L.AJOUTER(": ", 2);
       L.AJOUTER(E.Message.data(), LM);
       L.AJOUTER("\r\n", 2);
-      REMETTRE(T, static_cast<size_t>(L.N));
+      REMETTRE(PF, T, static_cast<size_t>(L.N));
     } else {
-      REMETTRE(NOM, LN);
-      REMETTRE(": ", 2);
-      REMETTRE(E.Message.data(), LM);
-      REMETTRE("\r\n", 2);
+      REMETTRE(PF, NOM, LN);
+      REMETTRE(PF, ": ", 2);
+      REMETTRE(PF, E.Message.data(), LM);
+      REMETTRE(PF, "\r\n", 2);
     }
   }
-  LIGNE_COMPLETE(E.Lieu);
+  LIGNE_COMPLETE(PF, E.Lieu);
   int N = E.NbAppelants;
   if (N > MAX_APPELANTS) N = MAX_APPELANTS;
-  for (int I = 0; I < N; ++I) LIGNE_COMPLETE(E.Appelants[I]);
-  REMETTRE("\r\n", 2);
+  for (int I = 0; I < N; ++I) LIGNE_COMPLETE(PF, E.Appelants[I]);
+  REMETTRE(PF, "\r\n", 2);
 }

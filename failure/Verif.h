@@ -1,18 +1,17 @@
-// The pending input/output code and the input/output check that follows every
-// console and file operation.
+// The input/output check that follows every console and file operation: it
+// reads the pending code of the running program's state.
 #pragma once
 #include <cstdint>
 
-// 0 when nothing is pending. A failed console or file operation stores its
-// code here; while it is not 0, console and file operations do nothing.
-extern uint16_t CODE_ES_EN_ATTENTE;
+#include "flux/Etat.h"
 
 // Slow path of the check: takes the pending code, clears it and raises, with
 // the location right after the check in the routine that performed the operation.
-[[noreturn]] void ECHEC_ES();
+[[noreturn]] void ECHEC_ES(uint16_t& CODE_EN_ATTENTE);
 
-// The input/output check: one load and a branch on the normal path.
+// The input/output check: two loads and a branch on the normal path.
 #define IOCHECK()                                              \
   do {                                                         \
-    if (__builtin_expect(CODE_ES_EN_ATTENTE != 0, 0)) ECHEC_ES(); \
+    uint16_t& CODE_ES_ = ::Flux::ETAT().CODE_ES;               \
+    if (__builtin_expect(CODE_ES_ != 0, 0)) ECHEC_ES(CODE_ES_); \
   } while (0)

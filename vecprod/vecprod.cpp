@@ -3,12 +3,13 @@
 #include <cstdint>
 #include <string>
 
-#include "Unites/Console.h"
-#include "Unites/Programme.h"
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
+#include "failure/Programme.h"
 #include "failure/Verif.h"
+#include "flux/Console.h"
 
+using namespace Flux;
 using namespace UTableau;
 using UFichierTexte::SAUVER_TWIN;
 
@@ -83,7 +84,7 @@ static const TPresentation PRESENTATION = {
 };
 
 int main(int ARGC, char** ARGV) {
-  const int STATUT = EXECUTER_PROGRAMME(DIALOGUE, ARGC, ARGV, &PRESENTATION);
+  const int STATUT = EXECUTER_PROGRAMME(PF_SYSTEME(), DIALOGUE, ARGC, ARGV, &PRESENTATION);
   asm volatile("");  // no tail call: main keeps its own frame in the failure report
   return STATUT;
 }

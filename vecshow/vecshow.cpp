@@ -1,12 +1,13 @@
 // vecshow: loads a twin-vector file and lists both vectors, then waits for Enter.
 #include <string>
 
-#include "Unites/Console.h"
-#include "Unites/Programme.h"
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
+#include "failure/Programme.h"
 #include "failure/Verif.h"
+#include "flux/Console.h"
 
+using namespace Flux;
 using namespace UTableau;
 using UFichierTexte::CHARGER_TWIN;
 
@@ -66,7 +67,7 @@ static const TPresentation PRESENTATION = {
 };
 
 int main(int ARGC, char** ARGV) {
-  const int STATUT = EXECUTER_PROGRAMME(DIALOGUE, ARGC, ARGV, &PRESENTATION);
+  const int STATUT = EXECUTER_PROGRAMME(PF_SYSTEME(), DIALOGUE, ARGC, ARGV, &PRESENTATION);
   asm volatile("");  // no tail call: main keeps its own frame in the failure report
   return STATUT;
 }

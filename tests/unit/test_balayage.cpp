@@ -16,45 +16,17 @@
 #include <vector>
 #include <unistd.h>
 
-#include "Unites/Balayage.h"
-#include "Unites/Console.h"
-#include "Unites/Tampons.h"
+#include "Unites/nombres/Balayage.h"
 #include "Unites/nombres/ConvReel.h"
-#include "failure/Verif.h"
-#include "platform/Systeme.h"
+#include "flux/Console.h"
+#include "flux/Etat.h"
+#include "flux/Flux.h"
+#include "tests/unit/commun/AvecFaussePlateforme.h"
 
+using namespace Flux;
 using namespace UTableau;
 
 namespace {
-
-constexpr int FD_BALAYAGE = 910;
-
-// The input, handed out in refills of the given sizes (the last one repeats).
-struct TSource {
-  std::string TEXTE;
-  std::vector<size_t> TAILLES;
-  size_t POS = 0;
-  size_t K = 0;
-};
-TSource SOURCE;
-
-std::vector<std::string> BLOCS_ECRITS;
-
-ssize_t ECRIRE_BLOCS(int FD, const void* TAMPON, size_t N) {
-  if (FD != FD_BALAYAGE) return ::write(FD, TAMPON, N);
-  BLOCS_ECRITS.emplace_back(static_cast<const char*>(TAMPON), N);
-  return static_cast<ssize_t>(N);
-}
-
-ssize_t LIRE_SOURCE(int FD, void* TAMPON, size_t N) {
-  if (FD != FD_BALAYAGE) return ::read(FD, TAMPON, N);
-  size_t T = SOURCE.TAILLES[SOURCE.K < SOURCE.TAILLES.size() ? SOURCE.K++ : SOURCE.TAILLES.size() - 1];
-  if (T > N) T = N;
-  if (T > SOURCE.TEXTE.size() - SOURCE.POS) T = SOURCE.TEXTE.size() - SOURCE.POS;
-  std::memcpy(TAMPON, SOURCE.TEXTE.data() + SOURCE.POS, T);
-  SOURCE.POS += T;
-  return static_cast<ssize_t>(T);
-}
 
 bool ARRET(uint8_t C) { return C == 10 || C == 13 || C == 26; }
 
@@ -93,9 +65,10 @@ struct TModele {
 // as the input/output check would.
 uint64_t REEL_TAMPON() {
   const double V = LIRE_REEL();
-  if (CODE_ES_EN_ATTENTE != 0) {
-    const uint64_t C = CODE_ES_EN_ATTENTE;
-    CODE_ES_EN_ATTENTE = 0;
+  uint16_t& CODE = ETAT().CODE_ES;
+  if (CODE != 0) {
+    const uint64_t C = CODE;
+    CODE = 0;
     return C;
   }
   return std::bit_cast<uint64_t>(V);
@@ -120,24 +93,18 @@ std::string TEXTE_ALEATOIRE(std::mt19937& G, bool JETONS) {
   return S;
 }
 
-void PREPARER(std::mt19937& G, const std::string& S) {
-  SOURCE = TSource();
-  SOURCE.TEXTE = S;
-  // A file gives full blocks; a pipe gives pieces of any size.
-  if (G() % 3 == 0) SOURCE.TAILLES = {256};
-  else
-    for (int I = 0; I < 64; ++I) SOURCE.TAILLES.push_back(std::uniform_int_distribution<size_t>(1, 256)(G));
-  PF_REINITIALISER();
-  PF.read = LIRE_SOURCE;
-  CODE_ES_EN_ATTENTE = 0;
-}
-
-class Balayage : public ::testing::Test {
+class Balayage : public TAvecFaussePlateforme {
  protected:
-  void TearDown() override {
-    PF_REINITIALISER();
-    CONSOLE_INIT();
-    CODE_ES_EN_ATTENTE = 0;
+  // A fresh fake whose standard input gives S in refills: full blocks, as a
+  // file gives them, or pieces of any size, as a pipe does.
+  void PREPARER(std::mt19937& G, const std::string& S, bool BLOCS = false) {
+    RECOMMENCER();
+    const bool FICHIER = BLOCS || G() % 3 == 0;
+    for (size_t P = 0; P < S.size();) {
+      const size_t T = FICHIER ? 256 : std::uniform_int_distribution<size_t>(1, 256)(G);
+      FAUX.MORCEAUX.push_back(S.substr(P, T));
+      P += T;
+    }
   }
 };
 
@@ -147,26 +114,26 @@ TEST_F(Balayage, LignesSautsEtFinCommeLeModele) {
     const std::string S = TEXTE_ALEATOIRE(G, false);
     PREPARER(G, S);
     // A buffer full of stop bytes from an earlier life.
-    TTamponEntree T;
-    T.FD = FD_BALAYAGE;
+    TFlux T;
+    FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
     std::memset(T.OCTETS, G() % 2 ? '\n' : 26, sizeof T.OCTETS);
     TModele M{S};
     for (int OP = 0; OP < 60; ++OP) {
       switch (G() % 3) {
         case 0: {
           std::string L = "x";  // the read appends
-          LIRE_LIGNE_TAMPON(T, L);
+          FLUX_LIRE_LIGNE(T, L);
           ASSERT_EQ(L, "x" + M.LIGNE()) << "case " << CAS << " op " << OP;
           break;
         }
         case 1:
-          SAUTER_LIGNE_TAMPON(T);
+          FLUX_SAUTER_LIGNE(T);
           M.SAUTER();
           break;
         default:
-          ASSERT_EQ(FIN_TAMPON(T), M.FIN()) << "case " << CAS << " op " << OP;
+          ASSERT_EQ(FLUX_FIN(T), M.FIN()) << "case " << CAS << " op " << OP;
       }
-      ASSERT_EQ(CODE_ES_EN_ATTENTE, 0);
+      ASSERT_EQ(ETAT.CODE_ES, 0);
     }
   }
 }
@@ -176,9 +143,7 @@ TEST_F(Balayage, JetonsCommeLeModele) {
   for (int CAS = 0; CAS < 3000; ++CAS) {
     const std::string S = TEXTE_ALEATOIRE(G, true);
     PREPARER(G, S);
-    CONSOLE_INIT();
-    ENTREE.FD = FD_BALAYAGE;
-    std::memset(ENTREE.OCTETS, ' ', sizeof ENTREE.OCTETS);
+    std::memset(ETAT.ENTREE.OCTETS, ' ', sizeof ETAT.ENTREE.OCTETS);
     TModele M{S};
     for (int OP = 0; OP < 60; ++OP) {
       if (G() % 4 == 0) {
@@ -202,23 +167,22 @@ TEST_F(Balayage, BornesDesSeizeOctets) {
       // The line is cut by the end of a refill when DECALAGE + L >= 256.
       const std::string S = std::string(216, 'z') + "\n" + AVANT + "\n" + LIGNE + "\r\nfin";
       std::mt19937 G(static_cast<unsigned>(DECALAGE * 100 + L));
-      PREPARER(G, S);
-      SOURCE.TAILLES = {256};
-      TTamponEntree T;
-      T.FD = FD_BALAYAGE;
+      PREPARER(G, S, true);
+      TFlux T;
+      FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
       std::memset(T.OCTETS, '\r', sizeof T.OCTETS);
       TModele M{S};
       for (int K = 0; K < 3; ++K) {
         std::string X;
-        LIRE_LIGNE_TAMPON(T, X);
+        FLUX_LIRE_LIGNE(T, X);
         ASSERT_EQ(X, M.LIGNE()) << DECALAGE << " " << L;
-        SAUTER_LIGNE_TAMPON(T);
+        FLUX_SAUTER_LIGNE(T);
         M.SAUTER();
       }
       std::string X;
-      LIRE_LIGNE_TAMPON(T, X);
+      FLUX_LIRE_LIGNE(T, X);
       EXPECT_EQ(X, "fin");
-      EXPECT_TRUE(FIN_TAMPON(T));
+      EXPECT_TRUE(FLUX_FIN(T));
     }
   }
 }
@@ -226,12 +190,10 @@ TEST_F(Balayage, BornesDesSeizeOctets) {
 TEST_F(Balayage, AjoutsEnBlocsComplets) {
   std::mt19937 G(99);
   for (int CAS = 0; CAS < 500; ++CAS) {
-    PF_REINITIALISER();
-    PF.write = ECRIRE_BLOCS;
-    CODE_ES_EN_ATTENTE = 0;
-    BLOCS_ECRITS.clear();
-    TTamponSortie T;
-    T.FD = FD_BALAYAGE;
+    RECOMMENCER();
+    const std::vector<std::string>& BLOCS_ECRITS = FAUX.ECRITS;
+    TFlux T;
+    FLUX_OUVRIR(T, TFaussePlateforme::SORTIE);
     std::string ATTENDU;
     const int PIECES = std::uniform_int_distribution<int>(0, 60)(G);
     for (int I = 0; I < PIECES; ++I) {
@@ -239,11 +201,11 @@ TEST_F(Balayage, AjoutsEnBlocsComplets) {
       const size_t L = G() % 10 == 0 ? G() % 600 : G() % 70;
       std::string P;
       for (size_t K = 0; K < L; ++K) P += static_cast<char>('A' + (ATTENDU.size() + K) % 53);
-      AJOUTER(T, P.data(), P.size());
+      FLUX_AJOUTER(T, P.data(), P.size());
       ATTENDU += P;
     }
-    VIDER(T);
-    ASSERT_EQ(CODE_ES_EN_ATTENTE, 0);
+    FLUX_VIDER(T);
+    ASSERT_EQ(ETAT.CODE_ES, 0);
     std::string TOUT;
     for (size_t I = 0; I < BLOCS_ECRITS.size(); ++I) {
       if (I + 1 < BLOCS_ECRITS.size()) {

@@ -1,5 +1,5 @@
 // The console: number tokens, line reads, end-of-line skips and writes, fed
-// through the system call table so that every refill and hand-over is seen.
+// through the fake platform so that every refill and hand-over is seen.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -11,69 +11,15 @@
 #include <vector>
 #include <unistd.h>
 
-#include "Unites/Console.h"
-#include "Unites/Programme.h"
 #include "failure/Exceptions.h"
+#include "failure/Programme.h"
 #include "failure/Verif.h"
-#include "platform/Systeme.h"
+#include "flux/Console.h"
+#include "tests/unit/commun/AvecFaussePlateforme.h"
 
-using namespace UTableau;
+using namespace Flux;
 
 namespace {
-
-constexpr int FD_ENTREE = 900;
-constexpr int FD_SORTIE = 901;
-
-// Standard input as a list of pieces, one per read; standard output and
-// standard error captured; everything the console asks of the kernel logged.
-struct TConsoleFausse {
-  std::vector<std::string> MORCEAUX;
-  size_t SUIVANT = 0;
-  size_t ECHEC_A = static_cast<size_t>(-1);  // index of the read that fails
-  int ERRNO_LECTURE = 0;
-  int ERRNO_ECRITURE = 0;  // every write to standard output fails when set
-  int LECTURES = 0;
-  std::vector<size_t> DEMANDES;
-  std::vector<std::string> ECRITS;  // one entry per write to standard output
-  std::string ERREUR;               // standard error
-  std::vector<std::string> JOURNAL;  // "R", or "W:" and the bytes written
-};
-TConsoleFausse FAUX;
-
-ssize_t LIRE_FAUX(int FD, void* TAMPON, size_t N) {
-  if (FD != FD_ENTREE) return ::read(FD, TAMPON, N);
-  ++FAUX.LECTURES;
-  FAUX.DEMANDES.push_back(N);
-  FAUX.JOURNAL.push_back("R");
-  if (FAUX.SUIVANT == FAUX.ECHEC_A) {
-    ++FAUX.SUIVANT;
-    errno = FAUX.ERRNO_LECTURE;
-    return -1;
-  }
-  if (FAUX.SUIVANT >= FAUX.MORCEAUX.size()) return 0;
-  const std::string& M = FAUX.MORCEAUX[FAUX.SUIVANT++];
-  EXPECT_LE(M.size(), N);
-  M.copy(static_cast<char*>(TAMPON), N);
-  return static_cast<ssize_t>(M.size() < N ? M.size() : N);
-}
-
-ssize_t ECRIRE_FAUX(int FD, const void* TAMPON, size_t N) {
-  const std::string T(static_cast<const char*>(TAMPON), N);
-  if (FD == 2) {
-    FAUX.ERREUR += T;
-    FAUX.JOURNAL.push_back("E");
-    return static_cast<ssize_t>(N);
-  }
-  // The program top sets up the real standard output (1) before its dialogue.
-  if (FD != FD_SORTIE && FD != 1) return ::write(FD, TAMPON, N);
-  if (FAUX.ERRNO_ECRITURE != 0) {
-    errno = FAUX.ERRNO_ECRITURE;
-    return -1;
-  }
-  FAUX.ECRITS.push_back(T);
-  FAUX.JOURNAL.push_back("W:" + T);
-  return static_cast<ssize_t>(N);
-}
 
 // Standard input in pieces of at most 256 bytes, as a pipe would give it.
 std::vector<std::string> EN_MORCEAUX(const std::string& TEXTE) {
@@ -82,36 +28,10 @@ std::vector<std::string> EN_MORCEAUX(const std::string& TEXTE) {
   return M;
 }
 
-std::string TOUT_ECRIT() {
-  std::string T;
-  for (const std::string& E : FAUX.ECRITS) T += E;
-  return T;
-}
-
-class Console : public ::testing::Test {
+class Console : public TAvecFaussePlateforme {
  protected:
-  void SetUp() override {
-    FAUX = TConsoleFausse();
-    PF_REINITIALISER();
-    PF.read = LIRE_FAUX;
-    PF.write = ECRIRE_FAUX;
-    CONSOLE_INIT();
-    ENTREE.FD = FD_ENTREE;
-    SORTIE.FD = FD_SORTIE;
-    CODE_ES_EN_ATTENTE = 0;
-  }
-  void TearDown() override {
-    PF_REINITIALISER();
-    CONSOLE_INIT();
-    CODE_ES_EN_ATTENTE = 0;
-  }
-  static void ENTREE_TEXTE(const std::string& T) { FAUX.MORCEAUX = EN_MORCEAUX(T); }
-  // The pending code, taken as the input/output check takes it.
-  static int32_t PRENDRE_CODE() {
-    int32_t C = CODE_ES_EN_ATTENTE;
-    CODE_ES_EN_ATTENTE = 0;
-    return C;
-  }
+  void ENTREE_TEXTE(const std::string& T) { FAUX.ENTREE_TEXTE(T); }
+  std::string TOUT_ECRIT() const { return FAUX.TOUT_ECRIT(); }
 };
 
 struct CasEntier {
@@ -142,7 +62,7 @@ TEST_F(Console, LectureEntier) {
       {"300 chiffres", "1" + std::string(299, '0') + "\n", 0, 106, ""},
   };
   for (const CasEntier& C : CAS) {
-    SetUp();
+    RECOMMENCER();
     ENTREE_TEXTE(C.ENTREE);
     EXPECT_EQ(LIRE_ENTIER(), C.VALEUR) << C.NOM;
     EXPECT_EQ(PRENDRE_CODE(), C.CODE) << C.NOM;
@@ -172,7 +92,7 @@ TEST_F(Console, LectureReel) {
       {"300 chiffres", "1" + std::string(299, '0') + "\n", 0.0, 106},
   };
   for (const CasReel& C : CAS) {
-    SetUp();
+    RECOMMENCER();
     ENTREE_TEXTE(C.ENTREE);
     EXPECT_EQ(LIRE_REEL(), C.VALEUR) << C.NOM;
     EXPECT_EQ(PRENDRE_CODE(), C.CODE) << C.NOM;
@@ -197,7 +117,7 @@ TEST_F(Console, LectureReelRefuseeDonneEntreeInvalide) {
     EXPECT_EQ(E.Code, 106);
     EXPECT_EQ(E.Message, "Invalid input");
   }
-  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+  EXPECT_EQ(ETAT.CODE_ES, 0);
 }
 
 TEST_F(Console, OctetFinJamaisConsomme) {
@@ -230,9 +150,8 @@ TEST_F(Console, JetonTropLongSurDeuxRemplissages) {
   FAUX.MORCEAUX = {std::string(200, '1'), std::string(56, '2') + "\n3\n"};
   EXPECT_EQ(LIRE_ENTIER(), 0);
   EXPECT_EQ(PRENDRE_CODE(), 106);
+  RECOMMENCER();
   FAUX.MORCEAUX = {std::string(200, '1'), std::string(55, '0') + "\n"};
-  FAUX.SUIVANT = 0;
-  ENTREE.POS = ENTREE.FIN = 0;
   (void)LIRE_REEL();  // 255 bytes: long enough, not too long
   EXPECT_EQ(PRENDRE_CODE(), 0);
 }
@@ -256,7 +175,7 @@ TEST_F(Console, LignesEtFinsDeLigne) {
       {"fin d'entree", {}, {"", ""}},
   };
   for (const CasLignes& C : CAS) {
-    SetUp();
+    RECOMMENCER();
     FAUX.MORCEAUX = C.MORCEAUX;
     for (size_t I = 0; I < C.LIGNES.size(); ++I) {
       EXPECT_EQ(LIRE_LIGNE(), C.LIGNES[I]) << C.NOM << ", line " << I;
@@ -271,30 +190,27 @@ TEST_F(Console, SautDeFinDeLigneJetteLeResteDeLaLigne) {
   ENTREE_TEXTE("abc def\nX\n");
   SAUTER_FIN_LIGNE();
   EXPECT_EQ(LIRE_LIGNE(), "X");
-  ENTREE_TEXTE("");
-  FAUX.SUIVANT = 0;
-  ENTREE.POS = ENTREE.FIN = 0;
+  RECOMMENCER();
   SAUTER_FIN_LIGNE();  // at the end of input: returns at once
   EXPECT_EQ(PRENDRE_CODE(), 0);
 }
 
 struct CasErreurLecture {
-  int ERRNO;
   int32_t CODE;
   const char* MESSAGE;
 };
 
 TEST_F(Console, LectureRefusee) {
   const CasErreurLecture CAS[] = {
-      {EBADF, 6, "Invalid file handle"},
-      {EIO, 161, "Unknown Run-Time error : 161"},
+      {6, "Invalid file handle"},
+      {161, "Unknown Run-Time error : 161"},
   };
   for (const CasErreurLecture& C : CAS) {
-    SetUp();
-    FAUX.ECHEC_A = 0;
-    FAUX.ERRNO_LECTURE = C.ERRNO;
+    RECOMMENCER();
+    FAUX.LECTURE_REFUSEE_A = 0;
+    FAUX.CODE_LECTURE = C.CODE;
     EXPECT_EQ(LIRE_ENTIER(), 0);
-    EXPECT_EQ(CODE_ES_EN_ATTENTE, C.CODE);
+    EXPECT_EQ(ETAT.CODE_ES, C.CODE);
     // While the code is pending, nothing reads or writes.
     (void)LIRE_REEL();
     (void)LIRE_LIGNE();
@@ -305,7 +221,7 @@ TEST_F(Console, LectureRefusee) {
     EXPECT_TRUE(FAUX.ECRITS.empty());
     try {
       IOCHECK();
-      ADD_FAILURE() << "no failure for errno " << C.ERRNO;
+      ADD_FAILURE() << "no failure for code " << C.CODE;
     } catch (const EInOutError& E) {
       EXPECT_EQ(E.Code, C.CODE);
       EXPECT_EQ(E.Message, C.MESSAGE);
@@ -316,8 +232,8 @@ TEST_F(Console, LectureRefusee) {
 // A refused refill in the middle of a token reports the refusal, not 106.
 TEST_F(Console, LectureRefuseeAuMilieuDuJeton) {
   FAUX.MORCEAUX = {"12"};
-  FAUX.ECHEC_A = 1;
-  FAUX.ERRNO_LECTURE = EIO;
+  FAUX.LECTURE_REFUSEE_A = 1;
+  FAUX.CODE_LECTURE = 161;
   (void)LIRE_REEL();
   EXPECT_EQ(PRENDRE_CODE(), 161);
 }
@@ -360,18 +276,18 @@ TEST_F(Console, InstructionDUnMorceauCommeAjoutPuisFin) {
       ECRIRE_TEXTE(DEBUT);
       ECRIRE_TEXTE_FIN(MORCEAU);
       EXPECT_EQ(FAUX.ECRITS, ATTENDU) << AVANT << " bytes waiting, piece of " << L;
-      EXPECT_EQ(SORTIE.N, 0) << AVANT << " " << L;
+      EXPECT_EQ(ETAT.SORTIE.FIN, 0) << AVANT << " " << L;
       EXPECT_EQ(PRENDRE_CODE(), 0);
     }
   }
 }
 
 TEST_F(Console, InstructionDUnMorceauRefuseeOuEnAttente) {
-  FAUX.ERRNO_ECRITURE = ENOSPC;
+  FAUX.CODE_ECRITURE = 101;
   ECRIRE_TEXTE_FIN("case 0 = ");
   EXPECT_EQ(PRENDRE_CODE(), 101);
-  FAUX.ERRNO_ECRITURE = 0;
-  CODE_ES_EN_ATTENTE = 106;  // an earlier failure not yet checked: nothing goes out
+  FAUX.CODE_ECRITURE = 0;
+  ETAT.CODE_ES = 106;  // an earlier failure not yet checked: nothing goes out
   ECRIRE_TEXTE_FIN("case 1 = ");
   EXPECT_TRUE(FAUX.ECRITS.empty());
   EXPECT_EQ(PRENDRE_CODE(), 106);
@@ -390,9 +306,9 @@ TEST_F(Console, FormesEcrites) {
 }
 
 TEST_F(Console, EcritureRefuseeDonneDisquePlein) {
-  FAUX.ERRNO_ECRITURE = EPIPE;
+  FAUX.CODE_ECRITURE = 101;
   ECRIRE_TEXTE("n = ");
-  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);  // still in the buffer
+  EXPECT_EQ(ETAT.CODE_ES, 0);  // still in the buffer
   FIN_ECRITURE();
   try {
     IOCHECK();
@@ -408,12 +324,9 @@ TEST_F(Console, EcritureRefuseeDonneDisquePlein) {
 int DIALOGUE_NORMAL_APPELS = 0;
 void DIALOGUE_NORMAL() {
   ++DIALOGUE_NORMAL_APPELS;
-  SORTIE.FD = FD_SORTIE;
   ECRIRE_TEXTE("fin");
 }
 void DIALOGUE_EN_ECHEC() {
-  SORTIE.FD = FD_SORTIE;
-  ENTREE.FD = FD_ENTREE;
   ECRIRE_TEXTE("avant");
   (void)LIRE_REEL();  // empty input: 106
   IOCHECK();
@@ -421,19 +334,19 @@ void DIALOGUE_EN_ECHEC() {
 }
 
 TEST_F(Console, HautDuProgramme) {
-  EXPECT_EQ(EXECUTER_PROGRAMME(DIALOGUE_NORMAL), 0);
+  EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL), 0);
   EXPECT_EQ(DIALOGUE_NORMAL_APPELS, 1);
   EXPECT_EQ(TOUT_ECRIT(), "fin");
-  EXPECT_TRUE(FAUX.ERREUR.empty());
+  EXPECT_TRUE(FAUX.ERREUR_ECRITE.empty());
 
-  FAUX = TConsoleFausse();
-  EXPECT_EQ(EXECUTER_PROGRAMME(DIALOGUE_EN_ECHEC), 217);
-  EXPECT_EQ(FAUX.ERREUR.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR;
-  EXPECT_NE(FAUX.ERREUR.find("\r\nEInOutError: Invalid input\r\n"), std::string::npos) << FAUX.ERREUR;
+  RECOMMENCER();
+  EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_EN_ECHEC), 217);
+  EXPECT_EQ(FAUX.ERREUR_ECRITE.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR_ECRITE;
+  EXPECT_NE(FAUX.ERREUR_ECRITE.find("\r\nEInOutError: Invalid input\r\n"), std::string::npos) << FAUX.ERREUR_ECRITE;
   EXPECT_EQ(TOUT_ECRIT(), "avant");
   ASSERT_FALSE(FAUX.JOURNAL.empty());
   EXPECT_EQ(FAUX.JOURNAL.back(), "W:avant");  // flushed after the report
-  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+  EXPECT_EQ(ETAT.CODE_ES, 0);
 }
 
 // Whatever else is thrown still ends with a report and 217, never an abort:
@@ -452,11 +365,11 @@ TEST_F(Console, HautDuProgrammeSansGenreDEchec) {
       {DIALOGUE_AUTRE_OBJET, "\r\nException: Unknown exception\r\n"},
   };
   for (const auto& C : CAS) {
-    FAUX = TConsoleFausse();
-    EXPECT_EQ(EXECUTER_PROGRAMME(C.DIALOGUE), 217) << C.LIGNE2;
-    EXPECT_EQ(FAUX.ERREUR.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR;
-    EXPECT_NE(FAUX.ERREUR.find(C.LIGNE2), std::string::npos) << FAUX.ERREUR;
-    EXPECT_NE(FAUX.ERREUR.find("EXECUTER_PROGRAMME"), std::string::npos) << FAUX.ERREUR;
+    RECOMMENCER();
+    EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, C.DIALOGUE), 217) << C.LIGNE2;
+    EXPECT_EQ(FAUX.ERREUR_ECRITE.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR_ECRITE;
+    EXPECT_NE(FAUX.ERREUR_ECRITE.find(C.LIGNE2), std::string::npos) << FAUX.ERREUR_ECRITE;
+    EXPECT_NE(FAUX.ERREUR_ECRITE.find("EXECUTER_PROGRAMME"), std::string::npos) << FAUX.ERREUR_ECRITE;
   }
 }
 
@@ -475,10 +388,9 @@ TEST_F(Console, HautDuProgrammeOptions) {
   } CAS[] = {{2, AIDE, "aide\r\n", 0}, {2, VERSION, "nom 1.0\r\n", 0}, {3, DEUX, "fin", 1},
              {2, AUTRE, "fin", 1}, {1, AIDE, "fin", 1}};
   for (const auto& C : CAS) {
-    FAUX = TConsoleFausse();
-    SORTIE.FD = FD_SORTIE;
-    DIALOGUE_NORMAL_APPELS = 0;
-    EXPECT_EQ(EXECUTER_PROGRAMME(DIALOGUE_NORMAL, C.ARGC, C.ARGV, &P), 0);
+    RECOMMENCER();
+      DIALOGUE_NORMAL_APPELS = 0;
+    EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL, C.ARGC, C.ARGV, &P), 0);
     EXPECT_EQ(DIALOGUE_NORMAL_APPELS, C.APPELS) << C.SORTIE;
     EXPECT_EQ(TOUT_ECRIT(), C.SORTIE);
   }

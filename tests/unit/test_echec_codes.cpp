@@ -8,10 +8,13 @@
 #include "failure/Codes.h"
 #include "failure/Exceptions.h"
 #include "failure/Flottants.h"
+#include "failure/Lever.h"
+#include "failure/Messages.h"
 #include "failure/Verif.h"
 #include "platform/Config.h"
 #include "platform/Fpu.h"
 #include "platform/Pile.h"
+#include "tests/unit/commun/AvecFaussePlateforme.h"
 
 namespace TEMOIN_ECHEC {
 
@@ -39,7 +42,7 @@ PF_NOINLINE void ENVELOPPE(int32_t CODE) {
 }
 
 PF_NOINLINE void VERIFIE(uint16_t EN_ATTENTE) {
-  CODE_ES_EN_ATTENTE = EN_ATTENTE;
+  Flux::ETAT().CODE_ES = EN_ATTENTE;
   LIGNE = __LINE__ + 1;
   IOCHECK();
   asm volatile("" ::: "memory");
@@ -64,6 +67,19 @@ PF_NOINLINE void CONVERTIT(const std::string& CHAMP) {
 namespace {
 
 using namespace TEMOIN_ECHEC;
+
+// The failure that APPEL raises, of kind TGenre; a test failure when it
+// raises nothing.
+template <class TGenre, class TAppel>
+TGenre LEVEE(TAppel APPEL) {
+  try {
+    APPEL();
+  } catch (const TGenre& E) {
+    return E;
+  }
+  ADD_FAILURE() << "nothing raised";
+  return TGenre{std::string()};
+}
 
 std::string ROUTINE_DE(uintptr_t A) {
   const char* R = PF_SYMBOLISER(A, true).ROUTINE;
@@ -101,7 +117,7 @@ TEST(EchecLever, GenreEtMessageSelonLeCode) {
     int32_t CODE;
     const char* GENRE;
     const char* MESSAGE;
-    int32_t CODE_GARDE;
+    int32_t CODE_GARDE;  // the code kept in the failure
   } CAS[] = {
       {1, "EOutOfMemory", "Out of memory", 0},
       {203, "EOutOfMemory", "Out of memory", 0},
@@ -117,7 +133,6 @@ TEST(EchecLever, GenreEtMessageSelonLeCode) {
       {202, "EInOutError", "Unknown Run-Time error : 202", 202},
   };
   for (const auto& C : CAS) {
-    CODE_ES_EN_ATTENTE = static_cast<uint16_t>(C.CODE);
     try {
       LEVER_CODE(C.CODE);
       ADD_FAILURE() << "no failure for " << C.CODE;
@@ -126,10 +141,6 @@ TEST(EchecLever, GenreEtMessageSelonLeCode) {
       EXPECT_EQ(E.Message, C.MESSAGE) << C.CODE;
       EXPECT_EQ(E.Code, C.CODE_GARDE) << C.CODE;
     }
-    if (C.CODE_GARDE != 0) {
-      EXPECT_EQ(CODE_ES_EN_ATTENTE, 0) << C.CODE;
-    }
-    CODE_ES_EN_ATTENTE = 0;
   }
 }
 
@@ -150,6 +161,7 @@ TEST(EchecLever, EchecMemoireSansMemoire) {
   PREPARER_ECHEC_MEMOIRE();
   try {
     LEVER_CODE(203);
+    ADD_FAILURE() << "nothing raised";
   } catch (const EOutOfMemory& E) {
     const char* D = E.Message.data();
     const char* DEBUT = reinterpret_cast<const char*>(&E);
@@ -159,80 +171,60 @@ TEST(EchecLever, EchecMemoireSansMemoire) {
 }
 
 TEST(EchecLieu, LieuZeroEstApresLAppel) {
-  try {
-    LEVEUR(5, 0);
-  } catch (const Exception& E) {
-    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::LEVEUR");
-    EXPECT_EQ(PF_SYMBOLISER(E.Lieu, true).LIGNE, LIGNE);
-    ASSERT_GE(E.NbAppelants, 1);
-    EXPECT_EQ(E.Appelants[0], RETOUR);
-    EXPECT_EQ(E.Code, 5);
-  }
+  const EInOutError E = LEVEE<EInOutError>([] { LEVEUR(5, 0); });
+  EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::LEVEUR");
+  EXPECT_EQ(PF_SYMBOLISER(E.Lieu, true).LIGNE, LIGNE);
+  ASSERT_GE(E.NbAppelants, 1);
+  EXPECT_EQ(E.Appelants[0], RETOUR);
+  EXPECT_EQ(E.Code, 5);
 }
 
 TEST(EchecLieu, AppelantsApresLeLieuDonne) {
-  try {
-    ENVELOPPE(2);
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Lieu, RETOUR);
-    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::ENVELOPPE");
-    ASSERT_GE(E.NbAppelants, 1);
-    EXPECT_EQ(E.Appelants[0], RETOUR_ENVELOPPE);
-  }
+  const EInOutError E = LEVEE<EInOutError>([] { ENVELOPPE(2); });
+  EXPECT_EQ(E.Lieu, RETOUR);
+  EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::ENVELOPPE");
+  ASSERT_GE(E.NbAppelants, 1);
+  EXPECT_EQ(E.Appelants[0], RETOUR_ENVELOPPE);
 }
 
 // A location that is no return address on the stack (a faulting instruction):
 // the callers start after the raising routine.
 TEST(EchecLieu, LieuHorsDeLaPile) {
-  try {
-    LEVEUR(207, 0x1234);
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.Lieu, 0x1234u);
-    ASSERT_GE(E.NbAppelants, 2);
-    EXPECT_EQ(ROUTINE_DE(E.Appelants[0]), "TEMOIN_ECHEC::LEVEUR");
-    EXPECT_EQ(E.Appelants[1], RETOUR);
-  }
+  const EInvalidOp E = LEVEE<EInvalidOp>([] { LEVEUR(207, 0x1234); });
+  EXPECT_EQ(E.Lieu, 0x1234u);
+  ASSERT_GE(E.NbAppelants, 2);
+  EXPECT_EQ(ROUTINE_DE(E.Appelants[0]), "TEMOIN_ECHEC::LEVEUR");
+  EXPECT_EQ(E.Appelants[1], RETOUR);
 }
 
 TEST(EchecLieu, AuPlusSeizeAppelants) {
-  try {
-    RECURSIF(40);
-  } catch (const Exception& E) {
-    EXPECT_EQ(E.NbAppelants, MAX_APPELANTS);
-    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::RECURSIF");
-    for (int I = 0; I < MAX_APPELANTS; ++I) EXPECT_EQ(ROUTINE_DE(E.Appelants[I]), "TEMOIN_ECHEC::RECURSIF") << I;
-  }
+  const ERangeError E = LEVEE<ERangeError>([] { RECURSIF(40); });
+  EXPECT_EQ(E.NbAppelants, MAX_APPELANTS);
+  EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::RECURSIF");
+  for (int I = 0; I < MAX_APPELANTS; ++I) EXPECT_EQ(ROUTINE_DE(E.Appelants[I]), "TEMOIN_ECHEC::RECURSIF") << I;
 }
 
 TEST(EchecLieu, Conversion) {
-  try {
-    CONVERTIT("abc");
-  } catch (const EConvertError& E) {
-    EXPECT_EQ(E.Message, "\"abc\" is an invalid float");
-    EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::CONVERTIT");
-    ASSERT_GE(E.NbAppelants, 1);
-    EXPECT_EQ(E.Appelants[0], RETOUR);
-  }
+  const EConvertError E = LEVEE<EConvertError>([] { CONVERTIT("abc"); });
+  EXPECT_EQ(E.Message, "\"abc\" is an invalid float");
+  EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::CONVERTIT");
+  ASSERT_GE(E.NbAppelants, 1);
+  EXPECT_EQ(E.Appelants[0], RETOUR);
 }
 
-TEST(EchecVerif, RienEnAttenteRienNeSePasse) {
-  CODE_ES_EN_ATTENTE = 0;
-  EXPECT_NO_THROW(VERIFIE(0));
-}
+class EchecVerif : public TAvecFaussePlateforme {};
 
-TEST(EchecVerif, CodeEnAttenteLeveApresLaVerification) {
-  try {
-    VERIFIE(6);
-    ADD_FAILURE();
-  } catch (const EInOutError& E) {
-    EXPECT_EQ(E.Code, 6);
-    EXPECT_EQ(E.Message, "Invalid file handle");
-    EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
-    // The location is the point right after the check, in the routine that made it.
-    PF_SYMBOLE S = PF_SYMBOLISER(E.Lieu, true);
-    EXPECT_EQ(std::string(S.ROUTINE ? S.ROUTINE : ""), "TEMOIN_ECHEC::VERIFIE");
-    EXPECT_EQ(S.LIGNE, LIGNE);
-  }
+TEST_F(EchecVerif, RienEnAttenteRienNeSePasse) { EXPECT_NO_THROW(VERIFIE(0)); }
+
+TEST_F(EchecVerif, CodeEnAttenteLeveApresLaVerification) {
+  const EInOutError E = LEVEE<EInOutError>([] { VERIFIE(6); });
+  EXPECT_EQ(E.Code, 6);
+  EXPECT_EQ(E.Message, "Invalid file handle");
+  EXPECT_EQ(ETAT.CODE_ES, 0);
+  // The location is the point right after the check, in the routine that made it.
+  PF_SYMBOLE S = PF_SYMBOLISER(E.Lieu, true);
+  EXPECT_EQ(std::string(S.ROUTINE ? S.ROUTINE : ""), "TEMOIN_ECHEC::VERIFIE");
+  EXPECT_EQ(S.LIGNE, LIGNE);
 }
 
 TEST(EchecFlottants, OrdreDesConditions) {

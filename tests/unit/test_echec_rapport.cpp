@@ -1,5 +1,5 @@
 // The failure report: its lines, their order and shapes, captured from the
-// writes to standard error through the system call table.
+// writes to standard error through the fake platform.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "failure/Codes.h"
+#include "failure/Lever.h"
 #include "failure/Exceptions.h"
 #include "failure/Rapport.h"
 #include "platform/Config.h"
-#include "platform/Systeme.h"
+#include "tests/unit/commun/AvecFaussePlateforme.h"
 
 namespace TEMOIN_RAPPORT {
 
@@ -47,41 +48,26 @@ namespace {
 
 using namespace TEMOIN_RAPPORT;
 
-std::vector<std::string> ECRITURES;  // each write to standard error
-bool REFUSER = false;
-
-ssize_t ECRITURE_CAPTUREE(int FD, const void* B, size_t N) {
-  if (FD != 2) return ::write(FD, B, N);
-  if (REFUSER) {
-    errno = EBADF;
-    return -1;
-  }
-  ECRITURES.emplace_back(static_cast<const char*>(B), N);
-  return static_cast<ssize_t>(N);
-}
-
 std::string HEX16(uintptr_t A) {
   char T[17];
   std::snprintf(T, sizeof T, "%016llX", static_cast<unsigned long long>(A));
   return T;
 }
 
-class EchecRapport : public ::testing::Test {
+class EchecRapport : public TAvecFaussePlateforme {
  protected:
   void SetUp() override {
-    ECRITURES.clear();
-    REFUSER = false;
-    PF.write = ECRITURE_CAPTUREE;
+    TAvecFaussePlateforme::SetUp();
     PREPARER_ECHEC_MEMOIRE();
   }
-  void TearDown() override { PF_REINITIALISER(); }
+  std::vector<std::string>& ECRITURES = FAUX.ECRITURES_ERREUR;  // each write to standard error
 
   // Raises the code from a known routine and reports it.
-  static Exception RAPPORTER(int32_t CODE) {
+  Exception RAPPORTER(int32_t CODE) {
     try {
       APPELANT(CODE);
     } catch (const Exception& E) {
-      ECRIRE_RAPPORT(E);
+      ECRIRE_RAPPORT(E, FAUX.TABLE);
       return E;
     }
     return Exception("none");
@@ -152,7 +138,7 @@ TEST_F(EchecRapport, LongMessageEntier) {
   try {
     LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
   } catch (const Exception& E) {
-    ECRIRE_RAPPORT(E);
+    ECRIRE_RAPPORT(E, FAUX.TABLE);
   }
   std::string TOUT;
   for (const std::string& W : ECRITURES) TOUT += W;
@@ -161,11 +147,11 @@ TEST_F(EchecRapport, LongMessageEntier) {
 }
 
 TEST_F(EchecRapport, ErreursDEcritureIgnorees) {
-  REFUSER = true;
+  FAUX.ERREUR_REFUSEE = true;
   try {
     LEVER_CODE(101);
   } catch (const Exception& E) {
-    EXPECT_NO_THROW(ECRIRE_RAPPORT(E));
+    EXPECT_NO_THROW(ECRIRE_RAPPORT(E, FAUX.TABLE));
   }
   EXPECT_TRUE(ECRITURES.empty());
 }

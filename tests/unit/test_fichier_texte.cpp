@@ -1,6 +1,6 @@
 // The twin-vector file: the writer's bytes and blocks, the reader's line forms
 // and failures, on real files in a temporary directory, with faults injected
-// through the system call table.
+// through the fake platform.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -17,71 +17,20 @@
 #include <unistd.h>
 #include <vector>
 
-#include "Unites/Console.h"
-#include "Unites/Separateurs.h"
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
 #include "failure/Verif.h"
-#include "platform/Systeme.h"
+#include "flux/Console.h"
+#include "tests/unit/commun/AvecFaussePlateforme.h"
 
+using namespace Flux;
 using namespace UTableau;
 using namespace UFichierTexte;
 
 namespace {
 
 constexpr double INF = std::numeric_limits<double>::infinity();
-
-// What the programs ask of the kernel on the files they open.
-struct TSuivi {
-  std::set<int> OUVERTS;      // descriptors the table's open returned, not yet closed
-  int OUVERTURES = 0;
-  int FERMETURES = 0;
-  std::vector<size_t> BLOCS;  // sizes handed to write on an opened file
-  std::vector<size_t> ECRITURES_SORTIE;
-  int LECTURES_FICHIER = 0;
-  int ECHEC_ECRITURE_A = -1;  // index of the file block that fails (ENOSPC)
-  int ECHEC_LECTURE_A = -1;   // index of the file read that fails (EIO)
-};
-TSuivi SUIVI;
-int FD_SORTIE_FAUSSE = 921;
-
-int OUVRIR_SUIVI(const char* CHEMIN, int DRAPEAUX, mode_t MODE) {
-  int FD = ::open(CHEMIN, DRAPEAUX, MODE);
-  if (FD >= 0) {
-    SUIVI.OUVERTS.insert(FD);
-    ++SUIVI.OUVERTURES;
-  }
-  return FD;
-}
-int FERMER_SUIVI(int FD) {
-  SUIVI.OUVERTS.erase(FD);
-  ++SUIVI.FERMETURES;
-  return ::close(FD);
-}
-ssize_t ECRIRE_SUIVI(int FD, const void* T, size_t N) {
-  if (FD == FD_SORTIE_FAUSSE) {
-    SUIVI.ECRITURES_SORTIE.push_back(N);
-    return static_cast<ssize_t>(N);
-  }
-  if (SUIVI.OUVERTS.count(FD)) {
-    if (static_cast<int>(SUIVI.BLOCS.size()) == SUIVI.ECHEC_ECRITURE_A) {
-      errno = ENOSPC;
-      return -1;
-    }
-    SUIVI.BLOCS.push_back(N);
-  }
-  return ::write(FD, T, N);
-}
-ssize_t LIRE_SUIVI(int FD, void* T, size_t N) {
-  if (SUIVI.OUVERTS.count(FD)) {
-    if (SUIVI.LECTURES_FICHIER++ == SUIVI.ECHEC_LECTURE_A) {
-      errno = EIO;
-      return -1;
-    }
-  }
-  return ::read(FD, T, N);
-}
 
 std::string LIRE_FICHIER(const std::string& CHEMIN) {
   std::ifstream F(CHEMIN, std::ios::binary);
@@ -112,35 +61,22 @@ bool MEMES_BITS(const std::vector<double>& A, const std::vector<double>& B) {
   return true;
 }
 
-class FichierTexte : public ::testing::Test {
+class FichierTexte : public TAvecFaussePlateforme {
  protected:
   std::string REP;
 
   void SetUp() override {
+    TAvecFaussePlateforme::SetUp();
     char MODELE[] = "/tmp/vec_fichier_XXXXXX";
     ASSERT_NE(mkdtemp(MODELE), nullptr);
     REP = MODELE;
-    SUIVI = TSuivi();
-    PF_REINITIALISER();
-    PF.open = OUVRIR_SUIVI;
-    PF.close = FERMER_SUIVI;
-    PF.write = ECRIRE_SUIVI;
-    PF.read = LIRE_SUIVI;
-    CONSOLE_INIT();
-    CODE_ES_EN_ATTENTE = 0;
-    SEPARATEUR_DECIMAL = '.';
-    SEPARATEUR_MILLIERS = ',';
   }
   void TearDown() override {
     // Descriptors a failure left open, as the programs leave them.
-    for (int FD : SUIVI.OUVERTS) ::close(FD);
-    PF_REINITIALISER();
-    CONSOLE_INIT();
-    CODE_ES_EN_ATTENTE = 0;
-    SEPARATEUR_DECIMAL = '.';
-    SEPARATEUR_MILLIERS = ',';
+    for (PF_FLUX F : FAUX.OUVERTS) ::close(static_cast<int>(F));
     std::string COMMANDE = "rm -rf '" + REP + "'";
     (void)std::system(COMMANDE.c_str());
+    TAvecFaussePlateforme::TearDown();
   }
   std::string CHEMIN(const std::string& NOM) const { return REP + "/" + NOM; }
 };
@@ -166,14 +102,14 @@ TEST_F(FichierTexte, SauverTwinOctets) {
     TTableau T1, T2;
     REMPLIR_DE(T1, C.T1);
     REMPLIR_DE(T2, C.T2);
-    SEPARATEUR_DECIMAL = C.DS;
+    ETAT.SEPARATEUR_DECIMAL = C.DS;
     const std::string F = CHEMIN("twin.txt");
     ECRIRE_FICHIER(F, "an older and longer content that must go away\r\n");
     SAUVER_TWIN(T1, T2, F);
     EXPECT_EQ(LIRE_FICHIER(F), C.OCTETS) << C.NOM;
     EXPECT_EQ(CONTENU(T2).size(), C.T2.size()) << C.NOM << ": the vectors are not changed";
   }
-  EXPECT_TRUE(SUIVI.OUVERTS.empty());
+  EXPECT_TRUE(FAUX.OUVERTS.empty());
 }
 
 // The file gets blocks of 256 bytes and the rest at the close, not a write per line.
@@ -186,7 +122,7 @@ TEST_F(FichierTexte, SauverTwinParBlocs) {
     T2[I] = -2;
   }
   SAUVER_TWIN(T1, T2, CHEMIN("blocs.txt"));
-  EXPECT_EQ(SUIVI.BLOCS, (std::vector<size_t>{256, 256, 256, 32}));
+  EXPECT_EQ(FAUX.BLOCS, (std::vector<size_t>{256, 256, 256, 32}));
   std::string ATTENDU;
   for (int I = 0; I < 100; ++I) ATTENDU += "1.5;-2\r\n";
   EXPECT_EQ(LIRE_FICHIER(CHEMIN("blocs.txt")), ATTENDU);
@@ -204,8 +140,8 @@ TEST_F(FichierTexte, SauverTwinDisquePlein) {
   };
   const Cas CAS[] = {{100, 2, 512, false}, {10, 0, 0, true}, {65, 2, 512, true}};
   for (const Cas& C : CAS) {
-    SUIVI.ECHEC_ECRITURE_A = C.ECHEC_A;
-    SUIVI.BLOCS.clear();
+    FAUX.BLOC_REFUSE_A = C.ECHEC_A;
+    FAUX.BLOCS.clear();
     TTableau T1, T2;
     DIMENSIONNER(T1, C.LIGNES);
     DIMENSIONNER(T2, C.LIGNES);
@@ -214,7 +150,7 @@ TEST_F(FichierTexte, SauverTwinDisquePlein) {
       T2[I] = -2;
     }
     const std::string F = CHEMIN("plein" + std::to_string(C.LIGNES) + ".txt");
-    const int FERMETURES_AVANT = SUIVI.FERMETURES;
+    const int FERMETURES_AVANT = FAUX.FERMETURES;
     try {
       SAUVER_TWIN(T1, T2, F);
       ADD_FAILURE() << C.LIGNES << " lines: no failure";
@@ -225,21 +161,20 @@ TEST_F(FichierTexte, SauverTwinDisquePlein) {
     std::string ATTENDU;
     for (int I = 0; I < C.LIGNES; ++I) ATTENDU += "1.5;-2\r\n";
     EXPECT_EQ(LIRE_FICHIER(F), ATTENDU.substr(0, C.GARDES)) << C.LIGNES << " lines";
-    EXPECT_EQ(SUIVI.FERMETURES, FERMETURES_AVANT + (C.FERME ? 1 : 0)) << C.LIGNES << " lines";
-    EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
+    EXPECT_EQ(FAUX.FERMETURES, FERMETURES_AVANT + (C.FERME ? 1 : 0)) << C.LIGNES << " lines";
+    EXPECT_EQ(ETAT.CODE_ES, 0);
   }
 }
 
 // An empty name: standard output, each line handed over at its line end.
 TEST_F(FichierTexte, SauverTwinNomVide) {
-  SORTIE.FD = FD_SORTIE_FAUSSE;
   TTableau T1, T2;
   REMPLIR_DE(T1, {1, 2, 3});
   REMPLIR_DE(T2, {4, 5, 6});
   SAUVER_TWIN(T1, T2, "");
-  EXPECT_EQ(SUIVI.ECRITURES_SORTIE, (std::vector<size_t>{5, 5, 5}));
-  EXPECT_EQ(SUIVI.OUVERTURES, 0);
-  EXPECT_EQ(SUIVI.FERMETURES, 0);
+  EXPECT_EQ(FAUX.ECRITS, (std::vector<std::string>{"1;4\r\n", "2;5\r\n", "3;6\r\n"}));
+  EXPECT_EQ(FAUX.OUVERTURES, 0);
+  EXPECT_EQ(FAUX.FERMETURES, 0);
 }
 
 struct CasCreation {
@@ -272,7 +207,7 @@ TEST_F(FichierTexte, CreationRefusee) {
   }
   struct stat ST;
   EXPECT_NE(stat(CHEMIN(LONG.substr(0, 255)).c_str(), &ST), 0) << "no file under the cut name";
-  EXPECT_EQ(SUIVI.OUVERTURES, 0);
+  EXPECT_EQ(FAUX.OUVERTURES, 0);
 }
 
 // ---- reading ----
@@ -321,8 +256,8 @@ TEST_F(FichierTexte, ChargerTwinFormesDeLignes) {
 
 // The separators of the run decide: a comma file is read under a comma.
 TEST_F(FichierTexte, ChargerTwinVirguleDecimale) {
-  SEPARATEUR_DECIMAL = ',';
-  SEPARATEUR_MILLIERS = '.';
+  ETAT.SEPARATEUR_DECIMAL = ',';
+  ETAT.SEPARATEUR_MILLIERS = '.';
   ECRIRE_FICHIER(CHEMIN("v.txt"), "1,5;2\r\n-0,25;1E-6\r\n");
   TTableau T1, T2;
   CHARGER_TWIN(CHEMIN("v.txt"), T1, T2);
@@ -356,8 +291,8 @@ TEST_F(FichierTexte, ChargerTwinAuxBordsDuTampon) {
   CHARGER_TWIN(CHEMIN("bords.txt"), T1, T2);
   EXPECT_EQ(CONTENU(T1), (std::vector<double>{1, 3, 5}));
   EXPECT_EQ(CONTENU(T2), (std::vector<double>{2, 4, 6}));
-  EXPECT_EQ(SUIVI.OUVERTURES, 1);
-  EXPECT_TRUE(SUIVI.OUVERTS.empty());
+  EXPECT_EQ(FAUX.OUVERTURES, 1);
+  EXPECT_TRUE(FAUX.OUVERTS.empty());
 }
 
 TEST_F(FichierTexte, ChargerTwinBeaucoupDeLignes) {
@@ -373,7 +308,7 @@ TEST_F(FichierTexte, ChargerTwinBeaucoupDeLignes) {
     ASSERT_EQ(T2[I], -I);
   }
   // One read per 256 bytes, plus the one that finds the end.
-  EXPECT_EQ(SUIVI.LECTURES_FICHIER, static_cast<int>((TEXTE.size() + 255) / 256) + 1);
+  EXPECT_EQ(FAUX.LECTURES_FICHIER, static_cast<int>((TEXTE.size() + 255) / 256) + 1);
 }
 
 // A read error is the system's code; the lines before it are stored, the
@@ -382,7 +317,8 @@ TEST_F(FichierTexte, ChargerTwinLectureRefusee) {
   std::string TEXTE;
   for (int I = 0; I < 100; ++I) TEXTE += "1;2\r\n";  // 256 bytes: 51 lines and the "1" of the next
   ECRIRE_FICHIER(CHEMIN("eio.txt"), TEXTE);
-  SUIVI.ECHEC_LECTURE_A = 1;
+  FAUX.LECTURE_FICHIER_REFUSEE_A = 1;
+  FAUX.CODE_LECTURE_FICHIER = 161;
   TTableau T1, T2;
   try {
     CHARGER_TWIN(CHEMIN("eio.txt"), T1, T2);
@@ -392,7 +328,7 @@ TEST_F(FichierTexte, ChargerTwinLectureRefusee) {
   }
   EXPECT_EQ(T1.LONGUEUR, 51);
   EXPECT_EQ(T2.LONGUEUR, 51);
-  EXPECT_EQ(SUIVI.FERMETURES, 0);
+  EXPECT_EQ(FAUX.FERMETURES, 0);
 }
 
 TEST_F(FichierTexte, OuvertureRefusee) {
@@ -420,12 +356,7 @@ TEST_F(FichierTexte, OuvertureRefusee) {
 // An empty name reads the console's own input, right after what the console
 // has already read: nothing already taken into its buffer is lost.
 TEST_F(FichierTexte, ChargerTwinNomVideLitLaConsole) {
-  int TUBE[2];
-  ASSERT_EQ(pipe(TUBE), 0);
-  const std::string DONNEES = "\n1;2\n3;4\n";
-  ASSERT_EQ(::write(TUBE[1], DONNEES.data(), DONNEES.size()), static_cast<ssize_t>(DONNEES.size()));
-  ::close(TUBE[1]);
-  ENTREE.FD = TUBE[0];
+  FAUX.MORCEAUX = {"\n1;2\n3;4\n"};
   const std::string NOM = LIRE_LIGNE();
   SAUTER_FIN_LIGNE();
   ASSERT_EQ(NOM, "");
@@ -434,9 +365,11 @@ TEST_F(FichierTexte, ChargerTwinNomVideLitLaConsole) {
   EXPECT_EQ(CONTENU(T1), (std::vector<double>{1, 3}));
   EXPECT_EQ(CONTENU(T2), (std::vector<double>{2, 4}));
   SAUTER_FIN_LIGNE();  // the wait for Enter: at the end of input, at once
-  EXPECT_EQ(CODE_ES_EN_ATTENTE, 0);
-  EXPECT_EQ(SUIVI.FERMETURES, 0) << "standard input is not closed";
-  ::close(TUBE[0]);
+  EXPECT_EQ(ETAT.CODE_ES, 0);
+  EXPECT_EQ(FAUX.FERMETURES, 0) << "standard input is not closed";
+  // One read for the name and the lines, one that finds their end, and the
+  // wait's own: the end of input is not sticky.
+  EXPECT_EQ(FAUX.LECTURES, 3);
 }
 
 // SAUVER_TWIN then CHARGER_TWIN: the values of the 15-digit texts come back.
@@ -446,8 +379,8 @@ TEST_F(FichierTexte, AllerRetour) {
   const std::vector<double> A15 = {1.5, -2.5, 0.3, 0.333333333333333, 1e300, -1e-300, INF, 123456789012345.0};
   const std::vector<double> B15 = {0, 0, 0.666666666666667, 100000, 1e15, 4.94065645841247e-324, -INF, 1e-5};
   for (char DS : {'.', ','}) {
-    SEPARATEUR_DECIMAL = DS;
-    SEPARATEUR_MILLIERS = DS == '.' ? ',' : '.';
+    ETAT.SEPARATEUR_DECIMAL = DS;
+    ETAT.SEPARATEUR_MILLIERS = DS == '.' ? ',' : '.';
     TTableau T1, T2, U1, U2;
     REMPLIR_DE(T1, A);
     REMPLIR_DE(T2, B);
@@ -456,6 +389,21 @@ TEST_F(FichierTexte, AllerRetour) {
     EXPECT_TRUE(MEMES_BITS(CONTENU(U1), A15)) << DS;
     EXPECT_TRUE(MEMES_BITS(CONTENU(U2), B15)) << DS;
   }
+}
+
+// The unit's one-vector routines, which no program calls: one number per
+// line, read back the same way.
+TEST_F(FichierTexte, SauverEtChargerUnVecteur) {
+  TTableau T, U;
+  REMPLIR_DE(T, {1.5, -2, INF, 1e-6});
+  SAUVER(T, CHEMIN("un.txt"));
+  EXPECT_EQ(LIRE_FICHIER(CHEMIN("un.txt")), "1.5\r\n-2\r\n+Inf\r\n1E-6\r\n");
+  REMPLIR_DE(U, {7, 7, 7, 7, 7, 7});
+  CHARGER(CHEMIN("un.txt"), U);
+  EXPECT_EQ(CONTENU(U), (std::vector<double>{1.5, -2, INF, 1e-6}));
+  ECRIRE_FICHIER(CHEMIN("mauvais.txt"), "1\r\n2;3\r\n");
+  EXPECT_THROW(CHARGER(CHEMIN("mauvais.txt"), U), EConvertError);
+  EXPECT_THROW(SAUVER(T, CHEMIN("absent/un.txt")), EInOutError);
 }
 
 }  // namespace

@@ -12,12 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Unites/Console.h"
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
 #include "failure/Verif.h"
 #include "platform/Fpu.h"
-#include "platform/Systeme.h"
+#include "tests/unit/commun/AvecFaussePlateforme.h"
 
 using namespace UTableau;
 
@@ -253,51 +252,11 @@ TEST_F(Produit, ApresUneFaute) {
 
 // ---- console entry and listing ----
 
-constexpr int FD_ENTREE = 910;
-constexpr int FD_SORTIE = 911;
-std::vector<std::string> ENTREES;
-size_t ENTREE_SUIVANTE = 0;
-std::vector<std::string> JOURNAL;  // "R" per read, the bytes of each write
-
-ssize_t LIRE_FAUX(int FD, void* TAMPON, size_t N) {
-  if (FD != FD_ENTREE) return ::read(FD, TAMPON, N);
-  JOURNAL.push_back("R");
-  if (ENTREE_SUIVANTE >= ENTREES.size()) return 0;
-  const std::string& M = ENTREES[ENTREE_SUIVANTE++];
-  return static_cast<ssize_t>(M.copy(static_cast<char*>(TAMPON), N));
-}
-
-ssize_t ECRIRE_FAUX(int FD, const void* TAMPON, size_t N) {
-  if (FD != FD_SORTIE) return ::write(FD, TAMPON, N);
-  JOURNAL.push_back(std::string(static_cast<const char*>(TAMPON), N));
-  return static_cast<ssize_t>(N);
-}
-
-class Dialogue : public ::testing::Test {
+class Dialogue : public TAvecFaussePlateforme {
  protected:
-  void SetUp() override {
-    ENTREES.clear();
-    ENTREE_SUIVANTE = 0;
-    JOURNAL.clear();
-    PF_REINITIALISER();
-    PF.read = LIRE_FAUX;
-    PF.write = ECRIRE_FAUX;
-    CONSOLE_INIT();
-    ENTREE.FD = FD_ENTREE;
-    SORTIE.FD = FD_SORTIE;
-    CODE_ES_EN_ATTENTE = 0;
-  }
-  void TearDown() override {
-    PF_REINITIALISER();
-    CONSOLE_INIT();
-    CODE_ES_EN_ATTENTE = 0;
-  }
-  static std::string SORTIE_TOTALE() {
-    std::string T;
-    for (const std::string& E : JOURNAL)
-      if (E != "R") T += E;
-    return T;
-  }
+  std::vector<std::string>& ENTREES = FAUX.MORCEAUX;
+  std::vector<std::string>& JOURNAL = FAUX.JOURNAL;  // "R" per read, "W:" and the bytes of each write
+  std::string SORTIE_TOTALE() const { return FAUX.TOUT_ECRIT(); }
 };
 
 // Each prompt reaches standard output before the read that waits for its answer.
@@ -306,7 +265,7 @@ TEST_F(Dialogue, SaisieInviteAvantChaqueLecture) {
   TTableau T;
   DIMENSIONNER(T, 3);
   SAISIE(T);
-  EXPECT_EQ(JOURNAL, (std::vector<std::string>{"case 0 = ", "R", "case 1 = ", "R", "R", "case 2 = ", "R"}));
+  EXPECT_EQ(JOURNAL, (std::vector<std::string>{"W:case 0 = ", "R", "W:case 1 = ", "R", "R", "W:case 2 = ", "R"}));
   ASSERT_EQ(T.LONGUEUR, 3);
   EXPECT_EQ(T[0], 1.5);
   EXPECT_EQ(T[1], 0.0);
@@ -355,7 +314,7 @@ TEST_F(Dialogue, AfficherDeuxElements) {
             "********************\r\n");
   // One hand-over per statement: each line, and each "case I = " on its own.
   EXPECT_EQ(JOURNAL.size(), 8u);
-  EXPECT_EQ(JOURNAL[3], "case 0 = ");
+  EXPECT_EQ(JOURNAL[3], "W:case 0 = ");
 }
 
 // ---- the two routines that no program calls ----

@@ -1,34 +1,44 @@
 // The top of each program: start-up, the dialogue, the report and the end.
-#include "Unites/Programme.h"
+#include "failure/Programme.h"
 
 #include <exception>
 #include <new>
 #include <string_view>
 
-#include "Unites/Console.h"
-#include "Unites/Separateurs.h"
+#include "Unites/UFichierTexte.h"
 #include "failure/Codes.h"
 #include "failure/Exceptions.h"
+#include "failure/Lever.h"
 #include "failure/Rapport.h"
 #include "failure/Verif.h"
-#include "platform/Es.h"
+#include "flux/Console.h"
+#include "flux/Etat.h"
 #include "platform/Fpu.h"
 
 namespace {
 
 // The last hand-over of standard output; nothing is left to report a failure to.
-void VIDER_SORTIE_FINALE() {
-  CODE_ES_EN_ATTENTE = 0;
-  UTableau::VIDER(UTableau::SORTIE);
-  CODE_ES_EN_ATTENTE = 0;
+void VIDER_SORTIE_FINALE(Flux::TEtat& E) {
+  E.CODE_ES = 0;
+  Flux::FLUX_VIDER(E.SORTIE);
+  E.CODE_ES = 0;
 }
 
 // Nothing that reaches the top ends the process without its report and 217.
-int FINIR_EN_ECHEC(const Exception& E) {
-  ECRIRE_RAPPORT(E);
-  VIDER_SORTIE_FINALE();
+int FINIR_EN_ECHEC(Flux::TEtat& ETAT, const Exception& E) {
+  ECRIRE_RAPPORT(E, ETAT.PF);
+  VIDER_SORTIE_FINALE(ETAT);
   return STATUT_ECHEC;
 }
+
+// The running program's state for the length of the run: a test that runs a
+// program finds its own state back afterwards.
+struct TEtatDuProgramme {
+  Flux::TEtat ETAT;
+  Flux::TEtat* const AVANT;
+  explicit TEtatDuProgramme(const TPlateforme& PF) : ETAT(PF), AVANT(Flux::ETAT_INSTALLER(&ETAT)) {}
+  ~TEtatDuProgramme() { Flux::ETAT_INSTALLER(AVANT); }
+};
 
 // The text asked for by the one argument, or nullptr for the dialogue.
 const char* TEXTE_DEMANDE(int ARGC, const char* const* ARGV, const TPresentation* P) {
@@ -41,31 +51,31 @@ const char* TEXTE_DEMANDE(int ARGC, const char* const* ARGV, const TPresentation
 
 }  // namespace
 
-int EXECUTER_PROGRAMME(void (*DIALOGUE)(), int ARGC, const char* const* ARGV,
+int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, const char* const* ARGV,
                        const TPresentation* PRESENTATION) {
+  PF.DEMARRER();
   PF_FPU_INIT();
-  PF_INIT_ES();
-  UTableau::CONSOLE_INIT();
-  CODE_ES_EN_ATTENTE = 0;
   PREPARER_ECHEC_MEMOIRE();
+  TEtatDuProgramme P(PF);
+  Flux::TEtat& ETAT = P.ETAT;
   UFichierTexte::LIRE_SEPARATEURS();
   try {
     if (const char* TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
-      UTableau::ECRIRE_TEXTE_FIN(TEXTE);
+      Flux::ECRIRE_TEXTE_FIN(TEXTE);
       IOCHECK();
     } else {
       DIALOGUE();
     }
   } catch (const Exception& E) {
-    return FINIR_EN_ECHEC(E);
+    return FINIR_EN_ECHEC(ETAT, E);
   } catch (const std::bad_alloc&) {
     // Memory ran out where no failure was raised for it (a text being built).
-    return FINIR_EN_ECHEC(ECHEC_MEMOIRE_ICI());
+    return FINIR_EN_ECHEC(ETAT, ECHEC_MEMOIRE_ICI());
   } catch (const std::exception& X) {
-    return FINIR_EN_ECHEC(ECHEC_ETRANGER(X.what()));
+    return FINIR_EN_ECHEC(ETAT, ECHEC_ETRANGER(X.what()));
   } catch (...) {
-    return FINIR_EN_ECHEC(ECHEC_ETRANGER("Unknown exception"));
+    return FINIR_EN_ECHEC(ETAT, ECHEC_ETRANGER("Unknown exception"));
   }
-  VIDER_SORTIE_FINALE();
+  VIDER_SORTIE_FINALE(ETAT);
   return 0;
 }

@@ -1,19 +1,14 @@
-// The console: standard input, output and error through 256-byte buffers, the
-// number reads and the number forms. Each operation leaves its code pending on
-// failure; the caller follows it with IOCHECK().
+// The console: standard input and output of the running program's state,
+// through their 256-byte buffers; the number reads and the number forms. Each
+// operation leaves its code pending on failure; the caller follows it with
+// IOCHECK(). Standard error is no stream of its own: only the failure report
+// writes there, each line handed over at once.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include "Unites/Tampons.h"
 
-namespace UTableau {
-
-// Standard input and output of the program.
-extern TTamponEntree ENTREE;
-extern TTamponSortie SORTIE;
-
-void CONSOLE_INIT();
+namespace Flux {
 
 // Writes: appended to the output buffer.
 void ECRIRE_TEXTE(std::string_view TEXTE);
@@ -27,10 +22,13 @@ void FIN_ECRITURE();
 // out from where it lies, without a copy.
 void ECRIRE_TEXTE_FIN(std::string_view TEXTE);
 
-// Reads.
+// Reads. A number read skips blanks and line ends, then takes the token up to
+// the next byte of 32 or less; an integer read at the end of input gives 0,
+// a real read there is "Invalid input".
 int64_t LIRE_ENTIER();
 double LIRE_REEL();
+// The rest of the current line, without its line end.
 std::string LIRE_LIGNE();
 void SAUTER_FIN_LIGNE();
 
-}  // namespace UTableau
+}  // namespace Flux

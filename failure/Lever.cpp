@@ -1,12 +1,11 @@
-// Codes to failures: messages, kinds, and where the failure arose.
-#include "failure/Codes.h"
+// Codes to failures: their kinds, and where the failure arose.
+#include "failure/Lever.h"
 
-#include <cstdio>
 #include <new>
 #include <string_view>
 
 #include "failure/Exceptions.h"
-#include "failure/Verif.h"
+#include "failure/Messages.h"
 #include "platform/Config.h"
 #include "platform/Pile.h"
 
@@ -68,24 +67,6 @@ template <class TGenre>
 
 }  // namespace
 
-std::string MESSAGE_ES(int32_t CODE) {
-  switch (CODE) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "Access denied";
-    case 6: return "Invalid file handle";
-    case 15: return "Invalid drive specified";
-    case 101: return "Disk Full";
-    case 106: return "Invalid input";
-    default: {
-      char TEXTE[48];
-      int L = std::snprintf(TEXTE, sizeof TEXTE, "Unknown Run-Time error : %3.3d", static_cast<int>(CODE));
-      return std::string(TEXTE, static_cast<size_t>(L));
-    }
-  }
-}
-
 void PREPARER_ECHEC_MEMOIRE() {
   if (ECHEC_MEMOIRE == nullptr) ECHEC_MEMOIRE = new (STOCKAGE_MEMOIRE) EOutOfMemory("Out of memory");
 }
@@ -93,7 +74,7 @@ void PREPARER_ECHEC_MEMOIRE() {
 PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
   if (LIEU == 0) LIEU = VEC_ICI();
   switch (CODE) {
-    case 1:
+    case CODE_MEMOIRE_ANCIEN:
     case CODE_MEMOIRE:
       throw MEMOIRE_SITUEE(LIEU);
     case CODE_INTERVALLE: LANCER_GENRE<ERangeError>("Range check error", LIEU);
@@ -110,7 +91,6 @@ PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
       }
       EInOutError E(std::move(MESSAGE));
       E.Code = CODE;
-      CODE_ES_EN_ATTENTE = 0;
       SITUER(E, LIEU);
       throw E;
     }

@@ -1,5 +1,5 @@
 // Regional separators, from the locale that the environment selects.
-#include "platform/Locale.h"
+#include "platform/linux/Separateurs.h"
 
 #include <cstring>
 #include <langinfo.h>
@@ -17,7 +17,7 @@ char PREMIER_OCTET(const char* SYMBOLE, char DEFAUT) {
 
 }  // namespace
 
-PF_SEPARATEURS PF_LIRE_SEPARATEURS() {
+PF_SEPARATEURS PF_LINUX_SEPARATEURS() {
   PF_SEPARATEURS S = {'.', ','};
   // A locale object of its own: the C library's global locale stays "C".
   locale_t L = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/Locale.h"
+#include "platform/linux/Separateurs.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ class PlateformeLocale : public ::testing::Test {
       if (LC_ALL_) setenv("LC_ALL", LC_ALL_, 1);
       if (LC_NUMERIC_) setenv("LC_NUMERIC", LC_NUMERIC_, 1);
       if (LANG_) setenv("LANG", LANG_, 1);
-      PF_SEPARATEURS S = PF_LIRE_SEPARATEURS();
+      PF_SEPARATEURS S = PF_LINUX_SEPARATEURS();
       char R[3] = {S.DECIMAL, S.MILLIERS, 0};
       const char* GLOBAL = std::setlocale(LC_NUMERIC, nullptr);
       if (GLOBAL == nullptr || std::string(GLOBAL) != "C" || std::localeconv()->decimal_point[0] != '.') R[2] = '!';

@@ -1,22 +1,22 @@
-// The 256-byte buffers: refills of one read, line scanning by pointer loops,
+// The buffered stream: refills of one read, line scanning by pointer loops,
 // output handed over in blocks.
-#include "Unites/Tampons.h"
+#include "flux/Flux.h"
 
 #include <cstring>
 #include <new>
 
-#include "Unites/Balayage.h"
 #include "failure/Codes.h"
-#include "failure/Verif.h"
-#include "platform/Es.h"
+#include "failure/Lever.h"
+#include "Unites/nombres/Balayage.h"
+#include "flux/Etat.h"
 
-namespace UTableau {
+namespace Flux {
 
 namespace {
 
 // The first CR, LF or byte 26 in [P, FINP), or FINP.
 inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
-  return CHERCHER(
+  return UTableau::CHERCHER(
       P, FINP, BORNE,
       [](__m128i X) {
         return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, _mm_set1_epi8(10)), _mm_cmpeq_epi8(X, _mm_set1_epi8(13))),
@@ -26,29 +26,36 @@ inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP, 
       [](uint8_t C) { return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN); });
 }
 
+// A failed operation leaves its code for the input/output check.
+inline void EN_ATTENTE(int32_t CODE) { ETAT().CODE_ES = static_cast<uint16_t>(CODE); }
+inline bool CODE_EN_ATTENTE() { return ETAT().CODE_ES != 0; }
+
 }  // namespace
 
-bool REMPLIR(TTamponEntree& T) {
-  T.POS = 0;
-  T.FIN = 0;
-  if (CODE_ES_EN_ATTENTE != 0) return false;
-  long R = PF_LIRE(T.FD, T.OCTETS, TAILLE_TAMPON);
-  if (R > 0) {
-    T.FIN = static_cast<int32_t>(R);
-    T.TERMINE = false;
-    return true;
-  }
-  if (R < 0) {
-    CODE_ES_EN_ATTENTE = static_cast<uint16_t>(-R);
-  } else {
-    T.TERMINE = true;
-  }
-  return false;
+void FLUX_OUVRIR(TFlux& F, PF_FLUX H) {
+  F.H = H;
+  F.POS = 0;
+  F.FIN = 0;
 }
 
-void LIRE_LIGNE_TAMPON(TTamponEntree& T, std::string& LIGNE) {
-  if (CODE_ES_EN_ATTENTE != 0) return;
-  if (T.POS >= T.FIN && !REMPLIR(T)) return;
+bool FLUX_REMPLIR(TFlux& T) {
+  T.POS = 0;
+  T.FIN = 0;
+  TEtat& E = ETAT();
+  if (E.CODE_ES != 0) return false;
+  size_t LUS = 0;
+  const int32_t CODE = E.PF.LIRE(T.H, T.OCTETS, TAILLE_TAMPON, &LUS);
+  if (CODE != 0) {
+    EN_ATTENTE(CODE);
+    return false;
+  }
+  T.FIN = static_cast<int32_t>(LUS);
+  return LUS > 0;
+}
+
+void FLUX_LIRE_LIGNE(TFlux& T, std::string& LIGNE) {
+  if (CODE_EN_ATTENTE()) return;
+  if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
   for (;;) {
     const uint8_t* DEBUT = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
@@ -60,13 +67,13 @@ void LIRE_LIGNE_TAMPON(TTamponEntree& T, std::string& LIGNE) {
     }
     T.POS = static_cast<int32_t>(P - T.OCTETS);
     if (P < FINP) return;
-    if (!REMPLIR(T)) return;
+    if (!FLUX_REMPLIR(T)) return;
   }
 }
 
-void SAUTER_LIGNE_TAMPON(TTamponEntree& T) {
-  if (CODE_ES_EN_ATTENTE != 0) return;
-  if (T.POS >= T.FIN && !REMPLIR(T)) return;
+void FLUX_SAUTER_LIGNE(TFlux& T) {
+  if (CODE_EN_ATTENTE()) return;
+  if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
   // After a number the line end usually comes next: an LF, consumed at once.
   if (T.OCTETS[T.POS] == 10) {
     ++T.POS;
@@ -77,39 +84,38 @@ void SAUTER_LIGNE_TAMPON(TTamponEntree& T) {
     const uint8_t* const P = FIN_DE_LIGNE(T.OCTETS + T.POS, FINP, T.OCTETS + TAILLE_TAMPON);
     T.POS = static_cast<int32_t>(P - T.OCTETS);
     if (P < FINP) break;
-    if (!REMPLIR(T)) return;
+    if (!FLUX_REMPLIR(T)) return;
   }
   const uint8_t C = T.OCTETS[T.POS];
   if (C == OCTET_FIN) return;
   ++T.POS;
   if (C == 10) return;
   // A CR: an LF right after it belongs to the same line end, also across a refill.
-  if (T.POS >= T.FIN && !REMPLIR(T)) return;
+  if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
   if (T.OCTETS[T.POS] == 10) ++T.POS;
 }
 
-bool FIN_TAMPON(TTamponEntree& T) {
-  if (CODE_ES_EN_ATTENTE != 0) return true;
-  if (T.POS >= T.FIN && !REMPLIR(T)) return true;
+bool FLUX_FIN(TFlux& T) {
+  if (CODE_EN_ATTENTE()) return true;
+  if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return true;
   return T.OCTETS[T.POS] == OCTET_FIN;
 }
 
 namespace {
 
 // Pieces that fill the buffer: each full buffer is handed over on the way.
-[[gnu::noinline]] void AJOUTER_PAR_BLOCS(TTamponSortie& T, const uint8_t* P, size_t N) {
+[[gnu::noinline]] void AJOUTER_PAR_BLOCS(TFlux& T, const uint8_t* P, size_t N) {
   while (N > 0) {
-    size_t PLACE = static_cast<size_t>(TAILLE_TAMPON - T.N);
+    size_t PLACE = static_cast<size_t>(TAILLE_TAMPON - T.FIN);
     size_t K = N < PLACE ? N : PLACE;
-    std::memcpy(T.OCTETS + T.N, P, K);
-    T.N += static_cast<int32_t>(K);
+    std::memcpy(T.OCTETS + T.FIN, P, K);
+    T.FIN += static_cast<int32_t>(K);
     P += K;
     N -= K;
-    if (T.N == TAILLE_TAMPON) {
-      int32_t CODE = PF_ECRIRE(T.FD, T.OCTETS, TAILLE_TAMPON);
-      T.N = 0;
-      if (CODE != 0) {
-        CODE_ES_EN_ATTENTE = CODE_DISQUE_PLEIN;
+    if (T.FIN == TAILLE_TAMPON) {
+      T.FIN = 0;
+      if (ETAT().PF.ECRIRE(T.H, T.OCTETS, TAILLE_TAMPON) != 0) {
+        EN_ATTENTE(CODE_DISQUE_PLEIN);
         return;
       }
     }
@@ -126,13 +132,13 @@ inline void COPIE_DEUX(uint8_t* D, const uint8_t* P, size_t N) {
 
 }  // namespace
 
-void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
-  if (CODE_ES_EN_ATTENTE != 0) return;
+void FLUX_AJOUTER(TFlux& T, const void* OCTETS, size_t N) {
+  if (CODE_EN_ATTENTE()) return;
   const uint8_t* P = static_cast<const uint8_t*>(OCTETS);
   // The usual piece, a prompt, a line or a line end, with room left: copies of
   // fixed size (overlapping at need), made in registers; no call below 65 bytes.
-  if (N < static_cast<size_t>(TAILLE_TAMPON - T.N)) {
-    uint8_t* const D = T.OCTETS + T.N;
+  if (N < static_cast<size_t>(TAILLE_TAMPON - T.FIN)) {
+    uint8_t* const D = T.OCTETS + T.FIN;
     if (N > 64) {
       std::memcpy(D, P, N);
     } else if (N > 32) {  // a line of the twin file
@@ -148,18 +154,28 @@ void AJOUTER(TTamponSortie& T, const void* OCTETS, size_t N) {
     } else if (N == 1) {
       *D = *P;
     }
-    T.N += static_cast<int32_t>(N);
+    T.FIN += static_cast<int32_t>(N);
     return;
   }
   AJOUTER_PAR_BLOCS(T, P, N);
 }
 
-void VIDER(TTamponSortie& T) {
-  if (CODE_ES_EN_ATTENTE != 0) return;
-  if (T.N == 0) return;
-  int32_t CODE = PF_ECRIRE(T.FD, T.OCTETS, static_cast<size_t>(T.N));
-  T.N = 0;
-  if (CODE != 0) CODE_ES_EN_ATTENTE = CODE_DISQUE_PLEIN;
+void FLUX_VIDER(TFlux& T) {
+  if (CODE_EN_ATTENTE()) return;
+  if (T.FIN == 0) return;
+  const size_t N = static_cast<size_t>(T.FIN);
+  T.FIN = 0;
+  if (ETAT().PF.ECRIRE(T.H, T.OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
 }
 
-}  // namespace UTableau
+void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
+  if (CODE_EN_ATTENTE()) return;
+  if (T.FIN == 0 && N > 0 && N <= static_cast<size_t>(TAILLE_TAMPON)) {
+    if (ETAT().PF.ECRIRE(T.H, OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
+    return;
+  }
+  FLUX_AJOUTER(T, OCTETS, N);
+  FLUX_VIDER(T);
+}
+
+}  // namespace Flux

@@ -1,0 +1,165 @@
+// The console: number tokens, line reads and writes over the state's two
+// streams.
+#include "flux/Console.h"
+
+#include <cstring>
+
+#include "Unites/FormesConsole.h"
+#include "Unites/nombres/ConvEntier.h"
+#include "Unites/nombres/ConvReel.h"
+#include "failure/Codes.h"
+#include "Unites/nombres/Balayage.h"
+#include "flux/Etat.h"
+
+namespace Flux {
+
+using UTableau::CONV_ENTIER;
+using UTableau::CONV_REEL;
+using UTableau::FORME_ENTIER;
+using UTableau::FORME_REEL;
+using UTableau::LONG_FORME_REEL;
+using UTableau::MAX_FORME_ENTIER;
+
+void ECRIRE_TEXTE(std::string_view TEXTE) { FLUX_AJOUTER(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
+
+void ECRIRE_ENTIER(int64_t V) {
+  char TEXTE[MAX_FORME_ENTIER];
+  FLUX_AJOUTER(ETAT().SORTIE, TEXTE, static_cast<size_t>(FORME_ENTIER(V, TEXTE)));
+}
+
+void ECRIRE_REEL(double V) {
+  char TEXTE[LONG_FORME_REEL];
+  FLUX_AJOUTER(ETAT().SORTIE, TEXTE, static_cast<size_t>(FORME_REEL(V, TEXTE)));
+}
+
+void ECRIRE_FIN_LIGNE() { FLUX_AJOUTER(ETAT().SORTIE, "\r\n", 2); }
+
+void FIN_ECRITURE() { FLUX_VIDER(ETAT().SORTIE); }
+
+void ECRIRE_TEXTE_FIN(std::string_view TEXTE) { FLUX_ECRIRE_PIECE(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
+
+namespace {
+
+constexpr int MAX_JETON = 255;
+
+enum class TIssue { JETON, RIEN, TROP_LONG };
+
+// The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
+// is below 32).
+inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
+  return UTableau::CHERCHER(
+      P, FINP, BORNE,
+      [](__m128i X) {
+        // min(x, 32) == x exactly for the bytes of 32 or less, unsigned
+        return _mm_cmpeq_epi8(_mm_min_epu8(X, _mm_set1_epi8(32)), X);
+      },
+      [](uint8_t C) { return C <= 32; });
+}
+
+// A token that runs to the end of the buffer: collected into JETON across
+// refills, at most 255 bytes kept; a longer one is consumed whole.
+[[gnu::noinline]] TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& VUE) {
+  int LONGUEUR = 0;
+  bool TROP = false;
+  for (;;) {
+    const uint8_t* DEBUT = T.OCTETS + T.POS;
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
+    int K = static_cast<int>(P - DEBUT);
+    if (LONGUEUR + K > MAX_JETON) {
+      TROP = true;
+      K = MAX_JETON - LONGUEUR;
+    }
+    std::memcpy(JETON + LONGUEUR, DEBUT, static_cast<size_t>(K));
+    LONGUEUR += K;
+    T.POS = static_cast<int32_t>(P - T.OCTETS);
+    if (P < FINP) break;
+    if (!FLUX_REMPLIR(T)) {
+      if (ETAT().CODE_ES != 0) return TIssue::RIEN;
+      break;
+    }
+  }
+  VUE = std::string_view(JETON, static_cast<size_t>(LONGUEUR));
+  return TROP ? TIssue::TROP_LONG : TIssue::JETON;
+}
+
+// Skips bytes up to 32 (line ends included), then takes the bytes above 32.
+// RIEN: the end of input, a byte 26 or a refused refill came first. A token
+// longer than 255 bytes is consumed whole and reported as TROP_LONG. VUE is
+// the token where it lies in the input buffer when it ends there (the usual
+// case: no copy), else its copy in JETON; it lasts until the next refill.
+inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
+  TFlux& T = ETAT().ENTREE;
+  VUE = std::string_view();
+  for (;;) {
+    if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return TIssue::RIEN;
+    const uint8_t* P = T.OCTETS + T.POS;
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    while (P < FINP && *P <= 32 && *P != OCTET_FIN) ++P;
+    T.POS = static_cast<int32_t>(P - T.OCTETS);
+    if (P < FINP) break;
+  }
+  if (T.OCTETS[T.POS] == OCTET_FIN) return TIssue::RIEN;
+  const uint8_t* const DEBUT = T.OCTETS + T.POS;
+  const uint8_t* const FINP = T.OCTETS + T.FIN;
+  const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
+  if (P == FINP) return COLLECTER_JETON(T, JETON, VUE);
+  T.POS = static_cast<int32_t>(P - T.OCTETS);
+  if (P - DEBUT > MAX_JETON) return TIssue::TROP_LONG;
+  VUE = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
+  return TIssue::JETON;
+}
+
+}  // namespace
+
+int64_t LIRE_ENTIER() {
+  uint16_t& CODE_ES = ETAT().CODE_ES;
+  if (CODE_ES != 0) return 0;
+  char JETON[MAX_JETON];
+  std::string_view VUE;
+  switch (LIRE_JETON(JETON, VUE)) {
+    case TIssue::RIEN:
+      return 0;  // no token: 0, unless a refill failed (its code is pending)
+    case TIssue::TROP_LONG:
+      CODE_ES = CODE_ENTREE_INVALIDE;
+      return 0;
+    case TIssue::JETON:
+      break;
+  }
+  std::optional<int64_t> V = CONV_ENTIER(VUE);
+  if (!V) {
+    CODE_ES = CODE_ENTREE_INVALIDE;
+    return 0;
+  }
+  return *V;
+}
+
+double LIRE_REEL() {
+  uint16_t& CODE_ES = ETAT().CODE_ES;
+  if (CODE_ES != 0) return 0.0;
+  char JETON[MAX_JETON];
+  std::string_view VUE;
+  TIssue ISSUE = LIRE_JETON(JETON, VUE);
+  if (CODE_ES != 0) return 0.0;  // a refused refill keeps its own code
+  if (ISSUE != TIssue::JETON) {
+    // No token before the end of the data, or one too long to be a number.
+    CODE_ES = CODE_ENTREE_INVALIDE;
+    return 0.0;
+  }
+  std::optional<double> V = CONV_REEL(VUE);
+  if (!V) {
+    CODE_ES = CODE_ENTREE_INVALIDE;
+    return 0.0;
+  }
+  return *V;
+}
+
+std::string LIRE_LIGNE() {
+  std::string LIGNE;
+  FLUX_LIRE_LIGNE(ETAT().ENTREE, LIGNE);
+  return LIGNE;
+}
+
+void SAUTER_FIN_LIGNE() { FLUX_SAUTER_LIGNE(ETAT().ENTREE); }
+
+}  // namespace Flux

@@ -1,0 +1,35 @@
+// The one run-time state of a program: the platform it runs on, the console's
+// two streams, the pending input/output code and the regional separators.
+// The program's top makes it at start-up; each test makes a fresh one.
+#pragma once
+#include <cstdint>
+
+#include "flux/Flux.h"
+#include "platform/Plateforme.h"
+
+namespace Flux {
+
+struct TEtat {
+  // The console streams open on the platform's standard input and output; the
+  // separators at their defaults until the program reads them.
+  explicit TEtat(const TPlateforme& PF);
+  TEtat(const TEtat&) = delete;
+  TEtat& operator=(const TEtat&) = delete;
+
+  const TPlateforme& PF;
+  TFlux ENTREE;  // standard input
+  TFlux SORTIE;  // standard output: empty after every write statement
+  // 0 when nothing is pending. A failed console or file operation stores its
+  // code here; while it is not 0, console and file operations do nothing.
+  uint16_t CODE_ES = 0;
+  char SEPARATEUR_DECIMAL = '.';
+  char SEPARATEUR_MILLIERS = ',';
+};
+
+// The state of the running program.
+extern TEtat* ETAT_COURANT;
+inline TEtat& ETAT() { return *ETAT_COURANT; }
+// Makes E the running program's state; returns the one before.
+TEtat* ETAT_INSTALLER(TEtat* E);
+
+}  // namespace Flux

@@ -1,0 +1,127 @@
+// Text files over the platform's file calls, with the 256-byte buffer.
+#include "flux/Fichier.h"
+
+#include <new>
+
+#include "failure/Codes.h"
+#include "failure/Lever.h"
+#include "flux/Etat.h"
+
+namespace Flux {
+
+namespace {
+
+// The operation runs: nothing pending, and the file open in mode M.
+bool PRET(const TFichier& F, TMode M) {
+  uint16_t& CODE_ES = ETAT().CODE_ES;
+  if (CODE_ES != 0) return false;
+  if (F.MODE != M) {
+    CODE_ES = CODE_FICHIER_NON_OUVERT;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void FICHIER_ASSIGNER(TFichier& F, std::string_view NOM) {
+  try {
+    F.NOM.assign(NOM.data(), NOM.size());
+  } catch (const std::bad_alloc&) {
+    LEVER_CODE(CODE_MEMOIRE);
+  }
+  F.MODE = TMode::FERME;
+  F.STANDARD = NOM.empty();
+  F.VIDER_PAR_LIGNE = false;
+  F.FLUX = nullptr;
+}
+
+void FICHIER_CREER(TFichier& F) {
+  TEtat& E = ETAT();
+  if (E.CODE_ES != 0) return;
+  PF_FLUX H;
+  if (F.STANDARD) {
+    H = E.SORTIE.H;
+    F.VIDER_PAR_LIGNE = true;
+  } else {
+    const int32_t CODE = E.PF.CREER(F.NOM.data(), F.NOM.size(), &H);
+    if (CODE != 0) {
+      E.CODE_ES = static_cast<uint16_t>(CODE);
+      return;
+    }
+  }
+  FLUX_OUVRIR(F.PROPRE, H);
+  F.FLUX = &F.PROPRE;
+  F.MODE = TMode::ECRITURE;
+}
+
+void FICHIER_ECRIRE(TFichier& F, std::string_view TEXTE) {
+  if (!PRET(F, TMode::ECRITURE)) return;
+  FLUX_AJOUTER(*F.FLUX, TEXTE.data(), TEXTE.size());
+}
+
+void FICHIER_ECRIRE_FIN_LIGNE(TFichier& F) {
+  if (!PRET(F, TMode::ECRITURE)) return;
+  FLUX_AJOUTER(*F.FLUX, "\r\n", 2);
+  if (F.VIDER_PAR_LIGNE) FLUX_VIDER(*F.FLUX);
+}
+
+void FICHIER_OUVRIR(TFichier& F) {
+  TEtat& E = ETAT();
+  if (E.CODE_ES != 0) return;
+  if (F.STANDARD) {
+    F.FLUX = &E.ENTREE;
+  } else {
+    PF_FLUX H;
+    const int32_t CODE = E.PF.OUVRIR(F.NOM.data(), F.NOM.size(), &H);
+    if (CODE != 0) {
+      E.CODE_ES = static_cast<uint16_t>(CODE);
+      return;
+    }
+    FLUX_OUVRIR(F.PROPRE, H);
+    F.FLUX = &F.PROPRE;
+  }
+  F.MODE = TMode::LECTURE;
+}
+
+bool FICHIER_FIN(TFichier& F) {
+  if (!PRET(F, TMode::LECTURE)) return true;
+  return FLUX_FIN(*F.FLUX);
+}
+
+void FICHIER_LIRE_LIGNE(TFichier& F, std::string& LIGNE) {
+  LIGNE.clear();
+  if (!PRET(F, TMode::LECTURE)) return;
+  FLUX_LIRE_LIGNE(*F.FLUX, LIGNE);
+}
+
+void FICHIER_SAUTER_FIN_LIGNE(TFichier& F) {
+  if (!PRET(F, TMode::LECTURE)) return;
+  FLUX_SAUTER_LIGNE(*F.FLUX);
+}
+
+void FICHIER_FERMER(TFichier& F) {
+  TEtat& E = ETAT();
+  if (E.CODE_ES != 0) return;
+  switch (F.MODE) {
+    case TMode::FERME:
+      E.CODE_ES = CODE_FICHIER_NON_OUVERT;
+      return;
+    case TMode::ECRITURE:
+      FLUX_VIDER(*F.FLUX);  // a block not taken in full leaves 101
+      if (!F.STANDARD) {
+        const int32_t CODE = E.PF.FERMER(F.PROPRE.H);
+        if (CODE != 0 && E.CODE_ES == 0) E.CODE_ES = static_cast<uint16_t>(CODE);
+      }
+      break;
+    case TMode::LECTURE:
+      if (!F.STANDARD) {
+        const int32_t CODE = E.PF.FERMER(F.PROPRE.H);
+        if (CODE != 0) E.CODE_ES = static_cast<uint16_t>(CODE);
+      }
+      break;
+  }
+  F.MODE = TMode::FERME;
+}
+
+}  // namespace Flux

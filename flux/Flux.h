@@ -1,0 +1,49 @@
+// The 256-byte buffered stream under the console and the text files: one type
+// for both directions, and the line rules they share.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/Plateforme.h"
+
+namespace Flux {
+
+constexpr int TAILLE_TAMPON = 256;
+constexpr uint8_t OCTET_FIN = 26;  // Ctrl-Z: the end of the data, never consumed
+
+struct TFlux {
+  PF_FLUX H = 0;    // the system's stream
+  int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
+  int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
+  uint8_t OCTETS[TAILLE_TAMPON];
+};
+
+// A stream on H with an empty buffer.
+void FLUX_OUVRIR(TFlux& F, PF_FLUX H);
+
+// Reading. One read of at most 256 bytes into an empty buffer: true when bytes
+// arrived; false at the end of input or on a refused read (then the pending
+// input/output code is set).
+bool FLUX_REMPLIR(TFlux& F);
+// The line rules. Each refills the buffer when it is used up and stops at the
+// end of input. Appends to LIGNE the bytes up to, not including, the first
+// CR, LF or byte 26.
+void FLUX_LIRE_LIGNE(TFlux& F, std::string& LIGNE);
+// Consumes bytes up to and including the next line end (LF, CR, or CR LF);
+// stops before a byte 26.
+void FLUX_SAUTER_LIGNE(TFlux& F);
+// True at the end of input or when the next byte is 26.
+bool FLUX_FIN(TFlux& F);
+
+// Writing. Appends bytes, handing over each full buffer; on a refused write
+// the pending code becomes 101 and the rest is dropped.
+void FLUX_AJOUTER(TFlux& F, const void* OCTETS, size_t N);
+// Hands over what is waiting.
+void FLUX_VIDER(TFlux& F);
+// A whole write statement of one piece on an empty buffer: the piece is
+// handed over from where it lies, the same single write as FLUX_AJOUTER then
+// FLUX_VIDER, without the copy.
+void FLUX_ECRIRE_PIECE(TFlux& F, const void* OCTETS, size_t N);
+
+}  // namespace Flux

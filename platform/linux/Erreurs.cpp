@@ -1,0 +1,63 @@
+// The kernel's error numbers to the programs' input/output codes.
+#include "platform/linux/Erreurs.h"
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+
+#include "failure/Codes.h"
+
+namespace {
+
+// Does the directory that would hold CHEMIN exist? Tells a missing file (2)
+// from a missing directory on its path (3).
+bool REPERTOIRE_EXISTE(const char* CHEMIN) {
+  if (CHEMIN == nullptr) return true;
+  std::string NOM(CHEMIN);
+  size_t BARRE = NOM.find_last_of('/');
+  std::string REP;
+  if (BARRE == std::string::npos) REP = ".";
+  else if (BARRE == 0) REP = "/";
+  else REP = NOM.substr(0, BARRE);
+  struct stat ST;
+  return ::stat(REP.c_str(), &ST) == 0 && S_ISDIR(ST.st_mode);
+}
+
+}  // namespace
+
+int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION OP, const char* CHEMIN) {
+  switch (ERR) {
+    case ENOENT:
+      if (OP == PF_OP_CREATION) return CODE_NOM_INVALIDE;
+      if (OP == PF_OP_OUVERTURE) return REPERTOIRE_EXISTE(CHEMIN) ? CODE_FICHIER_ABSENT : CODE_NOM_INVALIDE;
+      return CODE_FICHIER_ABSENT;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return CODE_NOM_INVALIDE;
+    case EMFILE:
+    case ENFILE:
+      return CODE_TROP_DE_FICHIERS;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EEXIST:
+    case ENOTEMPTY:
+    case EWOULDBLOCK:  // a lock held by another open file
+      return CODE_ACCES_REFUSE;
+    case EBADF:
+      return CODE_DESCRIPTEUR_INVALIDE;
+    case ENOSPC:
+    case EDQUOT:
+      return CODE_DISQUE_PLEIN;
+    case EROFS:
+      return CODE_LECTURE_SEULE;
+    case ENXIO:
+    case ENODEV:
+      return CODE_PERIPHERIQUE_ABSENT;
+    case EIO:
+      return OP == PF_OP_LECTURE ? CODE_ERREUR_LECTURE : CODE_ERREUR_PERIPHERIQUE;
+    default:
+      return ERR;
+  }
+}

@@ -1,0 +1,102 @@
+// Creating, opening and closing the twin-vector file. The sharing rule is a
+// lock: exclusive while writing, shared while reading. Locks are advisory, so
+// they keep out the programs that lock, these among them.
+#include "platform/linux/Fichiers.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "failure/Codes.h"
+#include "platform/linux/Erreurs.h"
+
+namespace {
+
+// A file system that cannot lock at all does not stop the programs: the lock
+// only keeps other writers out.
+bool VERROU_IMPOSSIBLE(int ERR) { return ERR == ENOLCK || ERR == EOPNOTSUPP || ERR == EINVAL; }
+
+// Gives up a descriptor after a later step failed: the code of that step is
+// the one reported.
+int32_t ABANDONNER(int FD, int32_t CODE) {
+  ::close(FD);
+  return CODE;
+}
+
+// The name as the system takes it: a backslash separates directories as "/"
+// does. The whole name: never cut.
+std::string CHEMIN_SYSTEME(const char* NOM, size_t LONGUEUR) {
+  std::string CHEMIN(NOM, LONGUEUR);
+  for (char& C : CHEMIN)
+    if (C == '\\') C = '/';
+  return CHEMIN;
+}
+
+// A regular file that no one may write: never replaced, also by a process
+// whose privileges would let the kernel open it.
+bool LECTURE_SEULE(const struct stat& ST) { return (ST.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
+// Takes the lock OP: 0 when held (or impossible here), else the code.
+int32_t VERROUILLER(int FD, int OP) {
+  if (::flock(FD, OP | LOCK_NB) == 0) return 0;
+  if (errno == EWOULDBLOCK) return CODE_ACCES_REFUSE;
+  if (VERROU_IMPOSSIBLE(errno)) return 0;
+  return PF_CODE_ERREUR(errno, PF_OP_AUTRE);
+}
+
+}  // namespace
+
+int32_t PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
+  // A new file first: then the program made it, whatever its mode. Only when
+  // the name exists is it opened as it is, and its mode decides.
+  bool NOUVEAU = true;
+  int FD = ::open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (FD < 0 && errno == EEXIST) {
+    NOUVEAU = false;
+    FD = ::open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  }
+  if (FD < 0) return PF_CODE_ERREUR(errno, PF_OP_CREATION, CHEMIN.c_str());
+  struct stat ST;
+  if (::fstat(FD, &ST) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
+  // A device (/dev/full, /dev/null) is written as it is: neither locked, since
+  // its lock would be shared by every program on the machine, nor cut.
+  if (S_ISREG(ST.st_mode)) {
+    if (!NOUVEAU && LECTURE_SEULE(ST)) return ABANDONNER(FD, CODE_ACCES_REFUSE);
+    // Lock before truncating, so that a file in use keeps its content.
+    const int32_t CODE = VERROUILLER(FD, LOCK_EX);
+    if (CODE != 0) return ABANDONNER(FD, CODE);
+    if (::ftruncate(FD, 0) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
+  }
+  *F = FD;
+  return 0;
+}
+
+int32_t PF_LINUX_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
+  const int FD = ::open(CHEMIN.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (FD < 0) return PF_CODE_ERREUR(errno, PF_OP_OUVERTURE, CHEMIN.c_str());
+  struct stat ST;
+  if (::fstat(FD, &ST) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
+  // The kernel opens a directory for reading; the programs refuse it.
+  if (S_ISDIR(ST.st_mode)) return ABANDONNER(FD, CODE_ACCES_REFUSE);
+  if (S_ISREG(ST.st_mode)) {  // devices and pipes: no lock, as for writing
+    const int32_t CODE = VERROUILLER(FD, LOCK_SH);
+    if (CODE != 0) return ABANDONNER(FD, CODE);
+  }
+  *F = FD;
+  return 0;
+}
+
+int32_t PF_LINUX_FERMER(PF_FLUX F) {
+  if (::close(static_cast<int>(F)) == 0) return 0;
+  // On Linux the descriptor is gone after an interrupted close.
+  if (errno == EINTR) return 0;
+  return PF_CODE_ERREUR(errno, PF_OP_AUTRE);
+}

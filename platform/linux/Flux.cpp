@@ -1,0 +1,54 @@
+// Reads and writes on descriptors.
+#include "platform/linux/Flux.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "failure/Codes.h"
+#include "platform/linux/Erreurs.h"
+
+namespace {
+
+// A non-blocking descriptor with nothing to give or no room yet: wait until it
+// is ready. Not a failure: the stream is only slower than the program.
+bool ATTENDRE_SI_PAS_PRET(int FD, short EVENEMENT) {
+  if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+  struct pollfd P = {FD, EVENEMENT, 0};
+  while (::poll(&P, 1, -1) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
+  *LUS = 0;
+  for (;;) {
+    const ssize_t R = ::read(static_cast<int>(F), TAMPON, N);
+    if (R >= 0) {
+      *LUS = static_cast<size_t>(R);
+      return 0;
+    }
+    if (errno == EINTR || ATTENDRE_SI_PAS_PRET(static_cast<int>(F), POLLIN)) continue;
+    return PF_CODE_ERREUR(errno, PF_OP_LECTURE);
+  }
+}
+
+int32_t PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
+  const int FD = static_cast<int>(F);
+  const char* P = static_cast<const char*>(TAMPON);
+  while (N > 0) {
+    const ssize_t R = ::write(FD, P, N);
+    if (R > 0) {
+      P += R;
+      N -= static_cast<size_t>(R);
+      continue;
+    }
+    // An interrupted call took nothing: try again. Anything else, a write
+    // that takes no byte included, is a refusal.
+    if (R < 0 && (errno == EINTR || ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) continue;
+    return CODE_DISQUE_PLEIN;
+  }
+  return 0;
+}

@@ -1,0 +1,9 @@
+// The Linux streams: descriptors read and written with the kernel's calls.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/Plateforme.h"
+
+int32_t PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
+int32_t PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N);

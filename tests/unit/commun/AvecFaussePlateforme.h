@@ -1,0 +1,25 @@
+// A GoogleTest fixture with a fresh fake platform and a fresh run-time state
+// on it, made the running program's state for the test's length.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "flux/Etat.h"
+#include "tests/unit/commun/FaussePlateforme.h"
+
+class TAvecFaussePlateforme : public ::testing::Test {
+ protected:
+  TFaussePlateforme FAUX;
+  Flux::TEtat ETAT{FAUX.TABLE};
+  Flux::TEtat* AVANT = nullptr;
+  void SetUp() override { AVANT = Flux::ETAT_INSTALLER(&ETAT); }
+  void TearDown() override { Flux::ETAT_INSTALLER(AVANT); }
+  // A fresh fake and a fresh state in their places, for the next case of a
+  // table.
+  void RECOMMENCER();
+  // The pending code, taken as the input/output check takes it.
+  int32_t PRENDRE_CODE() {
+    const int32_t C = ETAT.CODE_ES;
+    ETAT.CODE_ES = 0;
+    return C;
+  }
+};

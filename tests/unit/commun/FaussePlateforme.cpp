@@ -1,0 +1,94 @@
+// The test double of the platform interface.
+#include "tests/unit/commun/FaussePlateforme.h"
+
+#include "failure/Codes.h"
+
+namespace {
+
+TFaussePlateforme* COURANTE = nullptr;
+
+void DEMARRER() {}
+
+int32_t LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
+  TFaussePlateforme& P = *COURANTE;
+  *LUS = 0;
+  if (F != TFaussePlateforme::ENTREE) {
+    if (P.OUVERTS.count(F) && P.LECTURES_FICHIER++ == P.LECTURE_FICHIER_REFUSEE_A) return P.CODE_LECTURE_FICHIER;
+    return PF_SYSTEME().LIRE(F, TAMPON, N, LUS);
+  }
+  const int INDICE = P.LECTURES++;
+  P.DEMANDES.push_back(N);
+  P.JOURNAL.push_back("R");
+  if (INDICE == P.LECTURE_REFUSEE_A) return P.CODE_LECTURE;
+  if (P.SUIVANT >= P.MORCEAUX.size()) return 0;
+  const std::string& M = P.MORCEAUX[P.SUIVANT++];
+  *LUS = M.copy(static_cast<char*>(TAMPON), N);
+  P.LIVRES += *LUS;
+  return 0;
+}
+
+int32_t ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
+  TFaussePlateforme& P = *COURANTE;
+  const std::string T(static_cast<const char*>(TAMPON), N);
+  if (F == TFaussePlateforme::ERREUR) {
+    P.JOURNAL.push_back("E");
+    if (P.ERREUR_REFUSEE) return CODE_DISQUE_PLEIN;
+    P.ERREUR_ECRITE += T;
+    P.ECRITURES_ERREUR.push_back(T);
+    return 0;
+  }
+  if (F == TFaussePlateforme::SORTIE) {
+    if (P.CODE_ECRITURE != 0) return P.CODE_ECRITURE;
+    P.ECRITS.push_back(T);
+    P.JOURNAL.push_back("W:" + T);
+    return 0;
+  }
+  if (P.OUVERTS.count(F)) {
+    if (static_cast<int>(P.BLOCS.size()) == P.BLOC_REFUSE_A) return CODE_DISQUE_PLEIN;
+    P.BLOCS.push_back(N);
+  }
+  return PF_SYSTEME().ECRIRE(F, TAMPON, N);
+}
+
+int32_t SUIVRE(int32_t CODE, PF_FLUX* F) {
+  if (CODE == 0) {
+    COURANTE->OUVERTS.insert(*F);
+    ++COURANTE->OUVERTURES;
+  }
+  return CODE;
+}
+
+int32_t CREER(const char* NOM, size_t L, PF_FLUX* F) { return SUIVRE(PF_SYSTEME().CREER(NOM, L, F), F); }
+int32_t OUVRIR(const char* NOM, size_t L, PF_FLUX* F) { return SUIVRE(PF_SYSTEME().OUVRIR(NOM, L, F), F); }
+
+int32_t FERMER(PF_FLUX F) {
+  TFaussePlateforme& P = *COURANTE;
+  P.OUVERTS.erase(F);
+  ++P.FERMETURES;
+  const int32_t CODE = PF_SYSTEME().FERMER(F);
+  return P.CODE_FERMETURE != 0 ? P.CODE_FERMETURE : CODE;
+}
+
+PF_SEPARATEURS SEPARATEURS_FAUX() { return COURANTE->SEPARATEURS; }
+
+}  // namespace
+
+TFaussePlateforme::TFaussePlateforme()
+    : TABLE{DEMARRER, ENTREE, SORTIE, ERREUR, LIRE, ECRIRE, CREER, OUVRIR, FERMER, SEPARATEURS_FAUX} {
+  COURANTE = this;
+}
+
+TFaussePlateforme::~TFaussePlateforme() {
+  if (COURANTE == this) COURANTE = nullptr;
+}
+
+void TFaussePlateforme::ENTREE_TEXTE(const std::string& TEXTE) {
+  MORCEAUX.clear();
+  for (size_t I = 0; I < TEXTE.size(); I += 256) MORCEAUX.push_back(TEXTE.substr(I, 256));
+}
+
+std::string TFaussePlateforme::TOUT_ECRIT() const {
+  std::string T;
+  for (const std::string& E : ECRITS) T += E;
+  return T;
+}

@@ -1,0 +1,67 @@
+// The one test double of the platform interface: the console's streams in
+// memory, files real (through the system's own table) with faults injected
+// at chosen blocks and reads, and every operation recorded. A test makes a
+// fresh one with a fresh run-time state on it (TAvecFaussePlateforme).
+#pragma once
+#include <cstdint>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Plateforme.h"
+
+struct TFaussePlateforme {
+  // The console's streams: handles of their own, never real descriptors.
+  static constexpr PF_FLUX ENTREE = -100, SORTIE = -101, ERREUR = -102;
+
+  // Standard input, one piece per read (a piece longer than the read is cut),
+  // then the end of input. The read of index LECTURE_REFUSEE_A (from 0, every
+  // read counted) is refused with CODE_LECTURE and takes no piece.
+  std::vector<std::string> MORCEAUX;
+  size_t SUIVANT = 0;  // the next piece
+  size_t LIVRES = 0;   // the bytes handed out so far
+  int LECTURE_REFUSEE_A = -1;
+  int32_t CODE_LECTURE = 0;
+  int LECTURES = 0;
+  std::vector<size_t> DEMANDES;  // the size of each read of standard input
+
+  // Standard output: one entry per write; every write refused with
+  // CODE_ECRITURE when it is set. Standard error: the bytes, or refused.
+  std::vector<std::string> ECRITS;
+  int32_t CODE_ECRITURE = 0;
+  std::string ERREUR_ECRITE;
+  std::vector<std::string> ECRITURES_ERREUR;  // one entry per write to standard error
+  bool ERREUR_REFUSEE = false;
+  // Every console operation in order: "R" a read, "W:" and the bytes of a
+  // write to standard output, "E" a write to standard error.
+  std::vector<std::string> JOURNAL;
+
+  // Files, real: what was opened and not closed, the blocks written to them,
+  // and the faults: the block of index BLOC_REFUSE_A refused (101), the file
+  // read of index LECTURE_FICHIER_REFUSEE_A refused with CODE_LECTURE_FICHIER,
+  // every close refused with CODE_FERMETURE (after the real close).
+  std::set<PF_FLUX> OUVERTS;
+  int OUVERTURES = 0, FERMETURES = 0;
+  std::vector<size_t> BLOCS;
+  int BLOC_REFUSE_A = -1;
+  int LECTURES_FICHIER = 0;
+  int LECTURE_FICHIER_REFUSEE_A = -1;
+  int32_t CODE_LECTURE_FICHIER = 0;
+  int32_t CODE_FERMETURE = 0;
+
+  PF_SEPARATEURS SEPARATEURS = {'.', ','};
+
+  TPlateforme TABLE;
+
+  TFaussePlateforme();
+  ~TFaussePlateforme();
+  TFaussePlateforme(const TFaussePlateforme&) = delete;
+  TFaussePlateforme& operator=(const TFaussePlateforme&) = delete;
+
+  // Standard input in pieces of at most 256 bytes, as a pipe would give it.
+  void ENTREE_TEXTE(const std::string& TEXTE);
+  // Everything written to standard output.
+  std::string TOUT_ECRIT() const;
+};
+

@@ -1,0 +1,204 @@
+// Kernel error numbers to input/output codes, and reads and writes on real
+// descriptors in the conditions a stream meets.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <thread>
+
+#include "platform/Plateforme.h"
+#include "platform/linux/Erreurs.h"
+#include "platform/linux/Flux.h"
+
+namespace {
+
+struct CasErreur {
+  int ERR;
+  PF_OPERATION OP;
+  int32_t CODE;
+};
+
+TEST(PlateformeCodeErreur, TableDesNumeros) {
+  const CasErreur CAS[] = {
+      {ENOENT, PF_OP_CREATION, 3}, {ENOTDIR, PF_OP_OUVERTURE, 3}, {ENOTDIR, PF_OP_CREATION, 3},
+      {ENAMETOOLONG, PF_OP_OUVERTURE, 3}, {ENAMETOOLONG, PF_OP_CREATION, 3},
+      {EMFILE, PF_OP_OUVERTURE, 4}, {ENFILE, PF_OP_CREATION, 4},
+      {EACCES, PF_OP_CREATION, 5}, {EPERM, PF_OP_CREATION, 5}, {EISDIR, PF_OP_CREATION, 5},
+      {ETXTBSY, PF_OP_CREATION, 5}, {EEXIST, PF_OP_CREATION, 5}, {ENOTEMPTY, PF_OP_AUTRE, 5},
+      {EWOULDBLOCK, PF_OP_OUVERTURE, 5},
+      {EBADF, PF_OP_LECTURE, 6}, {EBADF, PF_OP_AUTRE, 6},
+      {ENOSPC, PF_OP_AUTRE, 101}, {EDQUOT, PF_OP_CREATION, 101},
+      {EROFS, PF_OP_CREATION, 150},
+      {ENXIO, PF_OP_OUVERTURE, 152}, {ENODEV, PF_OP_CREATION, 152},
+      {EIO, PF_OP_LECTURE, 161}, {EIO, PF_OP_AUTRE, 162}, {EIO, PF_OP_CREATION, 162},
+      {EIO, PF_OP_OUVERTURE, 162},
+      // Numbers without a row of their own pass unchanged.
+      {ENOMEM, PF_OP_AUTRE, ENOMEM}, {EINVAL, PF_OP_CREATION, EINVAL}, {EILSEQ, PF_OP_OUVERTURE, EILSEQ},
+      {ELOOP, PF_OP_OUVERTURE, ELOOP}, {EFBIG, PF_OP_AUTRE, EFBIG},
+  };
+  for (const CasErreur& C : CAS)
+    EXPECT_EQ(PF_CODE_ERREUR(C.ERR, C.OP, "x"), C.CODE) << "errno " << C.ERR << " op " << C.OP;
+}
+
+// ENOENT on opening tells a missing file from a missing directory by looking
+// at the directory that would hold it.
+TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
+  char MODELE[] = "/tmp/vec_es_XXXXXX";
+  ASSERT_NE(mkdtemp(MODELE), nullptr);
+  const std::string REP = MODELE;
+  struct Cas {
+    std::string CHEMIN;
+    int32_t CODE;
+  };
+  const Cas CAS[] = {
+      {REP + "/absent", 2},
+      {REP + "/absent/fichier", 3},
+      {REP + "/a/b/fichier", 3},
+      {"/vec_pas_de_tel_repertoire/fichier", 3},
+      {"fichier_absent_du_repertoire_courant", 2},
+      {"/fichier_absent_de_la_racine", 2},
+  };
+  for (const Cas& C : CAS)
+    EXPECT_EQ(PF_CODE_ERREUR(ENOENT, PF_OP_OUVERTURE, C.CHEMIN.c_str()), C.CODE) << C.CHEMIN;
+  // Creating: a missing component is always a path fault.
+  EXPECT_EQ(PF_CODE_ERREUR(ENOENT, PF_OP_CREATION, (REP + "/absent").c_str()), 3);
+  rmdir(MODELE);
+}
+
+// Reads and writes on real descriptors, with the conditions a stream really
+// meets: a write the kernel takes in parts, a descriptor not ready yet, a
+// call interrupted by a signal, a reader or writer gone.
+long LIRE(int FD, void* B, size_t N) {
+  size_t LUS = 0;
+  const int32_t CODE = PF_LINUX_LIRE(FD, B, N, &LUS);
+  return CODE != 0 ? -CODE : static_cast<long>(LUS);
+}
+
+// Reads everything from FD, slowly, until the end; in a thread of its own.
+std::string LIRE_LENTEMENT(int FD) {
+  std::string R;
+  char B[4096];
+  for (;;) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const ssize_t N = ::read(FD, B, sizeof B);
+    if (N <= 0) break;
+    R.append(B, static_cast<size_t>(N));
+  }
+  return R;
+}
+
+// A non-blocking socket with a small send buffer takes a long write in parts
+// and is now and then full: every byte arrives, in order, in one call.
+TEST(PlateformeEs, EcritureEnPlusieursFoisComplete) {
+  int S[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, S), 0);
+  const int PETIT = 4096;
+  setsockopt(S[0], SOL_SOCKET, SO_SNDBUF, &PETIT, sizeof PETIT);
+  fcntl(S[0], F_SETFL, fcntl(S[0], F_GETFL) | O_NONBLOCK);
+  std::string TEXTE;
+  for (int I = 0; I < 20000; ++I) TEXTE += "case " + std::to_string(I) + " = \r\n";
+  auto LU = std::async(std::launch::async, LIRE_LENTEMENT, S[1]);
+  EXPECT_EQ(PF_LINUX_ECRIRE(S[0], TEXTE.data(), TEXTE.size()), 0);
+  close(S[0]);
+  EXPECT_EQ(LU.get(), TEXTE);
+  close(S[1]);
+}
+
+// A non-blocking pipe with no data yet is waited for, not refused.
+TEST(PlateformeEs, LectureAttendLesDonnees) {
+  int T[2];
+  ASSERT_EQ(pipe(T), 0);
+  fcntl(T[0], F_SETFL, fcntl(T[0], F_GETFL) | O_NONBLOCK);
+  std::thread ECRIVAIN([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    (void)!::write(T[1], "12\r\n", 4);
+  });
+  char B[256];
+  EXPECT_EQ(LIRE(T[0], B, sizeof B), 4);
+  EXPECT_EQ(std::string(B, 4), "12\r\n");
+  ECRIVAIN.join();
+  close(T[1]);
+  EXPECT_EQ(LIRE(T[0], B, sizeof B), 0);  // the writer gone: the end of input
+  close(T[0]);
+}
+
+void SANS_EFFET(int) {}
+
+// Signals that interrupt a read or a write, with no restart: the calls go on.
+TEST(PlateformeEs, AppelsInterrompusRepris) {
+  struct sigaction SA = {}, AVANT;
+  SA.sa_handler = SANS_EFFET;  // no SA_RESTART: the kernel returns EINTR
+  sigemptyset(&SA.sa_mask);
+  sigaction(SIGALRM, &SA, &AVANT);
+  struct itimerval MINUTERIE = {{0, 1000}, {0, 1000}};  // every millisecond
+  setitimer(ITIMER_REAL, &MINUTERIE, nullptr);
+  int T[2];
+  ASSERT_EQ(pipe(T), 0);
+  std::thread ECRIVAIN([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    (void)!::write(T[1], "abc", 3);
+  });
+  char B[256];
+  const long N = LIRE(T[0], B, sizeof B);
+  ECRIVAIN.join();
+  std::string GROS(1 << 20, 'x');  // more than a pipe holds: the writer blocks, interrupted
+  auto LU = std::async(std::launch::async, LIRE_LENTEMENT, T[0]);
+  const int32_t CODE = PF_LINUX_ECRIRE(T[1], GROS.data(), GROS.size());
+  close(T[1]);
+  const std::string RECU = LU.get();
+  struct itimerval ARRET = {};
+  setitimer(ITIMER_REAL, &ARRET, nullptr);
+  sigaction(SIGALRM, &AVANT, nullptr);
+  EXPECT_EQ(N, 3);
+  EXPECT_EQ(std::string(B, 3), "abc");
+  EXPECT_EQ(CODE, 0);
+  EXPECT_EQ(RECU, GROS);
+  close(T[0]);
+}
+
+TEST(PlateformeEs, LectureRefuseeDonneLeCode) {
+  char B[16];
+  EXPECT_EQ(LIRE(-1, B, sizeof B), -6);
+  const int REP = ::open("/", O_RDONLY | O_DIRECTORY);
+  EXPECT_EQ(LIRE(REP, B, sizeof B), -5);  // EISDIR
+  close(REP);
+  const int MEMOIRE = ::open("/proc/self/mem", O_RDONLY);  // offset 0 is not mapped: EIO
+  EXPECT_EQ(LIRE(MEMOIRE, B, sizeof B), -161);
+  close(MEMOIRE);
+}
+
+TEST(PlateformeEs, EcritureRefuseeDonne101) {
+  EXPECT_EQ(PF_LINUX_ECRIRE(-1, "a", 1), 101);
+  const int PLEIN = ::open("/dev/full", O_WRONLY);
+  EXPECT_EQ(PF_LINUX_ECRIRE(PLEIN, "abc", 3), 101);  // ENOSPC
+  close(PLEIN);
+  EXPECT_EQ(PF_LINUX_ECRIRE(-1, "", 0), 0);  // nothing to write: no call at all
+}
+
+TEST(PlateformeEs, TubeSansLecteurDonneDisquePleinSansSignal) {
+  struct sigaction AVANT;
+  sigaction(SIGPIPE, nullptr, &AVANT);
+  PF_SYSTEME().DEMARRER();
+  struct sigaction APRES, TAILLE;
+  sigaction(SIGPIPE, nullptr, &APRES);
+  sigaction(SIGXFSZ, nullptr, &TAILLE);
+  EXPECT_EQ(APRES.sa_handler, SIG_IGN);
+  EXPECT_EQ(TAILLE.sa_handler, SIG_IGN);
+  int T[2];
+  ASSERT_EQ(pipe(T), 0);
+  close(T[0]);
+  EXPECT_EQ(PF_LINUX_ECRIRE(T[1], "abc", 3), 101);  // EPIPE, and the process is still here
+  close(T[1]);
+  sigaction(SIGPIPE, &AVANT, nullptr);
+}
+
+}  // namespace
