@@ -9,8 +9,10 @@
 
 class Exception;
 
-// Made once at start-up, in static storage, so that a lack of memory can be
-// raised and reported without asking for memory.
+// Made once at start-up, in static storage. Raising it throws a copy: its
+// message fits the string's own buffer, so the copy needs no heap, and the
+// runtime takes the thrown object from its emergency reserve when the heap is
+// exhausted. The report is built in fixed buffers.
 void PREPARER_ECHEC_MEMOIRE();
 
 // Raise the failure for a code: 1 and 203 the memory failure, the failure code

@@ -3,8 +3,8 @@
 
 #include <csignal>
 
-#include "platform/linux/Fichiers.h"
-#include "platform/linux/Flux.h"
+#include "platform/linux/Ouverture.h"
+#include "platform/linux/Descripteurs.h"
 #include "platform/linux/Separateurs.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "platform/Plateforme.h"
 #include "platform/linux/Erreurs.h"
-#include "platform/linux/Flux.h"
+#include "platform/linux/Descripteurs.h"
 
 namespace {
 

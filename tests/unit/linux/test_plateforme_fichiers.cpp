@@ -16,8 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/linux/Fichiers.h"
-#include "platform/linux/Flux.h"
+#include "platform/linux/Ouverture.h"
+#include "platform/linux/Descripteurs.h"
 
 namespace {
 

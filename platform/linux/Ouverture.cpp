@@ -1,7 +1,7 @@
 // Creating, opening and closing the twin-vector file. The sharing rule is a
 // lock: exclusive while writing, shared while reading. Locks are advisory, so
 // they keep out the programs that lock, these among them.
-#include "platform/linux/Fichiers.h"
+#include "platform/linux/Ouverture.h"
 
 #include <cerrno>
 #include <cstring>

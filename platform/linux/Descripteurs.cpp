@@ -1,5 +1,5 @@
 // Reads and writes on descriptors.
-#include "platform/linux/Flux.h"
+#include "platform/linux/Descripteurs.h"
 
 #include <cerrno>
 #include <poll.h>
