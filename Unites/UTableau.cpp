@@ -27,7 +27,7 @@ namespace {
 // The one sizing core. T then holds N elements (1 <= N <= 2^31-1) in storage
 // for CAPACITE of them (N <= CAPACITE <= 2^31-1): the first min(old, N) keep
 // their values, the others are +0.0. Storage refused: EOutOfMemory, T as it was.
-void TAILLER(TTableau& T, int32_t N, int32_t CAPACITE) {
+[[gnu::always_inline]] inline void TAILLER(TTableau& T, int32_t N, int32_t CAPACITE) {
   if (T.D == nullptr) {
     // calloc: a large count costs no memory until its elements are typed.
     double* D = static_cast<double*>(std::calloc(static_cast<size_t>(CAPACITE), sizeof(double)));

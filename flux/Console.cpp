@@ -83,31 +83,39 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, 
   return TROP ? TIssue::TROP_LONG : TIssue::JETON;
 }
 
-// Skips bytes up to 32 (line ends included), then takes the bytes above 32.
-// RIEN: the end of input, a byte 26 or a refused refill came first. A token
-// longer than 255 bytes is consumed whole and reported as TROP_LONG. VUE is
-// the token where it lies in the input buffer when it ends there (the usual
-// case: no copy), else its copy in JETON; it lasts until the next refill.
-inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
-  TFlux& T = ETAT().ENTREE;
-  VUE = std::string_view();
+// Skips bytes up to 32 (line ends included) across refills; false when the
+// end of input, a byte 26 or a refused refill comes first.
+[[gnu::noinline]] bool SAUTER_BLANCS(TFlux& T) {
   for (;;) {
-    if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return TIssue::RIEN;
+    if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return false;
     const uint8_t* P = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
     while (P < FINP && *P <= 32 && *P != OCTET_FIN) ++P;
     T.POS = static_cast<int32_t>(P - T.OCTETS);
-    if (P < FINP) break;
+    if (P < FINP) return *P != OCTET_FIN;
   }
-  if (T.OCTETS[T.POS] == OCTET_FIN) return TIssue::RIEN;
+}
+
+// The token: bytes up to 32 skipped, then the bytes above 32. RIEN: the end
+// of input, a byte 26 or a refused refill came first. A token longer than 255
+// bytes is consumed whole and reported as TROP_LONG. VUE is the token where
+// it lies in the input buffer when it ends there (the usual case: no copy),
+// else its copy in JETON; it lasts until the next refill. Inlined into the
+// two number reads: after the end-of-line skip of the number before, the
+// token usually starts right at the read position.
+[[gnu::always_inline]] inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
+  TFlux& T = ETAT().ENTREE;
+  if ((T.POS >= T.FIN || T.OCTETS[T.POS] <= 32) && !SAUTER_BLANCS(T)) {
+    VUE = std::string_view();
+    return TIssue::RIEN;
+  }
   const uint8_t* const DEBUT = T.OCTETS + T.POS;
   const uint8_t* const FINP = T.OCTETS + T.FIN;
   const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
   if (P == FINP) return COLLECTER_JETON(T, JETON, VUE);
   T.POS = static_cast<int32_t>(P - T.OCTETS);
-  if (P - DEBUT > MAX_JETON) return TIssue::TROP_LONG;
   VUE = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
-  return TIssue::JETON;
+  return P - DEBUT > MAX_JETON ? TIssue::TROP_LONG : TIssue::JETON;
 }
 
 }  // namespace
