@@ -11,7 +11,6 @@
 #include "failure/Codes.h"
 #include "failure/Lever.h"
 #include "failure/Verif.h"
-#include "Unites/nombres/Balayage.h"
 #include "flux/Etat.h"
 #include "flux/Fichier.h"
 
@@ -48,15 +47,8 @@ double VALEUR_CHAMP(std::string_view CHAMP) {
   LEVER_CONVERSION(std::move(MESSAGE));
 }
 
-// Where the first ";" is, or npos; inline, sixteen bytes at a time.
-size_t POINT_VIRGULE(std::string_view L) {
-  const uint8_t* const DEBUT = reinterpret_cast<const uint8_t*>(L.data());
-  const uint8_t* const FIN = DEBUT + L.size();
-  const uint8_t* const P = UTableau::CHERCHER_DANS(
-      DEBUT, FIN, [](__m128i X) { return _mm_cmpeq_epi8(X, _mm_set1_epi8(';')); },
-      [](uint8_t C) { return C == ';'; });
-  return P == FIN ? std::string_view::npos : size_t(P - DEBUT);
-}
+// Where the first ";" is, or npos.
+size_t POINT_VIRGULE(std::string_view L) { return L.find(';'); }
 
 // One more line: beyond 2^31-1 elements a vector cannot count.
 int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {

@@ -2,13 +2,13 @@
 // streams.
 #include "flux/Console.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Unites/FormesConsole.h"
 #include "Unites/nombres/ConvEntier.h"
 #include "Unites/nombres/ConvReel.h"
 #include "failure/Codes.h"
-#include "Unites/nombres/Balayage.h"
 #include "flux/Etat.h"
 
 namespace Flux {
@@ -46,14 +46,8 @@ enum class TIssue { JETON, RIEN, TROP_LONG };
 
 // The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
 // is below 32).
-inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
-  return UTableau::CHERCHER(
-      P, FINP, BORNE,
-      [](__m128i X) {
-        // min(x, 32) == x exactly for the bytes of 32 or less, unsigned
-        return _mm_cmpeq_epi8(_mm_min_epu8(X, _mm_set1_epi8(32)), X);
-      },
-      [](uint8_t C) { return C <= 32; });
+inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) {
+  return std::find_if(P, FINP, [](uint8_t C) { return C <= 32; });
 }
 
 // A token that runs to the end of the buffer: collected into JETON across
@@ -64,7 +58,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, 
   for (;;) {
     const uint8_t* DEBUT = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
+    const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP);
     int K = static_cast<int>(P - DEBUT);
     if (LONGUEUR + K > MAX_JETON) {
       TROP = true;
@@ -111,7 +105,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP, 
   }
   const uint8_t* const DEBUT = T.OCTETS + T.POS;
   const uint8_t* const FINP = T.OCTETS + T.FIN;
-  const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
+  const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP);
   if (P == FINP) return COLLECTER_JETON(T, JETON, VUE);
   T.POS = static_cast<int32_t>(P - T.OCTETS);
   VUE = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));

@@ -2,28 +2,22 @@
 // output handed over in blocks.
 #include "flux/Flux.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "failure/Codes.h"
 #include "failure/Lever.h"
-#include "Unites/nombres/Balayage.h"
 #include "flux/Etat.h"
 
 namespace Flux {
 
 namespace {
 
-// The first CR, LF or byte 26 in [P, FINP), or FINP.
-inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE) {
-  return UTableau::CHERCHER(
-      P, FINP, BORNE,
-      [](__m128i X) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(X, _mm_set1_epi8(10)), _mm_cmpeq_epi8(X, _mm_set1_epi8(13))),
-                            _mm_cmpeq_epi8(X, _mm_set1_epi8(OCTET_FIN)));
-      },
-      // The three stop bytes are all below 27: one compare passes every other byte.
-      [](uint8_t C) { return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN); });
+// The first CR, LF or byte 26 in [P, FINP), or FINP. The three stop bytes are
+// all below 27: one compare passes every other byte.
+inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP) {
+  return std::find_if(P, FINP, [](uint8_t C) { return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN); });
 }
 
 // A failed operation leaves its code for the input/output check.
@@ -59,7 +53,7 @@ void FLUX_LIRE_LIGNE(TFlux& T, std::string& LIGNE) {
   for (;;) {
     const uint8_t* DEBUT = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* const P = FIN_DE_LIGNE(DEBUT, FINP, T.OCTETS + TAILLE_TAMPON);
+    const uint8_t* const P = FIN_DE_LIGNE(DEBUT, FINP);
     try {
       LIGNE.append(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
     } catch (const std::bad_alloc&) {
@@ -81,7 +75,7 @@ void FLUX_SAUTER_LIGNE(TFlux& T) {
   }
   for (;;) {
     const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* const P = FIN_DE_LIGNE(T.OCTETS + T.POS, FINP, T.OCTETS + TAILLE_TAMPON);
+    const uint8_t* const P = FIN_DE_LIGNE(T.OCTETS + T.POS, FINP);
     T.POS = static_cast<int32_t>(P - T.OCTETS);
     if (P < FINP) break;
     if (!FLUX_REMPLIR(T)) return;

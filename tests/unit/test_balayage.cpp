@@ -1,7 +1,6 @@
 // The scanners of the input buffers (line read, end-of-line skip, end test,
 // number token) against a plain model of their rules, on random inputs cut
-// into random refills. The scanners look at sixteen bytes at a time; the
-// model looks at one. Stop bytes left in the buffer past the fill count by
+// into random refills. Stop bytes left in the buffer past the fill count by
 // an earlier, longer refill must never end a line or a token. And the output
 // buffer, whose small pieces are copied in fixed-size moves: whatever the
 // pieces, the bytes go out in order, in full blocks of 256.
@@ -156,8 +155,8 @@ TEST_F(Balayage, JetonsCommeLeModele) {
   }
 }
 
-// Tokens and lines that end on every position around the 16-byte steps and
-// the end of the buffer's array, each read from a buffer whose stale bytes
+// Tokens and lines that end on every position around the end of a refill and
+// of the buffer's array, each read from a buffer whose stale bytes
 // past the fill count would end them early.
 TEST_F(Balayage, BornesDesSeizeOctets) {
   for (size_t DECALAGE = 0; DECALAGE < 40; ++DECALAGE) {
