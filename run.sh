@@ -20,19 +20,12 @@ racine="$(cd "$racine" && pwd)"
 dossier="${VEC_BUILD_DIR:-build}"
 case "$dossier" in /*) ;; *) dossier="$racine/$dossier" ;; esac
 
-etape() {
-  local journal="$1"; shift
-  if ! "$@" </dev/null >"$journal" 2>&1; then
-    cat "$journal" >&2
-    echo "$moi: failed: $* (log: $journal)" >&2
-    exit 1
-  fi
-}
+# shellcheck source=.ci/etapes.sh
+. "$racine/.ci/etapes.sh"
 
 echo "$moi: packages" >&2
 "$racine/.ci/installer-dependances" construction </dev/null
-taches="${VEC_JOBS:-$(nproc)}"
-[[ "$taches" =~ ^[1-9][0-9]*$ ]] || { echo "$moi: VEC_JOBS must be a positive number" >&2; exit 2; }
+fixer_taches
 mkdir -p "$dossier"
 # A build directory already configured (by ./test.sh, say) keeps its settings;
 # a new one leaves out the tests and benchmarks, whose packages are not here.

@@ -19,20 +19,12 @@ case "$preset" in
 esac
 dossier="${VEC_BUILD_DIR:-$dossier}"
 
-# A step whose output is kept in a log, shown only when it fails.
-etape() {
-  local journal="$1"; shift
-  if ! "$@" </dev/null >"$journal" 2>&1; then
-    cat "$journal" >&2
-    echo "$moi: failed: $* (log: $journal)" >&2
-    exit 1
-  fi
-}
+# shellcheck source=.ci/etapes.sh
+. .ci/etapes.sh
 
 echo "$moi: packages" >&2
 .ci/installer-dependances construction tests fuzz
-taches="${VEC_JOBS:-$(nproc)}"
-[[ "$taches" =~ ^[1-9][0-9]*$ ]] || { echo "$moi: VEC_JOBS must be a positive number" >&2; exit 2; }
+fixer_taches
 mkdir -p "$dossier"
 echo "$moi: configure $dossier ($preset)" >&2
 etape "$dossier/configuration.log" cmake --preset "$preset" -B "$dossier"
