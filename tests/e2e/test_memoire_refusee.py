@@ -1,0 +1,78 @@
+"""Memory refused at every point of a run: a preloaded allocator refuses the
+Nth request and every one after it, for every N up to the number of requests
+the run makes. Whatever the point, the run ends with status 0, or with a
+well-formed report and status 217 whose second line is the run's own failure
+or "EOutOfMemory: Out of memory": never an abort, a signal or a report of
+some other failure.
+"""
+import os
+import tempfile
+import unittest
+
+from commun import (CODE_ECHEC, VECPROD, VECSHOW, env_base, executer,
+                    verifier_rapport)
+
+OUT_OF_MEMORY = "EOutOfMemory: Out of memory"
+BUILD = os.environ.get("VEC_BUILD", "")
+BIBLIOTHEQUE = os.path.join(BUILD, "bin", "libmalloc_refuse.so")
+
+
+def sous_sanitizers():
+    with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8", errors="replace") as f:
+        return any(l.strip() in ("VEC_SANITIZE:BOOL=ON", "VEC_SANITIZE:BOOL=TRUE") for l in f)
+
+
+# (name, program, stdin, files made first, the run's own report line or None)
+SCENARIOS = [
+    ("vecprod saves", VECPROD, b"2\n1.5\n2\n3\n4\nf.txt\n\n", {}, None),
+    ("vecprod, a missing directory", VECPROD, b"2\n1.5\n2\n3\n4\nnodir\\f.txt\n\n", {},
+     "EInOutError: Invalid filename"),
+    ("vecprod, a name with a byte 0", VECPROD, b"1\n1\n1\na\x00b\n\n", {},
+     "EInOutError: Unknown Run-Time error : 123"),
+    ("vecshow lists", VECSHOW, b"v.txt\n\n", {"v.txt": b"1.5;3\r\n2;4\r\n"}, None),
+    ("vecshow, a field refused", VECSHOW, b"v.txt\n\n", {"v.txt": b"1;2\r\n" + b"x" * 40 + b";1\r\n"},
+     "EConvertError: \"" + "x" * 40 + "\" is an invalid float"),
+]
+
+
+@unittest.skipIf(sous_sanitizers(), "the sanitizer's allocator replaces malloc, so no allocator "
+                 "can be preloaded; the default build runs these cases")
+class MemoireRefusee(unittest.TestCase):
+
+    def test_a_chaque_requete(self):
+        self.assertTrue(os.path.exists(BIBLIOTHEQUE), BIBLIOTHEQUE)
+        for nom, programme, entree, avant, propre in SCENARIOS:
+            with self.subTest(nom):
+                self.parcourir(programme, entree, avant, propre)
+
+    def parcourir(self, programme, entree, avant, propre):
+        # The run without refusal: its status, and how many requests it makes.
+        with tempfile.TemporaryDirectory() as d:
+            compte = os.path.join(d, "compte")
+            temoin = self.lancer(programme, entree, avant, 0, compte)
+            with open(compte) as f:
+                requetes = int(f.read())
+        self.assertEqual(temoin.statut, 0 if propre is None else CODE_ECHEC, temoin)
+        self.assertGreater(requetes, 0)
+        for n in range(1, requetes + 1):
+            r = self.lancer(programme, entree, avant, n)
+            contexte = "request %d of %d refused: %r" % (n, requetes, r)
+            self.assertIn(r.statut, (0, CODE_ECHEC), contexte)
+            if r.statut == CODE_ECHEC:
+                self.assertIn(verifier_rapport(self, r.erreur), (OUT_OF_MEMORY, propre), contexte)
+            else:
+                self.assertEqual(r.erreur, b"", contexte)
+
+    def lancer(self, programme, entree, avant, n, compte=None):
+        with tempfile.TemporaryDirectory() as d:
+            for fichier, contenu in avant.items():
+                with open(os.path.join(d, fichier), "wb") as f:
+                    f.write(contenu)
+            env = dict(env_base(), LD_PRELOAD=BIBLIOTHEQUE, VEC_MALLOC_REFUS=str(n))
+            if compte:
+                env["VEC_MALLOC_COMPTE"] = compte
+            return executer(programme, entree, cwd=d, env=env)
+
+
+if __name__ == "__main__":
+    unittest.main()
