@@ -6,8 +6,8 @@
 #include <new>
 #include <string_view>
 
-#include "Unites/AnalyseChamp.h"
-#include "Unites/FormeGenerale.h"
+#include "nombres/AnalyseChamp.h"
+#include "nombres/FormeGenerale.h"
 #include "failure/Codes.h"
 #include "failure/Lever.h"
 #include "failure/Verif.h"
@@ -17,6 +17,10 @@
 namespace UFichierTexte {
 
 using namespace Flux;
+using Nombres::ANALYSE_CHAMP;
+using Nombres::FORME_GENERALE;
+using Nombres::MAX_FORME_GENERALE;
+using Nombres::MESSAGE_CHAMP;
 using UTableau::AGRANDIR;
 
 namespace {

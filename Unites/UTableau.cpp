@@ -8,7 +8,7 @@
 #include <limits>
 #include <string_view>
 
-#include "Unites/FormesConsole.h"
+#include "nombres/FormesConsole.h"
 #include "failure/Codes.h"
 #include "failure/Flottants.h"
 #include "failure/Lever.h"
@@ -19,6 +19,8 @@
 namespace UTableau {
 
 using namespace Flux;
+using Nombres::FORME_REEL;
+using Nombres::LONG_FORME_REEL;
 
 TTableau::~TTableau() { std::free(D); }
 

@@ -18,9 +18,9 @@
 #include <random>
 #include <vector>
 
-#include "Unites/FormeGenerale.h"
-#include "Unites/FormesConsole.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/FormeGenerale.h"
+#include "nombres/FormesConsole.h"
+#include "nombres/ConvReel.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void BM_CONV_REEL(benchmark::State& s) {
   for (auto _ : s) {
     uint64_t cumul = 0;
     for (int i = 0; i < NB; ++i) {
-      std::optional<double> v = UTableau::CONV_REEL(std::string_view(&d.textes[i * LARGEUR], d.longueurs[i]));
+      std::optional<double> v = Nombres::CONV_REEL(std::string_view(&d.textes[i * LARGEUR], d.longueurs[i]));
       cumul += std::bit_cast<uint64_t>(*v);
     }
     benchmark::DoNotOptimize(cumul);
@@ -101,7 +101,7 @@ void BM_FORME_REEL(benchmark::State& s) {
   for (auto _ : s) {
     uint64_t cumul = 0;
     for (int i = 0; i < NB; ++i) {
-      cumul += static_cast<uint64_t>(UTableau::FORME_REEL(d.valeurs[i], t));
+      cumul += static_cast<uint64_t>(Nombres::FORME_REEL(d.valeurs[i], t));
       benchmark::DoNotOptimize(t);
     }
     benchmark::DoNotOptimize(cumul);
@@ -145,7 +145,7 @@ void BM_FORME_GENERALE(benchmark::State& s) {
   for (auto _ : s) {
     uint64_t cumul = 0;
     for (int i = 0; i < NB; ++i) {
-      cumul += static_cast<uint64_t>(UFichierTexte::FORME_GENERALE(d.valeurs[i], '.', t));
+      cumul += static_cast<uint64_t>(Nombres::FORME_GENERALE(d.valeurs[i], '.', t));
       benchmark::DoNotOptimize(t);
     }
     benchmark::DoNotOptimize(cumul);

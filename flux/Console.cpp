@@ -5,20 +5,20 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Unites/FormesConsole.h"
-#include "Unites/nombres/ConvEntier.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/FormesConsole.h"
+#include "nombres/ConvEntier.h"
+#include "nombres/ConvReel.h"
 #include "failure/Codes.h"
 #include "flux/Etat.h"
 
 namespace Flux {
 
-using UTableau::CONV_ENTIER;
-using UTableau::CONV_REEL;
-using UTableau::FORME_ENTIER;
-using UTableau::FORME_REEL;
-using UTableau::LONG_FORME_REEL;
-using UTableau::MAX_FORME_ENTIER;
+using Nombres::CONV_ENTIER;
+using Nombres::CONV_REEL;
+using Nombres::FORME_ENTIER;
+using Nombres::FORME_REEL;
+using Nombres::LONG_FORME_REEL;
+using Nombres::MAX_FORME_ENTIER;
 
 void ECRIRE_TEXTE(std::string_view TEXTE) { FLUX_AJOUTER(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
 

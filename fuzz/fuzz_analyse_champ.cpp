@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "Unites/AnalyseChamp.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/AnalyseChamp.h"
+#include "nombres/ConvReel.h"
 #include "fuzz/Proprietes.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::optional<double> ETAPES(std::string_view CHAMP, char DS, char TS) {
   while (A < B && static_cast<unsigned char>(S[A]) <= 32) ++A;
   while (B > A && static_cast<unsigned char>(S[B - 1]) <= 32) --B;
   if (B - A > 255) return std::nullopt;
-  return UTableau::CONV_REEL(std::string_view(S).substr(A, B - A));
+  return Nombres::CONV_REEL(std::string_view(S).substr(A, B - A));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DONNEES, size_t TAILLE) {
   const std::string_view CHAMP(reinterpret_cast<const char*>(DONNEES + 1), TAILLE - 1);
 
   fuzz::EFFACER_CONDITIONS();
-  const std::optional<double> V = UFichierTexte::ANALYSE_CHAMP(CHAMP, SEP.DS, SEP.TS);
+  const std::optional<double> V = Nombres::ANALYSE_CHAMP(CHAMP, SEP.DS, SEP.TS);
   fuzz::VERIFIER_CONDITIONS(CHAMP, "ANALYSE_CHAMP");
 
   const std::optional<double> R = ETAPES(CHAMP, SEP.DS, SEP.TS);
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DONNEES, size_t TAILLE) {
                 static_cast<unsigned long long>(fuzz::BITS(*R)));
     return 0;
   }
-  const std::string M = UFichierTexte::MESSAGE_CHAMP(CHAMP);
+  const std::string M = Nombres::MESSAGE_CHAMP(CHAMP);
   const std::string ATTENDU = "\"" + std::string(CHAMP) + "\" is an invalid float";
   FUZZ_EXIGER(M == ATTENDU, CHAMP, "MESSAGE_CHAMP gives \"%s\"", M.c_str());
   return 0;

@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Unites/nombres/ConvEntier.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/ConvEntier.h"
+#include "nombres/ConvReel.h"
 #include "flux/Console.h"
 #include "flux/Etat.h"
 #include "fuzz/Proprietes.h"
@@ -165,13 +165,13 @@ void UN_APPEL(uint8_t OCTET) {
     if (OP == 0) {
       std::optional<int64_t> V;
       if (L == 0) V = 0;  // no token: 0, no failure
-      else if (L <= 255) V = UTableau::CONV_ENTIER(T);
+      else if (L <= 255) V = Nombres::CONV_ENTIER(T);
       FUZZ_EXIGER(CODE == (V ? 0 : CODE_ENTREE_INVALIDE), D, "integer read at %zu: code %d", AVANT, CODE);
       FUZZ_EXIGER(!V || ENTIER == *V, D, "integer read at %zu gives %lld, rules %lld", AVANT,
                   static_cast<long long>(ENTIER), static_cast<long long>(V.value_or(0)));
     } else {
       std::optional<double> V;  // no token: a failure, blanks skipped or not
-      if (L > 0 && L <= 255) V = UTableau::CONV_REEL(T);
+      if (L > 0 && L <= 255) V = Nombres::CONV_REEL(T);
       FUZZ_EXIGER(CODE == (V ? 0 : CODE_ENTREE_INVALIDE), D, "real read at %zu: code %d", AVANT, CODE);
       FUZZ_EXIGER(!V || fuzz::BITS(REEL) == fuzz::BITS(*V), D, "real read at %zu gives %.17g, rules %.17g",
                   AVANT, REEL, V.value_or(0));

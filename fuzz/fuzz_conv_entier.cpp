@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "Unites/FormesConsole.h"
-#include "Unites/nombres/ConvEntier.h"
+#include "nombres/FormesConsole.h"
+#include "nombres/ConvEntier.h"
 #include "fuzz/Proprietes.h"
 
 namespace {
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DONNEES, size_t TAILLE) {
   const std::string_view TEXTE(reinterpret_cast<const char*>(DONNEES), TAILLE);
 
   fuzz::EFFACER_CONDITIONS();
-  const std::optional<int64_t> V = UTableau::CONV_ENTIER(TEXTE);
+  const std::optional<int64_t> V = Nombres::CONV_ENTIER(TEXTE);
   fuzz::VERIFIER_CONDITIONS(TEXTE, "CONV_ENTIER");
 
   const std::optional<int64_t> R = REFERENCE(TEXTE);
@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DONNEES, size_t TAILLE) {
               static_cast<long long>(*V), static_cast<long long>(*R));
 
   // The console integer form of the value reads back as the same value.
-  char FORME[UTableau::MAX_FORME_ENTIER];
-  const int L = UTableau::FORME_ENTIER(*V, FORME);
-  FUZZ_EXIGER(L >= 1 && L <= UTableau::MAX_FORME_ENTIER, TEXTE, "FORME_ENTIER length %d", L);
+  char FORME[Nombres::MAX_FORME_ENTIER];
+  const int L = Nombres::FORME_ENTIER(*V, FORME);
+  FUZZ_EXIGER(L >= 1 && L <= Nombres::MAX_FORME_ENTIER, TEXTE, "FORME_ENTIER length %d", L);
   const std::string_view F(FORME, static_cast<size_t>(L));
-  const std::optional<int64_t> RETOUR = UTableau::CONV_ENTIER(F);
+  const std::optional<int64_t> RETOUR = Nombres::CONV_ENTIER(F);
   FUZZ_EXIGER(RETOUR && *RETOUR == *V, TEXTE, "FORME_ENTIER text %.*s does not read back", L, FORME);
   return 0;
 }

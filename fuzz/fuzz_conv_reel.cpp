@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/ConvReel.h"
 #include "fuzz/Proprietes.h"
 
 namespace {
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DONNEES, size_t TAILLE) {
   const std::string_view TEXTE(reinterpret_cast<const char*>(DONNEES), TAILLE);
 
   fuzz::EFFACER_CONDITIONS();
-  const std::optional<double> V = UTableau::CONV_REEL(TEXTE);
+  const std::optional<double> V = Nombres::CONV_REEL(TEXTE);
   fuzz::VERIFIER_CONDITIONS(TEXTE, "CONV_REEL");
 
   const TAnalyse A = GRAMMAIRE(TEXTE);

@@ -21,11 +21,11 @@
 #include <string_view>
 #include <utility>
 
-#include "Unites/AnalyseChamp.h"
-#include "Unites/FormeGenerale.h"
-#include "Unites/FormesConsole.h"
-#include "Unites/nombres/Chiffres.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/AnalyseChamp.h"
+#include "nombres/FormeGenerale.h"
+#include "nombres/FormesConsole.h"
+#include "nombres/Chiffres.h"
+#include "nombres/ConvReel.h"
 #include "fuzz/Proprietes.h"
 
 namespace {
@@ -107,10 +107,10 @@ std::string GENERALE_ATTENDUE(bool NEGATIF, TDix7 R, char DS) {
 
 void CONSOLE(double V, std::string_view ENTREE, TDix7& R17) {
   const uint64_t B = fuzz::BITS(V);
-  std::unique_ptr<char[]> TAMPON(new char[UTableau::LONG_FORME_REEL]);  // exact size: an overrun is caught
+  std::unique_ptr<char[]> TAMPON(new char[Nombres::LONG_FORME_REEL]);  // exact size: an overrun is caught
   char* T = TAMPON.get();
   fuzz::EFFACER_CONDITIONS();
-  const int L = UTableau::FORME_REEL(V, T);
+  const int L = Nombres::FORME_REEL(V, T);
   fuzz::VERIFIER_CONDITIONS(ENTREE, "FORME_REEL");
   FUZZ_EXIGER(L == 24, ENTREE, "FORME_REEL length %d", L);
   const std::string_view F(T, 24);
@@ -136,10 +136,10 @@ void CONSOLE(double V, std::string_view ENTREE, TDix7& R17) {
   FUZZ_EXIGER(LIRE_17(T + 1, 23, R17), ENTREE, "FORME_REEL shape: [%.24s]", T);
 
   // The digit generation behind it, under both of its interfaces.
-  const UTableau::TDecimal DEC = UTableau::DECIMAL(V, 17);
+  const Nombres::TDecimal DEC = Nombres::DECIMAL(V, 17);
   FUZZ_EXIGER(DEC.D == R17.D && DEC.X == R17.X, ENTREE, "DECIMAL(17) %llu E%d, FORME_REEL [%.24s]",
               static_cast<unsigned long long>(DEC.D), DEC.X, T);
-  const UTableau::TChiffres CH = UTableau::CHIFFRES(V, 17);
+  const Nombres::TChiffres CH = Nombres::CHIFFRES(V, 17);
   FUZZ_EXIGER(CH.M >= 1 && CH.M <= 17 && CH.D[0] != '0' && CH.X == R17.X, ENTREE, "CHIFFRES(17) M %d X %d",
               CH.M, CH.X);
   uint64_t DCH = 0;
@@ -168,12 +168,12 @@ void CONSOLE(double V, std::string_view ENTREE, TDix7& R17) {
 }
 
 void GENERALE(double V, std::string_view ENTREE, const TDix7& R17, fuzz::TPaire SEP) {
-  std::unique_ptr<char[]> TAMPON(new char[UFichierTexte::MAX_FORME_GENERALE]);
+  std::unique_ptr<char[]> TAMPON(new char[Nombres::MAX_FORME_GENERALE]);
   char* T = TAMPON.get();
   fuzz::EFFACER_CONDITIONS();
-  const int L = UFichierTexte::FORME_GENERALE(V, SEP.DS, T);
+  const int L = Nombres::FORME_GENERALE(V, SEP.DS, T);
   fuzz::VERIFIER_CONDITIONS(ENTREE, "FORME_GENERALE");
-  FUZZ_EXIGER(L >= 1 && L <= UFichierTexte::MAX_FORME_GENERALE, ENTREE, "FORME_GENERALE length %d", L);
+  FUZZ_EXIGER(L >= 1 && L <= Nombres::MAX_FORME_GENERALE, ENTREE, "FORME_GENERALE length %d", L);
   const std::string_view F(T, static_cast<size_t>(L));
 
   std::string ATTENDU;
@@ -186,7 +186,7 @@ void GENERALE(double V, std::string_view ENTREE, const TDix7& R17, fuzz::TPaire 
 
   // Read back by the file parser of a reader with the same separators.
   fuzz::EFFACER_CONDITIONS();
-  const std::optional<double> LU = UFichierTexte::ANALYSE_CHAMP(F, SEP.DS, SEP.TS);
+  const std::optional<double> LU = Nombres::ANALYSE_CHAMP(F, SEP.DS, SEP.TS);
   fuzz::VERIFIER_CONDITIONS(ENTREE, "ANALYSE_CHAMP");
   FUZZ_EXIGER(LU.has_value(), ENTREE, "ANALYSE_CHAMP rejects [%.*s] (DS '%c' TS 0x%02X)", L, T, SEP.DS,
               static_cast<unsigned char>(SEP.TS));
@@ -202,7 +202,7 @@ void GENERALE(double V, std::string_view ENTREE, const TDix7& R17, fuzz::TPaire 
   std::string POINT(F);
   for (char& C : POINT)
     if (C == SEP.DS) C = '.';
-  FUZZ_EXIGER(fuzz::BITS(*LU) == fuzz::BITS(UTableau::CONV_REEL(POINT).value_or(0.5)), ENTREE,
+  FUZZ_EXIGER(fuzz::BITS(*LU) == fuzz::BITS(Nombres::CONV_REEL(POINT).value_or(0.5)), ENTREE,
               "ANALYSE_CHAMP and CONV_REEL differ on [%.*s]", L, T);
   const long double TEXTE = std::strtold(POINT.c_str(), nullptr);
   const long double ECART = std::fabs(TEXTE - static_cast<long double>(V));

@@ -15,15 +15,15 @@
 #include <vector>
 #include <unistd.h>
 
-#include "Unites/nombres/Balayage.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/Balayage.h"
+#include "nombres/ConvReel.h"
 #include "flux/Console.h"
 #include "flux/Etat.h"
 #include "flux/Flux.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
 using namespace Flux;
-using namespace UTableau;
+using namespace Nombres;
 
 namespace {
 

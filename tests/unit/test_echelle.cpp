@@ -1,9 +1,9 @@
 // The wide product against its definition by 32-bit halves.
 #include <gtest/gtest.h>
 #include <random>
-#include "Unites/nombres/Echelle.h"
+#include "nombres/Echelle.h"
 
-using namespace UTableau;
+using namespace Nombres;
 
 static TEchelle produit_par_moities(TEchelle A, TEchelle B) {
   uint64_t u1 = A.F >> 32, w1 = A.F & 0xFFFFFFFFu, u2 = B.F >> 32, w2 = B.F & 0xFFFFFFFFu;

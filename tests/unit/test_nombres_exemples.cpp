@@ -17,19 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "Unites/AnalyseChamp.h"
-#include "Unites/FormeGenerale.h"
-#include "Unites/FormesConsole.h"
-#include "Unites/nombres/Chiffres.h"
-#include "Unites/nombres/ConvEntier.h"
-#include "Unites/nombres/ConvReel.h"
-#include "Unites/nombres/EcritureDecimale.h"
-#include "Unites/nombres/Puissances10.h"
+#include "nombres/AnalyseChamp.h"
+#include "nombres/FormeGenerale.h"
+#include "nombres/FormesConsole.h"
+#include "nombres/Chiffres.h"
+#include "nombres/ConvEntier.h"
+#include "nombres/ConvReel.h"
+#include "nombres/EcritureDecimale.h"
+#include "nombres/Puissances10.h"
 
-using namespace UTableau;
-using UFichierTexte::ANALYSE_CHAMP;
-using UFichierTexte::FORME_GENERALE;
-using UFichierTexte::MESSAGE_CHAMP;
+using namespace Nombres;
 
 namespace {
 
@@ -307,7 +304,7 @@ TEST(FormeGenerale, TableDuTexte) {
 TEST(FormeGenerale, TamponsExacts) {
   std::mt19937_64 g(5);
   auto r = std::make_unique<char[]>(LONG_FORME_REEL);
-  auto t = std::make_unique<char[]>(UFichierTexte::MAX_FORME_GENERALE);
+  auto t = std::make_unique<char[]>(Nombres::MAX_FORME_GENERALE);
   for (int i = 0; i < 200000; ++i) {
     // Uniform bit patterns, then values of every decimal size with few digits.
     double v = i % 2 ? D(g()) : std::ldexp(double(g() % 1000), int(g() % 120) - 60) * (g() % 2 ? 1 : -1);

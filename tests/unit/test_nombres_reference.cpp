@@ -37,11 +37,11 @@
 #include <string_view>
 #include <vector>
 
-#include "Unites/AnalyseChamp.h"
-#include "Unites/FormeGenerale.h"
-#include "Unites/FormesConsole.h"
-#include "Unites/nombres/Chiffres.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/AnalyseChamp.h"
+#include "nombres/FormeGenerale.h"
+#include "nombres/FormesConsole.h"
+#include "nombres/Chiffres.h"
+#include "nombres/ConvReel.h"
 
 namespace {
 
@@ -195,7 +195,7 @@ void bornes17(double x, Arrondi& bas, Arrondi& haut) {
 bool avant(Arrondi a, Arrondi b) { return a.X < b.X || (a.X == b.X && a.N < b.N); }
 
 // Digits of the digit generation padded with zeros to P digits.
-Arrondi complete(const UTableau::TChiffres& c, int P) {
+Arrondi complete(const Nombres::TChiffres& c, int P) {
   Arrondi r{0, c.X};
   for (int i = 0; i < P; ++i) r.N = r.N * 10 + (i < c.M ? c.D[i] - '0' : 0);
   return r;
@@ -549,7 +549,7 @@ TEST(NombresReferenceChiffres, ReferenceSurValeursConnues) {
     Arrondi r = reference_arrondie(depuis_bits(c.bits), 17);
     EXPECT_EQ(r.N, c.N) << hex(c.bits);
     EXPECT_EQ(r.X, c.X) << hex(c.bits);
-    Arrondi d = complete(UTableau::CHIFFRES(depuis_bits(c.bits), 17), 17);
+    Arrondi d = complete(Nombres::CHIFFRES(depuis_bits(c.bits), 17), 17);
     EXPECT_EQ(d.N, c.N) << hex(c.bits);
     EXPECT_EQ(d.X, c.X) << hex(c.bits);
   }
@@ -562,7 +562,7 @@ TEST(NombresReferenceChiffres, A521DADD8B03EE7CDiffereDuCorrect) {
   Arrondi r = reference_arrondie(x, 17);
   EXPECT_EQ(r.N, 80495266963296938ull);
   EXPECT_EQ(r.X, -130);
-  UTableau::TChiffres c = UTableau::CHIFFRES(x, 17);
+  Nombres::TChiffres c = Nombres::CHIFFRES(x, 17);
   EXPECT_EQ(std::string(c.D, c.M), "80495266963296939");
   EXPECT_EQ(c.X, -130);
   EXPECT_EQ(unites_ecart(complete(c, 17), r), 1);
@@ -574,7 +574,7 @@ TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
   std::vector<double> v = doubles_aleatoires(graine, 150000, 60000, 11000, 40000);
   long exacts = 0, hors = 0, ouverts = 0, hors_differents = 0, hors_dessus = 0, sous_normaux = 0, sous_normaux_differents = 0;
   for (double x : v) {
-    UTableau::TChiffres c17 = UTableau::CHIFFRES(x, 17);
+    Nombres::TChiffres c17 = Nombres::CHIFFRES(x, 17);
     ASSERT_TRUE(c17.M >= 1 && c17.M <= 17 && c17.D[0] >= '1' && c17.D[0] <= '9') << hex(bits_de(x));
     for (int i = 0; i < c17.M; ++i) ASSERT_TRUE(c17.D[i] >= '0' && c17.D[i] <= '9') << hex(bits_de(x));
     Arrondi d = complete(c17, 17);
@@ -609,7 +609,7 @@ TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
       }
     }
     // Fifteen digits come from these seventeen, rounded half up on the 16th.
-    UTableau::TChiffres c15 = UTableau::CHIFFRES(x, 15);
+    Nombres::TChiffres c15 = Nombres::CHIFFRES(x, 15);
     ASSERT_TRUE(c15.M >= 1 && c15.M <= 15) << hex(bits_de(x));
     Arrondi q{d.N / 100 + ((d.N / 10) % 10 >= 5), d.X};
     if (q.N == puissance10(15)) { q.N /= 10; ++q.X; }
@@ -634,23 +634,23 @@ TEST(NombresReferenceAllerRetour, FormeGeneraleRelue) {
   std::vector<double> v = doubles_aleatoires(777, 60000, 15000, 5500, 15000);
   long relus_produit = 0, relus_sous_normal = 0, quinze_differents = 0, ouverts = 0;
   for (double x : v) {
-    char t[UFichierTexte::MAX_FORME_GENERALE + 1], u[UFichierTexte::MAX_FORME_GENERALE + 1];
-    int n = UFichierTexte::FORME_GENERALE(x, '.', t);
-    ASSERT_TRUE(n > 0 && n <= UFichierTexte::MAX_FORME_GENERALE) << hex(bits_de(x));
+    char t[Nombres::MAX_FORME_GENERALE + 1], u[Nombres::MAX_FORME_GENERALE + 1];
+    int n = Nombres::FORME_GENERALE(x, '.', t);
+    ASSERT_TRUE(n > 0 && n <= Nombres::MAX_FORME_GENERALE) << hex(bits_de(x));
     std::string texte(t, static_cast<size_t>(n));
     ASSERT_EQ(texte[0] == '-', x < 0) << texte;
-    std::optional<double> a = UFichierTexte::ANALYSE_CHAMP(texte, '.', ',');
-    std::optional<double> b = UTableau::CONV_REEL(texte);
+    std::optional<double> a = Nombres::ANALYSE_CHAMP(texte, '.', ',');
+    std::optional<double> b = Nombres::CONV_REEL(texte);
     ASSERT_TRUE(a && b) << texte;
     ASSERT_EQ(bits_de(*a), bits_de(*b)) << texte;
 
     // The comma form is the same text with the other separator and reads the same.
-    int nv = UFichierTexte::FORME_GENERALE(x, ',', u);
+    int nv = Nombres::FORME_GENERALE(x, ',', u);
     std::string virgule(u, static_cast<size_t>(nv));
     std::string attendu = texte;
     std::replace(attendu.begin(), attendu.end(), '.', ',');
     ASSERT_EQ(virgule, attendu);
-    std::optional<double> c = UFichierTexte::ANALYSE_CHAMP(virgule, ',', '.');
+    std::optional<double> c = Nombres::ANALYSE_CHAMP(virgule, ',', '.');
     ASSERT_TRUE(c) << virgule;
     ASSERT_EQ(bits_de(*c), bits_de(*a)) << virgule;
 
@@ -681,7 +681,7 @@ TEST(NombresReferenceAllerRetour, FormeGeneraleRelue) {
     relus_sous_normal += cause == Cause::SousNormal;
 
     // Written again, the same text.
-    int n2 = UFichierTexte::FORME_GENERALE(*a, '.', u);
+    int n2 = Nombres::FORME_GENERALE(*a, '.', u);
     ASSERT_EQ(std::string(u, static_cast<size_t>(n2)), texte) << hex(bits_de(x));
   }
   std::cout << "[ general ] " << v.size() << " doubles: " << quinze_differents
@@ -698,9 +698,9 @@ TEST(NombresReferenceAllerRetour, FormeGeneraleTextesFixes) {
       {depuis_bits(0x7FF8000000000001ull), 0xFFF8000000000000ull},
   };
   for (const Cas& c : cas) {
-    char t[UFichierTexte::MAX_FORME_GENERALE];
-    int n = UFichierTexte::FORME_GENERALE(c.v, '.', t);
-    std::optional<double> a = UFichierTexte::ANALYSE_CHAMP(std::string_view(t, static_cast<size_t>(n)), '.', ',');
+    char t[Nombres::MAX_FORME_GENERALE];
+    int n = Nombres::FORME_GENERALE(c.v, '.', t);
+    std::optional<double> a = Nombres::ANALYSE_CHAMP(std::string_view(t, static_cast<size_t>(n)), '.', ',');
     ASSERT_TRUE(a) << std::string(t, static_cast<size_t>(n));
     EXPECT_EQ(hex(bits_de(*a)), hex(c.relu)) << std::string(t, static_cast<size_t>(n));
   }
@@ -711,11 +711,11 @@ TEST(NombresReferenceAllerRetour, FormeReelRelue) {
   std::vector<double> v = doubles_aleatoires(4242, 80000, 30000, 11000, 30000);
   long exacts = 0, hors = 0, hors_voisins = 0;
   for (double x : v) {
-    char t[UTableau::LONG_FORME_REEL];
-    int n = UTableau::FORME_REEL(x, t);
-    ASSERT_EQ(n, UTableau::LONG_FORME_REEL) << hex(bits_de(x));
+    char t[Nombres::LONG_FORME_REEL];
+    int n = Nombres::FORME_REEL(x, t);
+    ASSERT_EQ(n, Nombres::LONG_FORME_REEL) << hex(bits_de(x));
     std::string_view texte(t, static_cast<size_t>(n));
-    std::optional<double> a = UTableau::CONV_REEL(texte);
+    std::optional<double> a = Nombres::CONV_REEL(texte);
     ASSERT_TRUE(a) << texte;
     if (plage_exacte(x)) {
       ++exacts;
@@ -737,9 +737,9 @@ TEST(NombresReferenceAllerRetour, FormeReelRelue) {
   const double fixes[] = {0.0, -0.0, depuis_bits(INFINI), -depuis_bits(INFINI), depuis_bits(0x7FF8000000000000ull)};
   const uint64_t relus[] = {0, SIGNE, INFINI, INFINI | SIGNE, 0xFFF8000000000000ull};
   for (int i = 0; i < 5; ++i) {
-    char t[UTableau::LONG_FORME_REEL];
-    std::string_view texte(t, static_cast<size_t>(UTableau::FORME_REEL(fixes[i], t)));
-    std::optional<double> a = UTableau::CONV_REEL(texte);
+    char t[Nombres::LONG_FORME_REEL];
+    std::string_view texte(t, static_cast<size_t>(Nombres::FORME_REEL(fixes[i], t)));
+    std::optional<double> a = Nombres::CONV_REEL(texte);
     ASSERT_TRUE(a) << texte;
     EXPECT_EQ(hex(bits_de(*a)), hex(relus[i])) << texte;
   }
@@ -776,7 +776,7 @@ TEST(NombresReferenceConvReel, VingtiemeChiffreDecide) {
     };
     for (const Cas& c : cas) {
       std::string texte = m19 + c.suite + "e" + std::to_string(T - static_cast<int>(c.suite.size()));
-      std::optional<double> r = UTableau::CONV_REEL(texte);
+      std::optional<double> r = Nombres::CONV_REEL(texte);
       ASSERT_TRUE(r) << texte;
       EXPECT_EQ(hex(bits_de(*r)), hex(c.attendu)) << texte << " (half-way point above " << hex(bits_de(d)) << ")";
     }
@@ -803,7 +803,7 @@ TEST(NombresReferenceConvReel, SyntaxeContreGrammaire) {
     std::string t;
     for (int n = static_cast<int>(g() % 9); n > 0; --n) t += alphabet[g() % sizeof alphabet];
     if (t.find('\0') == std::string::npos) {
-      std::optional<double> r = UTableau::CONV_REEL(t);
+      std::optional<double> r = Nombres::CONV_REEL(t);
       ASSERT_EQ(r.has_value(), syntaxe_acceptee(t)) << "[" << t << "]";
       acceptes += r.has_value();
     }
@@ -818,8 +818,8 @@ TEST(NombresReferenceConvReel, SyntaxeContreGrammaire) {
       while (fin > debut && static_cast<unsigned char>(c[fin - 1]) <= 32) --fin;
       c = c.substr(debut, fin - debut);
       std::optional<double> attendu;
-      if (!rejete) attendu = UTableau::CONV_REEL(c);
-      std::optional<double> r = UFichierTexte::ANALYSE_CHAMP(t, ds, ts);
+      if (!rejete) attendu = Nombres::CONV_REEL(c);
+      std::optional<double> r = Nombres::ANALYSE_CHAMP(t, ds, ts);
       ASSERT_EQ(r.has_value(), attendu.has_value()) << "[" << t << "] with " << ds << ts;
       if (r) { ASSERT_EQ(hex(bits_de(*r)), hex(bits_de(*attendu))) << "[" << t << "] with " << ds << ts; }
       champs += r.has_value();
@@ -866,7 +866,7 @@ TEST(NombresReferenceDonnees, ConvReelSurParseNumberFxx) {
       std::string texte = ligne.substr(31);
       textes.insert(texte);
       if (texte.size() > 255) { ++trop_longs; continue; }
-      std::optional<double> r = UTableau::CONV_REEL(texte);
+      std::optional<double> r = Nombres::CONV_REEL(texte);
       ASSERT_EQ(r.has_value(), syntaxe_acceptee(texte)) << p.filename() << ": " << texte;
       if (!r) { ++rejetes; continue; }
 

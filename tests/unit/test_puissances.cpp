@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Unites/nombres/Puissances10.h"
+#include "nombres/Puissances10.h"
 
-using namespace UTableau;
+using namespace Nombres;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // General real form: the 15-digit text of a number in the twin-vector file.
 #pragma once
 
-namespace UFichierTexte {
+namespace Nombres {
 
 constexpr int MAX_FORME_GENERALE = 22;  // "-2.2250738585072E-308" and the like
 
@@ -10,4 +10,4 @@ constexpr int MAX_FORME_GENERALE = 22;  // "-2.2250738585072E-308" and the like
 // and the bytes past the length that it returns hold no meaning.
 int FORME_GENERALE(double V, char DS, char* SORTIE);
 
-}  // namespace UFichierTexte
+}  // namespace Nombres

@@ -2,17 +2,17 @@
 // with the power of ten for its exponent (the product of two powers that the
 // rules call for is made at compile time, PUISSANCES_T), then rounding to 53
 // bits. Integer arithmetic only, so no floating-point condition can be raised.
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/ConvReel.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "Unites/nombres/EcritureDecimale.h"
-#include "Unites/nombres/Puissances10.h"
+#include "nombres/EcritureDecimale.h"
+#include "nombres/Puissances10.h"
 
-namespace UTableau {
+namespace Nombres {
 namespace {
 
 constexpr uint64_t BITS_INF = 0x7FF0000000000000ull;
@@ -248,4 +248,4 @@ uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
   return HORS_NORMAUX(negatif, f, B);
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

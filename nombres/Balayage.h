@@ -9,7 +9,7 @@
 
 #include "platform/Config.h"
 
-namespace UTableau {
+namespace Nombres {
 
 // The first byte of [P, FINP) that stops the scan, else FINP. MASQUE marks the
 // stopping lanes of sixteen bytes; ARRET is the same test on one byte, for the
@@ -78,4 +78,4 @@ inline const uint8_t* CHERCHER_DANS(const uint8_t* P, const uint8_t* const FINP,
   return M != 0 ? Q + __builtin_ctz(M) : FINP;
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

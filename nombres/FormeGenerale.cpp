@@ -1,15 +1,15 @@
 // General real form: 15 digits, trailing zeros removed, positional notation
 // for exponents -5 to 14, scientific notation otherwise.
-#include "Unites/FormeGenerale.h"
+#include "nombres/FormeGenerale.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "Unites/nombres/Chiffres.h"
-#include "Unites/nombres/EcritureDecimale.h"
+#include "nombres/Chiffres.h"
+#include "nombres/EcritureDecimale.h"
 
-namespace UFichierTexte {
+namespace Nombres {
 
 int FORME_GENERALE(double V, char DS, char* SORTIE) {
   static_assert(std::endian::native == std::endian::little);
@@ -30,11 +30,11 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
     return 1;
   }
 
-  const UTableau::TDecimal d = UTableau::DECIMAL(V, 15);
+  const Nombres::TDecimal d = Nombres::DECIMAL(V, 15);
   // The 15 digits in two words, first digit lowest: A holds d1..d7 in its
   // bytes 0..6 (byte 7 is 0), B holds d8..d15. No trip through memory.
-  const uint64_t A = UTableau::HUIT_ASCII(uint32_t(d.D / 100000000u)) >> 8;
-  const uint64_t B = UTableau::HUIT_ASCII(uint32_t(d.D % 100000000u));
+  const uint64_t A = Nombres::HUIT_ASCII(uint32_t(d.D / 100000000u)) >> 8;
+  const uint64_t B = Nombres::HUIT_ASCII(uint32_t(d.D % 100000000u));
   // m: the digit count without trailing zeros, from the last byte that is not
   // '0' (d1 is not 0, so A has one when B has none). 1 <= m <= 15.
   const uint64_t nzA = (A ^ 0x3030303030303030ull) & 0x00FFFFFFFFFFFFFFull, nzB = B ^ 0x3030303030303030ull;
@@ -88,8 +88,8 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
     const int n = 1 + (x >= 10) + (x >= 100);
     // The three digits in a word, first digit lowest; the leading zeros are
     // shifted out.
-    uint32_t mot = uint32_t('0' + x / 100) | uint32_t(UTableau::PAIRES.C[2 * (x % 100)]) << 8 |
-                   uint32_t(UTableau::PAIRES.C[2 * (x % 100) + 1]) << 16;
+    uint32_t mot = uint32_t('0' + x / 100) | uint32_t(Nombres::PAIRES.C[2 * (x % 100)]) << 8 |
+                   uint32_t(Nombres::PAIRES.C[2 * (x % 100) + 1]) << 16;
     mot >>= 8 * (3 - n);
     std::memcpy(e, &mot, 2);  // e <= SORTIE + 19: three bytes at most
     e[2] = char(mot >> 16);
@@ -98,4 +98,4 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
   return int(fin - SORTIE);
 }
 
-}  // namespace UFichierTexte
+}  // namespace Nombres

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace UTableau {
+namespace Nombres {
 
 struct TPaires {
   char C[200];  // "00" "01" ... "99"
@@ -68,4 +68,4 @@ inline int NB_CHIFFRES(uint64_t v) {
   return t + 1 - (v < P10[t]);
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

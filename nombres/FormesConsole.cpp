@@ -1,13 +1,13 @@
 // Console integer form and console real form (24 bytes, built in place).
-#include "Unites/FormesConsole.h"
+#include "nombres/FormesConsole.h"
 
 #include <bit>
 #include <cstring>
 
-#include "Unites/nombres/Chiffres.h"
-#include "Unites/nombres/EcritureDecimale.h"
+#include "nombres/Chiffres.h"
+#include "nombres/EcritureDecimale.h"
 
-namespace UTableau {
+namespace Nombres {
 
 int FORME_ENTIER(int64_t V, char* SORTIE) {
   const bool negatif = V < 0;
@@ -67,4 +67,4 @@ int FORME_REEL(double V, char* SORTIE) {
   return LONG_FORME_REEL;
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

@@ -1,11 +1,11 @@
 // The 67 powers of ten, computed at compile time from their rule with exact
 // integer arithmetic: no hand-copied constants.
-#include "Unites/nombres/Puissances10.h"
+#include "nombres/Puissances10.h"
 
 #include <array>
 #include <bit>
 
-namespace UTableau {
+namespace Nombres {
 namespace {
 
 // An unsigned integer of up to 52 * 32 = 1664 bits, little-endian limbs.
@@ -125,4 +125,4 @@ TEchelle PUISSANCE_GRILLE(int k) { return PUISSANCES_GRILLE[(k - GRILLE_MIN) / G
 // 0 <= n <= 17.
 TEchelle PUISSANCE_NEGATIVE(int n) { return PUISSANCES_NEGATIVES[n]; }
 
-}  // namespace UTableau
+}  // namespace Nombres

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace UTableau {
+namespace Nombres {
 
 // The same conversion as the bits of the double, or BITS_REJET for a
 // rejection (a NaN pattern that no text converts to). CONV_REEL is this
@@ -22,4 +22,4 @@ inline std::optional<double> CONV_REEL(std::string_view TEXTE) {
   return std::bit_cast<double>(b);
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

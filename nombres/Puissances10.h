@@ -4,9 +4,9 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include "Unites/nombres/Echelle.h"
+#include "nombres/Echelle.h"
 
-namespace UTableau {
+namespace Nombres {
 
 constexpr int GRILLE_MIN = -450;   // first grid exponent
 constexpr int GRILLE_PAS = 18;     // grid step
@@ -43,4 +43,4 @@ constexpr int T_MIN = GRILLE_MIN - (NEGATIVES_NB - 1);  // -467
 constexpr int T_MAX = GRILLE_MAX;                       // 432
 extern const std::array<TEchelle, T_MAX - T_MIN + 1> PUISSANCES_T;  // index T - T_MIN
 
-}  // namespace UTableau
+}  // namespace Nombres

@@ -1,7 +1,7 @@
 // Integer text conversion: sign, radix prefix, digits, range check.
-#include "Unites/nombres/ConvEntier.h"
+#include "nombres/ConvEntier.h"
 
-namespace UTableau {
+namespace Nombres {
 
 std::optional<int64_t> CONV_ENTIER(std::string_view TEXTE) {
   const char* p = TEXTE.data();
@@ -53,4 +53,4 @@ std::optional<int64_t> CONV_ENTIER(std::string_view TEXTE) {
   return int64_t(negatif ? 0 - v : v);  // two's complement, modulo 2^64
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

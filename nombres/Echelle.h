@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace UTableau {
+namespace Nombres {
 
 struct TEchelle {
   uint64_t F;  // significand; bit 63 set once normalized
@@ -30,4 +30,4 @@ constexpr TEchelle PRODUIT_NORMALISE(TEchelle A, TEchelle B) {
   return R;
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

@@ -1,13 +1,13 @@
 // Decimal digit generation: the digits as text, and the table that the
 // scaling of Decimal.h looks its power of ten up in.
-#include "Unites/nombres/Chiffres.h"
+#include "nombres/Chiffres.h"
 
 #include <bit>
 
-#include "Unites/nombres/EcritureDecimale.h"
-#include "Unites/nombres/Puissances10.h"
+#include "nombres/EcritureDecimale.h"
+#include "nombres/Puissances10.h"
 
-namespace UTableau {
+namespace Nombres {
 
 namespace {
 
@@ -58,4 +58,4 @@ TChiffres CHIFFRES(double V, int P) {
   return c;
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // DECIMAL, the same result as one integer, and MISE_A_ECHELLE, its step 2.
-#include "Unites/nombres/Decimal.h"
+#include "nombres/Decimal.h"
 
-namespace UTableau {
+namespace Nombres {
 
 struct TChiffres {
   char D[20];  // ASCII digits '0'..'9', D[0] != '0'; not terminated
@@ -17,4 +17,4 @@ struct TChiffres {
 
 TChiffres CHIFFRES(double V, int P);
 
-}  // namespace UTableau
+}  // namespace Nombres

@@ -6,10 +6,10 @@
 #include <bit>
 #include <cstdint>
 
-#include "Unites/nombres/EcritureDecimale.h"
-#include "Unites/nombres/Puissances10.h"
+#include "nombres/EcritureDecimale.h"
+#include "nombres/Puissances10.h"
 
-namespace UTableau {
+namespace Nombres {
 
 // 10^(P-1) <= D < 10^P holds the P digits, trailing zeros included, and
 // |x| ~ D * 10^(X - P + 1).
@@ -117,4 +117,4 @@ inline TDecimal DECIMAL(double V, int P) {
   return TDecimal{D, nI - K - 1};
 }
 
-}  // namespace UTableau
+}  // namespace Nombres

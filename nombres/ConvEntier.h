@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-namespace UTableau {
+namespace Nombres {
 
 std::optional<int64_t> CONV_ENTIER(std::string_view TEXTE);
 
-}  // namespace UTableau
+}  // namespace Nombres

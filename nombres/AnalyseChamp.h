@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-namespace UFichierTexte {
+namespace Nombres {
 
 std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS);
 
 // The rejection message: "\"" + field + "\" is an invalid float".
 std::string MESSAGE_CHAMP(std::string_view CHAMP);
 
-}  // namespace UFichierTexte
+}  // namespace Nombres

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-namespace UTableau {
+namespace Nombres {
 
 constexpr int LONG_FORME_REEL = 24;    // console real form: always 24 bytes
 constexpr int MAX_FORME_ENTIER = 20;   // "-9223372036854775808"
@@ -13,4 +13,4 @@ int FORME_ENTIER(int64_t V, char* SORTIE);
 // Console real form: 24 bytes, " 1.5000000000000000E+000" and the fixed texts.
 int FORME_REEL(double V, char* SORTIE);
 
-}  // namespace UTableau
+}  // namespace Nombres

@@ -1,13 +1,13 @@
 // Number parser of the twin-vector file: separators first, then the real
 // text conversion on the trimmed field.
-#include "Unites/AnalyseChamp.h"
+#include "nombres/AnalyseChamp.h"
 
 #include <cstring>
 
-#include "Unites/nombres/Balayage.h"
-#include "Unites/nombres/ConvReel.h"
+#include "nombres/Balayage.h"
+#include "nombres/ConvReel.h"
 
-namespace UFichierTexte {
+namespace Nombres {
 
 std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
   // Steps 1 to 3 in one scan for the first byte 0, TS (when it differs from
@@ -19,7 +19,7 @@ std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
   const uint8_t point = DS != '.' ? uint8_t('.') : zero;
   const uint8_t* const debut = reinterpret_cast<const uint8_t*>(CHAMP.data());
   const uint8_t* const fin = debut + CHAMP.size();  // an empty view may have no storage: nothing is read then
-  const uint8_t* const arret = UTableau::CHERCHER_DANS(
+  const uint8_t* const arret = Nombres::CHERCHER_DANS(
       debut, fin,
       [ts, point](__m128i X) {
         const __m128i Z = _mm_cmpeq_epi8(X, _mm_setzero_si128());
@@ -40,11 +40,11 @@ std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
   // Step 6.
   if (b - a > 255) return std::nullopt;
   // Step 7.
-  if (pos == std::string_view::npos) return UTableau::CONV_REEL(CHAMP.substr(a, b - a));
+  if (pos == std::string_view::npos) return Nombres::CONV_REEL(CHAMP.substr(a, b - a));
   char tampon[255];
   std::memcpy(tampon, CHAMP.data() + a, b - a);
   tampon[pos - a] = '.';
-  return UTableau::CONV_REEL(std::string_view(tampon, b - a));
+  return Nombres::CONV_REEL(std::string_view(tampon, b - a));
 }
 
 std::string MESSAGE_CHAMP(std::string_view CHAMP) {
@@ -57,4 +57,4 @@ std::string MESSAGE_CHAMP(std::string_view CHAMP) {
   return m;
 }
 
-}  // namespace UFichierTexte
+}  // namespace Nombres
