@@ -106,6 +106,66 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
   return p;
 }
 
+// The eight bytes of the text from p on, those at fin and after read as 0,
+// which is not a digit. Only for a text of eight bytes or more: near its
+// end the load ends at fin, shifted, and never reads beyond it.
+[[gnu::always_inline]] inline uint64_t MOT(const char* p, const char* fin) {
+  uint64_t w;
+  const ptrdiff_t reste = fin - p;
+  if (reste >= 8) {
+    std::memcpy(&w, p, 8);
+    return w;
+  }
+  std::memcpy(&w, fin - 8, 8);  // fin - 8 >= debut
+  return (w >> (8 * (8 - reste) - 1)) >> 1;  // reste = 0: a shift of 64 in two steps, giving 0
+}
+
+// The value of the k digits (1..8) at the head of w, whatever follows them:
+// moved to the top of the word, with zeros below; a borrow from a byte after
+// them runs upwards and is shifted out.
+inline uint64_t TETE_CHIFFRES(uint64_t w, int k) { return VALEUR_HUIT((w - ZEROS) << (64 - 8 * k)); }
+
+// Digits at the head of w, 0..8.
+inline int EN_TETE(uint64_t w) {
+  const uint64_t nc = NON_CHIFFRES(w);
+  return nc ? std::countr_zero(nc) / 8 : 8;
+}
+
+// Step 4 for the usual text, at most 19 digits in all once the leading zeros
+// of the integer part are skipped: M is then all of them, there is no
+// rounding digit, and D is minus the count of fraction digits, whatever the
+// zeros after the point. Each run of digits is valued eight at a time; the
+// point is looked at once. Gives false, and changes nothing, for an integer
+// part of eight digits or more or more than 19 digits in all: the general
+// path then reads the text.
+struct TCourt {
+  const char* p;
+  uint64_t M;
+  int fraction;
+};
+[[gnu::always_inline]] inline bool LIRE_COURT(const char* p, const char* fin, TCourt& R) {
+  uint64_t w = MOT(p, fin);
+  const int entiers = EN_TETE(w);
+  if (entiers == 8) return false;
+  uint64_t M = entiers ? TETE_CHIFFRES(w, entiers) : 0;
+  p += entiers;
+  int fraction = 0;
+  if (p < fin && *p == '.') {
+    ++p;
+    for (;;) {
+      w = MOT(p, fin);
+      const int k = EN_TETE(w);
+      if (entiers + fraction + k > 19) return false;
+      if (k) M = M * P10[k] + TETE_CHIFFRES(w, k);
+      fraction += k;
+      p += k;
+      if (k < 8) break;
+    }
+  }
+  R = TCourt{p, M, fraction};
+  return true;
+}
+
 // Steps 6 and 7 when the product of step 9 is not needed: a zero or an
 // infinity with the sign given.
 [[gnu::noinline]] uint64_t HORS_ECHELLE(bool negatif, uint64_t M, int64_t Z, int64_t T) {
@@ -160,27 +220,34 @@ uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
   int64_t D = 0;
 
   while (p < fin && *p == '0') ++p;
-  if (fin - p >= 2 && CHIFFRE(p[0]) <= 9 && CHIFFRE(p[1]) > 9) {
-    // A single integer digit, as in most texts with an exponent.
-    S.M = CHIFFRE(p[0]);
-    S.ns = 1;
-    ++p;
-  } else {  // integer part: every digit beyond the 19th raises D
-    const char* debut = p;
-    p = LIRE_CHIFFRES(p, fin, S);
-    D += (p - debut) - std::min(S.ns, 19);
-  }
-  if (p < fin && *p == '.') {  // fraction: every digit taken into M lowers D
-    ++p;
-    if (S.ns == 0)
-      for (const char* debut = p;; ++p)
-        if (p == fin || *p != '0') {
-          D -= p - debut;
-          break;
-        }
-    const int avant = std::min(S.ns, 19);
-    p = LIRE_CHIFFRES(p, fin, S);
-    D -= std::min(S.ns, 19) - avant;
+  TCourt court;
+  if (TEXTE.size() >= 8 && LIRE_COURT(p, fin, court)) {
+    S.M = court.M;
+    D = -court.fraction;
+    p = court.p;
+  } else {
+    if (fin - p >= 2 && CHIFFRE(p[0]) <= 9 && CHIFFRE(p[1]) > 9) {
+      // A single integer digit, as in most texts with an exponent.
+      S.M = CHIFFRE(p[0]);
+      S.ns = 1;
+      ++p;
+    } else {  // integer part: every digit beyond the 19th raises D
+      const char* debut = p;
+      p = LIRE_CHIFFRES(p, fin, S);
+      D += (p - debut) - std::min(S.ns, 19);
+    }
+    if (p < fin && *p == '.') {  // fraction: every digit taken into M lowers D
+      ++p;
+      if (S.ns == 0)
+        for (const char* debut = p;; ++p)
+          if (p == fin || *p != '0') {
+            D -= p - debut;
+            break;
+          }
+      const int avant = std::min(S.ns, 19);
+      p = LIRE_CHIFFRES(p, fin, S);
+      D -= std::min(S.ns, 19) - avant;
+    }
   }
   uint64_t M = S.M;
 
