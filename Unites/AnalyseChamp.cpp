@@ -2,6 +2,8 @@
 // text conversion on the trimmed field.
 #include "Unites/AnalyseChamp.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "Unites/Balayage.h"
@@ -9,7 +11,32 @@
 
 namespace UFichierTexte {
 
+namespace {
+
+// Whether the real text conversion accepts byte C somewhere: the digits, ".",
+// the signs, "E", the letters of Inf and Nan in either case, and the blank
+// that it skips in front.
+bool ADMIS_PAR_CONVERSION(char C) {
+  const unsigned c = (unsigned char)C;
+  const unsigned m = c | 0x20u;  // folds exactly the ASCII capitals onto the small letters
+  return c - '0' < 10u || c == '.' || c == '+' || c == '-' || c == ' ' || m == 'e' || m == 'i' || m == 'n' ||
+         m == 'f' || m == 'a';
+}
+
+}  // namespace
+
 std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
+  // The usual field: "." as decimal separator and a thousands separator that
+  // the conversion never accepts (or that is "." too, and then not looked
+  // for). A byte 0, the thousands separator, and any byte up to 32 but a
+  // leading blank make the conversion refuse the text; leading blanks it
+  // skips as the trimming below would. So a text it accepts is one that the steps below
+  // would hand it unchanged, but for those blanks. A refusal goes the whole
+  // way, where a byte 0 may still end the field before the refused part.
+  if (DS == '.' && CHAMP.size() <= 255 && (TS == '.' || !ADMIS_PAR_CONVERSION(TS))) {
+    const uint64_t b = UTableau::CONV_REEL_BITS(CHAMP);
+    if (b != UTableau::BITS_REJET) return std::bit_cast<double>(b);
+  }
   // Steps 1 to 3 in one scan for the first byte 0, TS (when it differs from
   // DS) or "." (when DS is another byte). A byte 0 ends the text, and the
   // text before it holds neither of the others; either of those first is in

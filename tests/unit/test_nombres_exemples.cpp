@@ -697,6 +697,23 @@ TEST(AnalyseChamp, VirguleEtBlanc) {
       ',', ' ');
 }
 
+// A blank as thousands separator beside ".": blanks anywhere refuse the
+// field, the leading ones too, which the conversion alone would skip; other
+// bytes up to 32 are trimmed.
+TEST(AnalyseChamp, PointEtBlanc) {
+  verifie_champs(
+      {
+          {"1.5", B(1.5)},
+          {" 1.5", REJET},
+          {"1.5 ", REJET},
+          {"1 000.5", REJET},
+          {"\t1.5\r", B(1.5)},
+          {"-2.5E-3", B(-0.0025)},
+          {"1,5", REJET},
+      },
+      '.', ' ');
+}
+
 // A decimal separator and a thousands separator that are the same byte: the
 // thousands test does not apply.
 TEST(AnalyseChamp, SeparateursEgaux) {
@@ -751,7 +768,7 @@ std::optional<double> CHAMP_MODELE(std::string_view c, char ds, char ts) {
 // each separator pair: the same outcome as the steps taken one by one.
 TEST(AnalyseChamp, UnParcoursPourTroisEtapes) {
   const std::string alphabet = std::string("0123456789.,;e- \t", 17) + std::string(1, '\0');
-  const std::pair<char, char> paires[] = {{'.', ','}, {',', '.'}, {',', ' '}, {',', ','}, {'.', '.'}};
+  const std::pair<char, char> paires[] = {{'.', ','}, {',', '.'}, {',', ' '}, {'.', ' '}, {',', ','}, {'.', '.'}};
   std::mt19937 g(2026);
   for (int k = 0; k < 40000; ++k) {
     const size_t n = g() % 49;
