@@ -23,20 +23,8 @@ bool ADMIS_PAR_CONVERSION(char C) {
          m == 'f' || m == 'a';
 }
 
-}  // namespace
-
-std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
-  // The usual field: "." as decimal separator and a thousands separator that
-  // the conversion never accepts (or that is "." too, and then not looked
-  // for). A byte 0, the thousands separator, and any byte up to 32 but a
-  // leading blank make the conversion refuse the text; leading blanks it
-  // skips as the trimming below would. So a text it accepts is one that the steps below
-  // would hand it unchanged, but for those blanks. A refusal goes the whole
-  // way, where a byte 0 may still end the field before the refused part.
-  if (DS == '.' && CHAMP.size() <= 255 && (TS == '.' || !ADMIS_PAR_CONVERSION(TS))) {
-    const uint64_t b = UTableau::CONV_REEL_BITS(CHAMP);
-    if (b != UTableau::BITS_REJET) return std::bit_cast<double>(b);
-  }
+// Every step, for the fields that the shortcut of ANALYSE_CHAMP leaves.
+[[gnu::noinline]] std::optional<double> ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
   // Steps 1 to 3 in one scan for the first byte 0, TS (when it differs from
   // DS) or "." (when DS is another byte). A byte 0 ends the text, and the
   // text before it holds neither of the others; either of those first is in
@@ -72,6 +60,23 @@ std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
   std::memcpy(tampon, CHAMP.data() + a, b - a);
   tampon[pos - a] = '.';
   return UTableau::CONV_REEL(std::string_view(tampon, b - a));
+}
+
+}  // namespace
+
+std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
+  // The usual field: "." as decimal separator and a thousands separator that
+  // the conversion never accepts (or that is "." too, and then not looked
+  // for). A byte 0, the thousands separator, and any byte up to 32 but a
+  // leading blank make the conversion refuse the text; leading blanks it
+  // skips as the trimming would. So a text it accepts is one that the full
+  // steps would hand it unchanged, but for those blanks. A refusal goes the
+  // whole way, where a byte 0 may still end the field before the refused part.
+  if (DS == '.' && CHAMP.size() <= 255 && (TS == ',' || TS == '.' || !ADMIS_PAR_CONVERSION(TS))) {
+    const uint64_t b = UTableau::CONV_REEL_BITS(CHAMP);
+    if (b != UTableau::BITS_REJET) return std::bit_cast<double>(b);
+  }
+  return ANALYSE_COMPLETE(CHAMP, DS, TS);
 }
 
 std::string MESSAGE_CHAMP(std::string_view CHAMP) {

@@ -33,8 +33,9 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
   const UTableau::TDecimal d = UTableau::DECIMAL(V, 15);
   // The 15 digits in two words, first digit lowest: A holds d1..d7 in its
   // bytes 0..6 (byte 7 is 0), B holds d8..d15. No trip through memory.
-  const uint64_t A = UTableau::HUIT_ASCII(uint32_t(d.D / 100000000u)) >> 8;
-  const uint64_t B = UTableau::HUIT_ASCII(uint32_t(d.D % 100000000u));
+  const __m128i chiffres = UTableau::SEIZE_ASCII(d.D);  // a "0", then d1..d15
+  const uint64_t A = uint64_t(_mm_cvtsi128_si64(chiffres)) >> 8;
+  const uint64_t B = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(chiffres, chiffres)));
   // m: the digit count without trailing zeros, from the last byte that is not
   // '0' (d1 is not 0, so A has one when B has none). 1 <= m <= 15.
   const uint64_t nzA = (A ^ 0x3030303030303030ull) & 0x00FFFFFFFFFFFFFFull, nzB = B ^ 0x3030303030303030ull;

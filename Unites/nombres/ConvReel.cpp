@@ -190,10 +190,32 @@ struct TCourt {
   return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
 }
 
-}  // namespace
+// Steps 8 to 12 for M != 0 and T in [T_MIN, T_MAX].
+[[gnu::always_inline]] inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
+  // Step 8.
+  const int z = std::countl_zero(M);
+  TEchelle x{M << z, -z};
 
-uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
-  static_assert(std::endian::native == std::endian::little);
+  // Step 9.
+  if (T != 0) x = PRODUIT_NORMALISE(x, PUISSANCES_T[T - T_MIN]);
+
+  // Step 10: to 53 bits, half to even on the 11 bits dropped: up when bit 10
+  // is set and so is a bit below it or bit 11 (f & 0xBFF).
+  uint64_t f = x.F;
+  int e = x.E;
+  f = (f >> 11) + ((f >> 10) & uint64_t((f & 0xBFF) != 0));
+  const int retenue = int(f >> 53);  // f reached 2^53: halve it
+  f >>= retenue;
+  e += retenue;
+  const int B = e + 1086;
+
+  // Steps 11 and 12.
+  if (unsigned(B - 1) < 2046u) return SIGNE(negatif, (uint64_t(B) << 52) | (f & ((1ull << 52) - 1)));
+  return HORS_NORMAUX(negatif, f, B);
+}
+
+// Every text: the steps in their order.
+[[gnu::noinline]] uint64_t CONV_GENERALE(std::string_view TEXTE) {
   const char* p = TEXTE.data();
   const char* const fin = p + TEXTE.size();
 
@@ -293,26 +315,105 @@ uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
   const int64_t T = D + Z;
   if (M == 0 || Z <= -100000 || Z >= 100000 || T < T_MIN || T > T_MAX) return HORS_ECHELLE(negatif, M, Z, T);
 
-  // Step 8.
-  const int z = std::countl_zero(M);
-  TEchelle x{M << z, -z};
+  return VALEUR(negatif, M, T);
+}
 
-  // Step 9.
-  if (T != 0) x = PRODUIT_NORMALISE(x, PUISSANCES_T[T - T_MIN]);
 
-  // Step 10: to 53 bits, half to even on the 11 bits dropped: up when bit 10
-  // is set and so is a bit below it or bit 11 (f & 0xBFF).
-  uint64_t f = x.F;
-  int e = x.E;
-  f = (f >> 11) + ((f >> 10) & uint64_t((f & 0xBFF) != 0));
-  const int retenue = int(f >> 53);  // f reached 2^53: halve it
-  f >>= retenue;
-  e += retenue;
-  const int B = e + 1086;
+// The usual text, 8 to 32 bytes: an optional sign, digits, optionally "."
+// and digits, at most 19 digits in all (the leading zeros counted), then
+// optionally "E" or "e", an optional sign and 1 to 5 digits. M is then all
+// the digits, with no rounding digit, and T the exponent less the count of
+// fraction digits: the same M and T as the steps give, whatever the zeros.
+// Any other text gives AUTRE_VOIE, and the steps read it.
+constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text converts to
 
-  // Steps 11 and 12.
-  if (unsigned(B - 1) < 2046u) return SIGNE(negatif, (uint64_t(B) << 52) | (f & ((1ull << 52) - 1)));
-  return HORS_NORMAUX(negatif, f, B);
+// For the bytes [0, n) of the text (8 <= n <= 32), a set bit per byte that is
+// not a digit, and every bit from n up set. The text is read by two loads
+// from its ends, overlapping: nothing outside it.
+[[gnu::always_inline]] inline uint64_t NON_CHIFFRES_TEXTE(const char* d, size_t n) {
+  // x + 0x50 takes '0'..'9' to -128..-119 as signed bytes, and every other
+  // byte above -119.
+  const auto masque = [](__m128i x) {
+    return unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(x, _mm_set1_epi8(0x50)), _mm_set1_epi8(-119))));
+  };
+  uint64_t bas, haut;
+  if (n >= 16) {
+    bas = masque(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
+    haut = uint64_t(masque(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 16)))) << (n - 16);
+  } else {
+    // Eight bytes in the low lanes; the zero lanes above them are marked and
+    // are masked off, or land from bit n up.
+    bas = masque(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d))) & 0xFFu;
+    haut = uint64_t(masque(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + n - 8)))) << (n - 8);
+  }
+  return bas | haut | (~0ull << n);
+}
+
+// The value of the L digits (1 <= L <= 19) from q on, q + L <= fin, in a text
+// of eight bytes or more: the first L mod 8 of them (or 8), then whole words.
+[[gnu::always_inline]] inline uint64_t VALEUR_CHIFFRES(const char* q, int L, const char* fin) {
+  const int tete = L - 8 * ((L - 1) / 8);  // 1..8
+  uint64_t v = TETE_CHIFFRES(MOT(q, fin), tete);
+  q += tete;
+  for (int reste = L - tete; reste > 0; reste -= 8, q += 8) {
+    uint64_t w;
+    std::memcpy(&w, q, 8);  // eight digits, inside the text
+    v = v * 100000000u + VALEUR_HUIT(w - ZEROS);
+  }
+  return v;
+}
+
+[[gnu::always_inline]] inline uint64_t CONV_RAPIDE(std::string_view TEXTE) {
+  const size_t n = TEXTE.size();
+  if (n < 8 || n > 32) return AUTRE_VOIE;
+  const char* const d = TEXTE.data();
+  const char* const fin = d + n;
+  const uint64_t nc = NON_CHIFFRES_TEXTE(d, n);
+  const bool negatif = d[0] == '-';
+  const int signe = negatif || d[0] == '+';
+  const char* const p = d + signe;
+  const int longueur = int(n) - signe;
+  const uint64_t m = nc >> signe;  // bit i: p[i] is not a digit, or i >= longueur
+
+  // Integer digits, then the fraction after a point.
+  const int entiers = std::countr_zero(m);  // m has bits from longueur up
+  int fraction = 0, apres = entiers;       // apres: the byte after the digits
+  if (entiers < longueur && p[entiers] == '.') {
+    fraction = std::countr_zero(m >> (entiers + 1));
+    apres = entiers + 1 + fraction;
+  }
+  if (entiers + fraction > 19 || entiers + fraction == 0) return AUTRE_VOIE;
+
+  // The exponent: its digits fill the text's last eight bytes or fewer.
+  int64_t Z = 0;
+  if (apres < longueur) {
+    if (!LETTRE(p[apres], 'e')) return AUTRE_VOIE;
+    const int s = apres + 1;  // a sign, or the first digit
+    const bool eneg = s < longueur && p[s] == '-';
+    const int debut = s + (eneg || (s < longueur && p[s] == '+'));
+    const int chiffres = longueur - debut;
+    if (chiffres < 1 || chiffres > 5 || ((m >> debut) & ((1ull << chiffres) - 1)) != 0) return AUTRE_VOIE;
+    uint64_t w;
+    std::memcpy(&w, fin - 8, 8);
+    const uint64_t garde = ~0ull << (8 * (8 - chiffres));
+    const int64_t v = int64_t(VALEUR_HUIT((w & garde) - (ZEROS & garde)));
+    Z = (v ^ -int64_t(eneg)) + int64_t(eneg);
+  }
+
+  uint64_t M = 0;
+  if (entiers) M = VALEUR_CHIFFRES(p, entiers, fin);
+  if (fraction) M = M * P10[fraction] + VALEUR_CHIFFRES(p + entiers + 1, fraction, fin);
+  const int64_t T = Z - fraction;
+  if (M == 0 || T < T_MIN || T > T_MAX) return AUTRE_VOIE;
+  return VALEUR(negatif, M, T);
+}
+
+}  // namespace
+
+uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
+  static_assert(std::endian::native == std::endian::little);
+  const uint64_t r = CONV_RAPIDE(TEXTE);
+  return r != AUTRE_VOIE ? r : CONV_GENERALE(TEXTE);
 }
 
 }  // namespace UTableau

@@ -178,6 +178,27 @@ TEST(NombresChiffres, HuitChiffresEnMot) {
   }
 }
 
+// Sixteen digits in a register: every value of eight digits in each half,
+// the other half running through the values in another order, against two
+// decimal counters.
+TEST(NombresChiffres, SeizeChiffresEnRegistre) {
+  char haut[8], bas[8];
+  std::memset(haut, '0', 8);
+  std::memset(bas, '0', 8);
+  uint32_t b = 0;
+  for (uint32_t h = 0; h < 100000000u; ++h) {
+    char attendu[16], obtenu[16];
+    std::memcpy(attendu, haut, 8);
+    std::memcpy(attendu + 8, bas, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(obtenu), SEIZE_ASCII(uint64_t(h) * 100000000u + b));
+    if (std::memcmp(obtenu, attendu, 16) != 0) FAIL() << h << " " << b;
+    for (int i = 7; i >= 0 && ++haut[i] > '9'; --i) haut[i] = '0';
+    // b runs down from 99999999 once h has passed 0: each half meets every value.
+    b = b == 0 ? 99999999u : b - 1;
+    for (int i = 7; i >= 0 && --bas[i] < '0'; --i) bas[i] = '9';
+  }
+}
+
 TEST(NombresChiffres, NombreDeChiffres) {
   EXPECT_EQ(NB_CHIFFRES(1), 1);
   EXPECT_EQ(NB_CHIFFRES(~0ull), 20);
