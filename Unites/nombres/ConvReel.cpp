@@ -369,8 +369,10 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   const char* const d = TEXTE.data();
   const char* const fin = d + n;
   const uint64_t nc = NON_CHIFFRES_TEXTE(d, n);
+  // Signs of either kind are equally likely: no branch on them, here or in
+  // the exponent.
   const bool negatif = d[0] == '-';
-  const int signe = negatif || d[0] == '+';
+  const int signe = negatif | (d[0] == '+');
   const char* const p = d + signe;
   const int longueur = int(n) - signe;
   const uint64_t m = nc >> signe;  // bit i: p[i] is not a digit, or i >= longueur
@@ -389,8 +391,9 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   if (apres < longueur) {
     if (!LETTRE(p[apres], 'e')) return AUTRE_VOIE;
     const int s = apres + 1;  // a sign, or the first digit
-    const bool eneg = s < longueur && p[s] == '-';
-    const int debut = s + (eneg || (s < longueur && p[s] == '+'));
+    if (s == longueur) return AUTRE_VOIE;
+    const bool eneg = p[s] == '-';
+    const int debut = s + (eneg | (p[s] == '+'));
     const int chiffres = longueur - debut;
     if (chiffres < 1 || chiffres > 5 || ((m >> debut) & ((1ull << chiffres) - 1)) != 0) return AUTRE_VOIE;
     uint64_t w;
