@@ -36,7 +36,7 @@ constexpr int E_MIN = -1074 - 63, E_MAX = 2046 - 1086;
 // double multiplication (Chiffres.cpp).
 extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
 
-inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
+[[gnu::always_inline]] inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
   if (e >= -61 && e <= 0) return TMiseAEchelle{f, e, 0};
   const int j = INDEX_GRILLE[e - E_MIN];
   const TEchelle r = PRODUIT_ECHELLE(TEchelle{f, e}, PUISSANCES_GRILLE[j]);
@@ -45,7 +45,9 @@ inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
   return TMiseAEchelle{r.F, r.E, GRILLE_MIN + GRILLE_PAS * j};
 }
 
-inline TDecimal DECIMAL(double V, int P) {
+// Inlined into each form, where P is a constant: the rounding to 15 digits
+// then costs nothing in the console form.
+[[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   const uint64_t m = bits & ((1ull << 52) - 1);
   const int q = int(bits >> 52) & 0x7FF;
