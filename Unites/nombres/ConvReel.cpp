@@ -380,7 +380,8 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   // Integer digits, then the fraction after a point.
   const int entiers = std::countr_zero(m);  // m has bits from longueur up
   int fraction = 0, apres = entiers;       // apres: the byte after the digits
-  if (entiers < longueur && p[entiers] == '.') {
+  const bool point = entiers < longueur && p[entiers] == '.';
+  if (point) {
     fraction = std::countr_zero(m >> (entiers + 1));
     apres = entiers + 1 + fraction;
   }
@@ -404,8 +405,32 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   }
 
   uint64_t M = 0;
-  if (entiers) M = VALEUR_CHIFFRES(p, entiers, fin);
-  if (fraction) M = M * P10[fraction] + VALEUR_CHIFFRES(p + entiers + 1, fraction, fin);
+  const int tous = entiers + fraction;  // 1..19
+  if (entiers >= 1 && entiers <= 7) {
+    // The 24 bytes from p on are loaded at addresses known from the start,
+    // not from the lengths; the point, when there is one, is then taken out
+    // of the words by shifts, so that the digits follow each other: m0, m1
+    // and m2 hold the digit string's bytes 0..7, 8..15 and 16..22.
+    const uint64_t w0 = MOT(p, fin), w1 = p + 8 < fin ? MOT(p + 8, fin) : 0,
+                   w2 = p + 16 < fin ? MOT(p + 16, fin) : 0;
+    uint64_t m0 = w0, m1 = w1, m2 = w2;
+    if (point) {
+      const uint64_t bas = (1ull << (8 * entiers)) - 1;
+      m0 = (w0 & bas) | (((w0 >> 8) | (w1 << 56)) & ~bas);
+      m1 = (w1 >> 8) | (w2 << 56);
+      m2 = w2 >> 8;
+    }
+    if (tous <= 8)
+      M = TETE_CHIFFRES(m0, tous);
+    else if (tous <= 16)
+      M = VALEUR_HUIT(m0 - ZEROS) * P10[tous - 8] + TETE_CHIFFRES(m1, tous - 8);
+    else
+      M = (VALEUR_HUIT(m0 - ZEROS) * 100000000u + VALEUR_HUIT(m1 - ZEROS)) * P10[tous - 16] +
+          TETE_CHIFFRES(m2, tous - 16);
+  } else {
+    if (entiers) M = VALEUR_CHIFFRES(p, entiers, fin);
+    if (fraction) M = M * P10[fraction] + VALEUR_CHIFFRES(p + entiers + 1, fraction, fin);
+  }
   const int64_t T = Z - fraction;
   if (M == 0 || T < T_MIN || T > T_MAX) return AUTRE_VOIE;
   return VALEUR(negatif, M, T);
