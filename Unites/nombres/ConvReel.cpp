@@ -387,19 +387,21 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   }
   if (entiers + fraction > 19 || entiers + fraction == 0) return AUTRE_VOIE;
 
-  // The exponent: its digits fill the text's last eight bytes or fewer.
+  // The exponent: its digits are the text's trailing digits, at most five,
+  // and its sign the byte before them. Both are taken from the mask and the
+  // text's last word, not from the lengths above, so that the value does not
+  // wait for them; the tests after the "E" only check the layout.
   int64_t Z = 0;
   if (apres < longueur) {
-    if (!LETTRE(p[apres], 'e')) return AUTRE_VOIE;
+    const int derniers = std::countl_zero(nc << (64 - n));  // trailing digits; n >= 8
     const int s = apres + 1;  // a sign, or the first digit
-    if (s == longueur) return AUTRE_VOIE;
-    const bool eneg = p[s] == '-';
-    const int debut = s + (eneg | (p[s] == '+'));
-    const int chiffres = longueur - debut;
-    if (chiffres < 1 || chiffres > 5 || ((m >> debut) & ((1ull << chiffres) - 1)) != 0) return AUTRE_VOIE;
+    if (!LETTRE(p[apres], 'e') || s == longueur) return AUTRE_VOIE;
+    const int debut = s + ((p[s] == '-') | (p[s] == '+'));
+    if (longueur - debut != derniers || derniers < 1 || derniers > 5) return AUTRE_VOIE;
+    const bool eneg = fin[-derniers - 1] == '-';
     uint64_t w;
     std::memcpy(&w, fin - 8, 8);
-    const uint64_t garde = ~0ull << (8 * (8 - chiffres));
+    const uint64_t garde = ~0ull << (8 * (8 - derniers));
     const int64_t v = int64_t(VALEUR_HUIT((w & garde) - (ZEROS & garde)));
     Z = (v ^ -int64_t(eneg)) + int64_t(eneg);
   }
