@@ -131,41 +131,6 @@ inline int EN_TETE(uint64_t w) {
   return nc ? std::countr_zero(nc) / 8 : 8;
 }
 
-// Step 4 for the usual text, at most 19 digits in all once the leading zeros
-// of the integer part are skipped: M is then all of them, there is no
-// rounding digit, and D is minus the count of fraction digits, whatever the
-// zeros after the point. Each run of digits is valued eight at a time; the
-// point is looked at once. Gives false, and changes nothing, for an integer
-// part of eight digits or more or more than 19 digits in all: the general
-// path then reads the text.
-struct TCourt {
-  const char* p;
-  uint64_t M;
-  int fraction;
-};
-[[gnu::always_inline]] inline bool LIRE_COURT(const char* p, const char* fin, TCourt& R) {
-  uint64_t w = MOT(p, fin);
-  const int entiers = EN_TETE(w);
-  if (entiers == 8) return false;
-  uint64_t M = entiers ? TETE_CHIFFRES(w, entiers) : 0;
-  p += entiers;
-  int fraction = 0;
-  if (p < fin && *p == '.') {
-    ++p;
-    for (;;) {
-      w = MOT(p, fin);
-      const int k = EN_TETE(w);
-      if (entiers + fraction + k > 19) return false;
-      if (k) M = M * P10[k] + TETE_CHIFFRES(w, k);
-      fraction += k;
-      p += k;
-      if (k < 8) break;
-    }
-  }
-  R = TCourt{p, M, fraction};
-  return true;
-}
-
 // Steps 6 and 7 when the product of step 9 is not needed: a zero or an
 // infinity with the sign given.
 [[gnu::noinline]] uint64_t HORS_ECHELLE(bool negatif, uint64_t M, int64_t Z, int64_t T) {
@@ -242,34 +207,27 @@ struct TCourt {
   int64_t D = 0;
 
   while (p < fin && *p == '0') ++p;
-  TCourt court;
-  if (TEXTE.size() >= 8 && LIRE_COURT(p, fin, court)) {
-    S.M = court.M;
-    D = -court.fraction;
-    p = court.p;
-  } else {
-    if (fin - p >= 2 && CHIFFRE(p[0]) <= 9 && CHIFFRE(p[1]) > 9) {
-      // A single integer digit, as in most texts with an exponent.
-      S.M = CHIFFRE(p[0]);
-      S.ns = 1;
-      ++p;
-    } else {  // integer part: every digit beyond the 19th raises D
-      const char* debut = p;
-      p = LIRE_CHIFFRES(p, fin, S);
-      D += (p - debut) - std::min(S.ns, 19);
-    }
-    if (p < fin && *p == '.') {  // fraction: every digit taken into M lowers D
-      ++p;
-      if (S.ns == 0)
-        for (const char* debut = p;; ++p)
-          if (p == fin || *p != '0') {
-            D -= p - debut;
-            break;
-          }
-      const int avant = std::min(S.ns, 19);
-      p = LIRE_CHIFFRES(p, fin, S);
-      D -= std::min(S.ns, 19) - avant;
-    }
+  if (fin - p >= 2 && CHIFFRE(p[0]) <= 9 && CHIFFRE(p[1]) > 9) {
+    // A single integer digit, as in most texts with an exponent.
+    S.M = CHIFFRE(p[0]);
+    S.ns = 1;
+    ++p;
+  } else {  // integer part: every digit beyond the 19th raises D
+    const char* debut = p;
+    p = LIRE_CHIFFRES(p, fin, S);
+    D += (p - debut) - std::min(S.ns, 19);
+  }
+  if (p < fin && *p == '.') {  // fraction: every digit taken into M lowers D
+    ++p;
+    if (S.ns == 0)
+      for (const char* debut = p;; ++p)
+        if (p == fin || *p != '0') {
+          D -= p - debut;
+          break;
+        }
+    const int avant = std::min(S.ns, 19);
+    p = LIRE_CHIFFRES(p, fin, S);
+    D -= std::min(S.ns, 19) - avant;
   }
   uint64_t M = S.M;
 
@@ -442,6 +400,10 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
 
 uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
   static_assert(std::endian::native == std::endian::little);
+  // One integer digit and a point, as in the scientific form: the steps in
+  // their order are quicker there, their loads at offsets known in advance.
+  const size_t a = TEXTE.size() > 0 && (TEXTE[0] == '-' || TEXTE[0] == '+');
+  if (TEXTE.size() > a + 1 && TEXTE[a + 1] == '.') return CONV_GENERALE(TEXTE);
   const uint64_t r = CONV_RAPIDE(TEXTE);
   return r != AUTRE_VOIE ? r : CONV_GENERALE(TEXTE);
 }
