@@ -116,7 +116,7 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
     std::memcpy(&w, p, 8);
     return w;
   }
-  std::memcpy(&w, fin - 8, 8);  // fin - 8 >= debut
+  std::memcpy(&w, fin - 8, 8);  // inside the text, of eight bytes or more
   return (w >> (8 * (8 - reste) - 1)) >> 1;  // reste = 0: a shift of 64 in two steps, giving 0
 }
 
@@ -124,12 +124,6 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
 // moved to the top of the word, with zeros below; a borrow from a byte after
 // them runs upwards and is shifted out.
 inline uint64_t TETE_CHIFFRES(uint64_t w, int k) { return VALEUR_HUIT((w - ZEROS) << (64 - 8 * k)); }
-
-// Digits at the head of w, 0..8.
-inline int EN_TETE(uint64_t w) {
-  const uint64_t nc = NON_CHIFFRES(w);
-  return nc ? std::countr_zero(nc) / 8 : 8;
-}
 
 // Steps 6 and 7 when the product of step 9 is not needed: a zero or an
 // infinity with the sign given.
