@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times vecprod and vecshow against bench/floor (the same system calls and
 # nothing else) and against awk doing the same job, at 1M and 4M elements,
-# output to /dev/null and to a pipe. Prints one markdown table.
+# output to /dev/null and to a pipe. Prints one markdown table, the machine's
+# load and what one system call of the floor costs.
 #
 #   bench/mesurer.sh [BUILD_DIR]          default: build
 #   REPETITIONS=7 TAILLES="1000000 4000000" BRUTS=runs.tsv bench/mesurer.sh build
@@ -19,7 +20,8 @@
 #
 # Needs the built programs and floor (cmake --build BUILD_DIR --target vecprod
 # vecshow floor), /usr/bin/time (Debian package time), python3 and awk;
-# strace for the system-call cross-check (reported as not run without it).
+# strace for the system-call cross-check and the cost per call (reported as
+# not run without it).
 #
 # The machine may be shared: each repetition runs every contender of every
 # size once, back to back, so that a busy moment weighs on all of them alike.
@@ -107,6 +109,28 @@ for n in $tailles; do
   rm -f "$travail"/*.out
 done
 
+# --- the floor's system calls ------------------------------------------------
+# The count of every system call one floor run makes (strace -c, the loader's
+# included), per program and size: the floor's time divided by it is what a
+# call costs on this machine at the time of the run, which tells a quiet run
+# from a loaded one. Without strace the cost is not printed.
+appels="$travail/appels.tsv"
+: > "$appels"
+if command -v strace >/dev/null; then
+  appels_floor() {  # programme taille entree commande...
+    local prog="$1" n="$2" entree="$3"
+    shift 3
+    strace -f -c -o "$travail/appels.txt" "$@" < "$entree" > /dev/null
+    printf '%s\t%s\t%s\n' "$prog" "$n" "$(awk '$NF == "total" { print $4 }' "$travail/appels.txt")" >> "$appels"
+  }
+  for n in $tailles; do
+    sol_prod "$n"
+    appels_floor vecprod "$n" "$travail/prod_$n.in" "${SOL[@]}"
+    appels_floor vecshow "$n" "$travail/show_$n.in" "$bin/floor" vecshow "$n"
+  done
+fi
+charge_avant="$(cut -d' ' -f1-3 /proc/loadavg)"
+
 # --- one timed run ---------------------------------------------------------
 # mesurer_une SORTIE ENTREE commande...: SORTIE is null or pipe. Prints
 # "seconds kilobytes processor": the wall time of the whole pipeline, the peak
@@ -173,6 +197,7 @@ for rep in $(seq "$repetitions"); do
   done
 done
 [ -z "${BRUTS:-}" ] || cp "$resultats" "$BRUTS"
+charge_apres="$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # --- system-call cross-check -------------------------------------------------
 # On a small input, the floor and each program make the same number of reads
@@ -199,8 +224,12 @@ echo
 # --- the table -------------------------------------------------------------
 epinglage=", pinned to processors $cpu_programme (program) and $cpu_lecteur (pipe reader)"
 [ "$processeurs" != aucun ] || epinglage=", not pinned"
-python3 - "$resultats" "$repetitions" "$epinglage" <<'EOF'
+python3 - "$resultats" "$repetitions" "$epinglage" "$appels" "$charge_avant" "$charge_apres" <<'EOF'
 import collections, statistics, sys
+
+# The machine's load (1, 5 and 15 minute averages of /proc/loadavg) before
+# and after the timed runs: above 1, other work shared the processors.
+print("load average before the timed runs: %s; after: %s" % (sys.argv[5], sys.argv[6]))
 
 temps = collections.defaultdict(dict)  # (prog, n, sortie, role) -> {rep: s}
 processeur = collections.defaultdict(dict)  # the same, user + system seconds
@@ -259,6 +288,21 @@ for prog in ("vecprod", "vecshow"):
                 min(temps[cle].values()), med(sol), r, ratio(cle, sol, processeur), rss, limite,
                 med((prog, n, sortie, "awk")), lin))
 print()
+appels = {}
+for ligne in open(sys.argv[4]):
+    prog, n, total = ligne.split("\t")
+    appels[(prog, int(n))] = int(total)
+if appels:
+    print("floor's cost per system call (median floor time / its system calls, strace -c):")
+    for prog in ("vecprod", "vecshow"):
+        for n in tailles:
+            if (prog, n) in appels:
+                a = appels[(prog, n)]
+                print("  %s %s: %d calls; /dev/null %.3f us, pipe %.3f us" % (
+                    prog, nom(n), a, med((prog, n, "null", "floor")) / a * 1e6,
+                    med((prog, n, "pipe", "floor")) / a * 1e6))
+else:
+    print("floor's cost per system call not measured: strace missing")
 print("floor peak RSS (MiB): " + ", ".join(
     "%s %d: %.1f" % (k[0], k[1], v * 1024 / MIO) for k, v in sorted(memoire.items())
     if k[3] == "floor" and k[2] == "null"))

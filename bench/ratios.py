@@ -16,11 +16,11 @@ import sys
 
 # (ours, reference, target ratio or None, label)
 RATIOS = [
-    ("BM_CONV_REEL", "BM_from_chars", 0.8, "CONV_REEL / from_chars"),
+    ("BM_CONV_REEL", "BM_from_chars", 0.5, "CONV_REEL / from_chars"),
     ("BM_CONV_REEL", "BM_strtod", None, "CONV_REEL / strtod"),
-    ("BM_FORME_REEL", "BM_to_chars_scientifique16", 0.5, "FORME_REEL / to_chars(scientific, 16)"),
+    ("BM_FORME_REEL", "BM_to_chars_scientifique16", 0.25, "FORME_REEL / to_chars(scientific, 16)"),
     ("BM_FORME_REEL", "BM_snprintf_E16", None, "FORME_REEL / snprintf(%.16E)"),
-    ("BM_FORME_GENERALE", "BM_to_chars_general15", 0.5, "FORME_GENERALE / to_chars(general, 15)"),
+    ("BM_FORME_GENERALE", "BM_to_chars_general15", 0.25, "FORME_GENERALE / to_chars(general, 15)"),
     ("BM_FORME_GENERALE", "BM_snprintf_G15", None, "FORME_GENERALE / snprintf(%.15G)"),
 ]
 

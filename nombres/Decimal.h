@@ -36,7 +36,7 @@ constexpr int E_MIN = -1074 - 63, E_MAX = 2046 - 1086;
 // double multiplication (Chiffres.cpp).
 extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
 
-inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
+[[gnu::always_inline]] inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
   if (e >= -61 && e <= 0) return TMiseAEchelle{f, e, 0};
   const int j = INDEX_GRILLE[e - E_MIN];
   const TEchelle r = PRODUIT_ECHELLE(TEchelle{f, e}, PUISSANCES_GRILLE[j]);
@@ -45,7 +45,9 @@ inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
   return TMiseAEchelle{r.F, r.E, GRILLE_MIN + GRILLE_PAS * j};
 }
 
-inline TDecimal DECIMAL(double V, int P) {
+// Inlined into each form, where P is a constant: the rounding to 15 digits
+// then costs nothing in the console form.
+[[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   const uint64_t m = bits & ((1ull << 52) - 1);
   const int q = int(bits >> 52) & 0x7FF;
@@ -68,36 +70,47 @@ inline TDecimal DECIMAL(double V, int P) {
   const int E = x.E;
   const int K = x.K;
 
-  // Step 3: I = F >> s has 1..20 digits (I >= 2 since F >= 2^62, s <= 61);
-  // R < 2^s <= 2^61 is the fraction. D18 receives the first 18 digits.
+  // Steps 3 and 4: I = F >> s has 1..20 digits (I >= 2 since F >= 2^62,
+  // s <= 61); R < 2^s <= 2^61 is the fraction. The 18 digits and the sticky
+  // flag, then the rounding to 17 on them, are the value F * 2^E *
+  // 10^(17 - nI) rounded half to even to an integer: its integer part holds
+  // the first 17 digits, and its fraction is above, at or below one half
+  // exactly when the 18th digit and the flag say so.
   const int s = -E;
   const uint64_t masque = (1ull << s) - 1;  // s = 0: empty mask
   const uint64_t I = F >> s;
   const uint64_t R = F & masque;
   int nI = NB_CHIFFRES(I);
-  uint64_t D18;
-  bool collant;
-  if (nI <= 18) {
-    // The next 18 - nI fraction digits at once: R * 10^(18-nI) < 2^61 * 10^17
-    // fits in 128 bits; the high part is the digits, the low s bits what remains.
-    const uint64_t mul = P10[18 - nI];
-    const unsigned __int128 W = (unsigned __int128)R * mul;
-    D18 = I * mul + uint64_t(W >> s);
-    collant = (uint64_t(W) & masque) != 0;
-  } else if (nI == 19) {
-    D18 = I / 10;
-    collant = (I % 10) != 0 || R != 0;
+  uint64_t D;
+  if (nI <= 17) {
+    // F * 10^(17-nI) < 2^64 * 10^16 fits in 128 bits; s >= 8 since I < 2^57.
+    // Half to even without a branch: reste + 2^(s-1) - 1 + (D & 1) reaches
+    // 2^s exactly when the fraction is above one half, or is one half and D
+    // is odd; it stays below 2^62.
+    const unsigned __int128 W = (unsigned __int128)F * P10[17 - nI];
+    D = uint64_t(W >> s);
+    const uint64_t reste = uint64_t(W) & masque;
+    D += (reste + (masque >> 1) + (D & 1)) >> s;
   } else {
-    D18 = I / 100;
-    collant = (I % 100) != 0 || R != 0;
+    // 18 to 20 integer digits: the 18 digits and the flag, then step 4.
+    uint64_t D18;
+    bool collant;
+    if (nI == 18) {
+      D18 = I;
+      collant = R != 0;
+    } else if (nI == 19) {
+      D18 = I / 10;
+      collant = (I % 10) != 0 || R != 0;
+    } else {
+      D18 = I / 100;
+      collant = (I % 100) != 0 || R != 0;
+    }
+    D = D18 / 10;
+    const unsigned r = unsigned(D18 % 10);
+    D += (r > 5) | ((r == 5) & (collant | bool(D & 1)));
   }
-
-  // Step 4: to 17 digits, half to even with the sticky flag. A carry past the
-  // first digit leaves the single digit 1 and one more integer-part digit.
-  // The digit decides as often one way as the other: no branch on it.
-  uint64_t D = D18 / 10;
-  const unsigned r = unsigned(D18 % 10);
-  D += (r > 5) | ((r == 5) & (collant | bool(D & 1)));
+  // A carry past the first digit leaves the single digit 1 and one more
+  // integer-part digit.
   if (D == P10[17]) {
     D = P10[16];
     ++nI;

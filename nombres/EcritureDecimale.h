@@ -2,6 +2,8 @@
 // look-up, divisions by constants only (the compiler turns them into
 // multiplications), no loop over single bytes.
 #pragma once
+#include <emmintrin.h>  // x86-64 always has SSE2 (platform/Config.h refuses any other target)
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +62,27 @@ inline uint64_t HUIT_ASCII(uint32_t v) {
   x = cent | ((x - cent * 100) << 16);                                         // four lanes < 100
   const uint64_t dix = ((x * 103) >> 10) & 0x000F000F000F000Full;              // z / 10, exact for z < 179
   return (dix | ((x - dix * 10) << 8)) + 0x3030303030303030ull;
+}
+
+// v < 10^16 as 16 ASCII digits in a register, leading zeros kept, the first
+// digit in the lowest byte. The two halves of eight digits go through the
+// same steps side by side: each split into 4+4 digits in 32-bit lanes, then
+// 2+2 in 16-bit lanes, then single digits in bytes. Each division is a
+// multiplication by a constant:
+//   q / 10^4 = (q * 0xD1B71759) >> 45, exact for q < 2^32;
+//   z / 100  = ((z * 5243) >> 16) >> 3, exact for z < 43699;
+//   w / 10   = (w * 6554) >> 16, exact for w < 16389.
+inline __m128i SEIZE_ASCII(uint64_t v) {
+  const uint32_t haut = uint32_t(v / 100000000u), bas = uint32_t(v - uint64_t(haut) * 100000000u);
+  const __m128i x = _mm_set_epi64x(bas, haut);                                         // 64-bit lanes < 10^8
+  const __m128i q = _mm_srli_epi64(_mm_mul_epu32(x, _mm_set1_epi32(int(0xD1B71759u))), 45);
+  const __m128i r = _mm_sub_epi32(x, _mm_mul_epu32(q, _mm_set1_epi32(10000)));
+  const __m128i y = _mm_packs_epi32(_mm_or_si128(q, _mm_slli_epi64(r, 32)), _mm_setzero_si128());  // 4 lanes < 10^4
+  const __m128i c = _mm_srli_epi16(_mm_mulhi_epu16(y, _mm_set1_epi16(5243)), 3);
+  const __m128i w = _mm_unpacklo_epi16(c, _mm_sub_epi16(y, _mm_mullo_epi16(c, _mm_set1_epi16(100))));  // 8 lanes < 100
+  const __m128i d = _mm_mulhi_epu16(w, _mm_set1_epi16(6554));
+  const __m128i u = _mm_sub_epi16(w, _mm_mullo_epi16(d, _mm_set1_epi16(10)));
+  return _mm_add_epi8(_mm_or_si128(d, _mm_slli_epi16(u, 8)), _mm_set1_epi8('0'));
 }
 
 // Count of decimal digits of v, v >= 1 (1..20).

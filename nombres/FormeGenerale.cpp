@@ -33,8 +33,9 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
   const Nombres::TDecimal d = Nombres::DECIMAL(V, 15);
   // The 15 digits in two words, first digit lowest: A holds d1..d7 in its
   // bytes 0..6 (byte 7 is 0), B holds d8..d15. No trip through memory.
-  const uint64_t A = Nombres::HUIT_ASCII(uint32_t(d.D / 100000000u)) >> 8;
-  const uint64_t B = Nombres::HUIT_ASCII(uint32_t(d.D % 100000000u));
+  const __m128i chiffres = SEIZE_ASCII(d.D);  // a "0", then d1..d15
+  const uint64_t A = uint64_t(_mm_cvtsi128_si64(chiffres)) >> 8;
+  const uint64_t B = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(chiffres, chiffres)));
   // m: the digit count without trailing zeros, from the last byte that is not
   // '0' (d1 is not 0, so A has one when B has none). 1 <= m <= 15.
   const uint64_t nzA = (A ^ 0x3030303030303030ull) & 0x00FFFFFFFFFFFFFFull, nzB = B ^ 0x3030303030303030ull;
@@ -54,14 +55,24 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
       std::memcpy(q, &A, 8);
       std::memcpy(q + 7, &B, 8);
       fin = q + entiers;
-    } else {
+    } else if (entiers <= 7) {
       // Integer part, separator, the other digits (entiers < m <= 15): the
-      // 15 digits as one 128-bit value, opened after the integer part.
-      const unsigned __int128 S = A | ((unsigned __int128)B << 56);
-      const unsigned __int128 bas = ((unsigned __int128)1 << (8 * entiers)) - 1;
-      const unsigned __int128 T =
-          (S & bas) | ((unsigned __int128)(unsigned char)DS << (8 * entiers)) | ((S & ~bas) << 8);
-      std::memcpy(q, &T, 16);  // up to SORTIE + 17
+      // separator opens A after the integer part, and A's last byte, a 0,
+      // drops out at the top. Up to SORTIE + 17.
+      const uint64_t bas = (1ull << (8 * entiers)) - 1;
+      const uint64_t T = (A & bas) | (uint64_t((unsigned char)DS) << (8 * entiers)) | ((A & ~bas) << 8);
+      std::memcpy(q, &T, 8);
+      std::memcpy(q + 8, &B, 8);
+      fin = q + m + 1;
+    } else {
+      // The same in B (8 <= entiers < m <= 15): d8 onwards start at q + 7,
+      // and d15, pushed out of B, goes after them. Up to SORTIE + 17.
+      const int e = entiers - 7;  // 1..7
+      const uint64_t bas = (1ull << (8 * e)) - 1;
+      const uint64_t T = (B & bas) | (uint64_t((unsigned char)DS) << (8 * e)) | ((B & ~bas) << 8);
+      std::memcpy(q, &A, 8);
+      std::memcpy(q + 7, &T, 8);
+      q[15] = char(B >> 56);
       fin = q + m + 1;
     }
   } else if (X < 0 && X >= -5) {

@@ -49,16 +49,13 @@ int FORME_REEL(double V, char* SORTIE) {
     return LONG_FORME_REEL;
   }
   const TDecimal d = DECIMAL(V, 17);
-  // Sign, d1, ".", 16 digits, "E", exponent sign, 3 exponent digits; the
-  // digits are made in registers and stored eight at a time.
+  // Sign, d1, ".", 16 digits, "E", exponent sign, 3 exponent digits; the 16
+  // digits are made in a register and stored at once.
   const uint64_t tete = d.D / P10[16];
-  const uint64_t reste = d.D - tete * P10[16];
-  const uint64_t h = HUIT_ASCII(uint32_t(reste / 100000000u)), l = HUIT_ASCII(uint32_t(reste % 100000000u));
   SORTIE[0] = negatif ? '-' : ' ';
   SORTIE[1] = char('0' + tete);
   SORTIE[2] = '.';
-  std::memcpy(SORTIE + 3, &h, 8);
-  std::memcpy(SORTIE + 11, &l, 8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(SORTIE + 3), SEIZE_ASCII(d.D - tete * P10[16]));
   SORTIE[19] = 'E';
   SORTIE[20] = d.X < 0 ? '-' : '+';
   const uint32_t x = uint32_t(d.X < 0 ? -d.X : d.X);  // at most 324

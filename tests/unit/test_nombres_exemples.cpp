@@ -175,6 +175,27 @@ TEST(NombresChiffres, HuitChiffresEnMot) {
   }
 }
 
+// Sixteen digits in a register: every value of eight digits in each half,
+// the other half running through the values in another order, against two
+// decimal counters.
+TEST(NombresChiffres, SeizeChiffresEnRegistre) {
+  char haut[8], bas[8];
+  std::memset(haut, '0', 8);
+  std::memset(bas, '0', 8);
+  uint32_t b = 0;
+  for (uint32_t h = 0; h < 100000000u; ++h) {
+    char attendu[16], obtenu[16];
+    std::memcpy(attendu, haut, 8);
+    std::memcpy(attendu + 8, bas, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(obtenu), SEIZE_ASCII(uint64_t(h) * 100000000u + b));
+    if (std::memcmp(obtenu, attendu, 16) != 0) FAIL() << h << " " << b;
+    for (int i = 7; i >= 0 && ++haut[i] > '9'; --i) haut[i] = '0';
+    // b runs down from 99999999 once h has passed 0: each half meets every value.
+    b = b == 0 ? 99999999u : b - 1;
+    for (int i = 7; i >= 0 && --bas[i] < '0'; --i) bas[i] = '9';
+  }
+}
+
 TEST(NombresChiffres, NombreDeChiffres) {
   EXPECT_EQ(NB_CHIFFRES(1), 1);
   EXPECT_EQ(NB_CHIFFRES(~0ull), 20);
@@ -694,6 +715,23 @@ TEST(AnalyseChamp, VirguleEtBlanc) {
       ',', ' ');
 }
 
+// A blank as thousands separator beside ".": blanks anywhere refuse the
+// field, the leading ones too, which the conversion alone would skip; other
+// bytes up to 32 are trimmed.
+TEST(AnalyseChamp, PointEtBlanc) {
+  verifie_champs(
+      {
+          {"1.5", B(1.5)},
+          {" 1.5", REJET},
+          {"1.5 ", REJET},
+          {"1 000.5", REJET},
+          {"\t1.5\r", B(1.5)},
+          {"-2.5E-3", B(-0.0025)},
+          {"1,5", REJET},
+      },
+      '.', ' ');
+}
+
 // A decimal separator and a thousands separator that are the same byte: the
 // thousands test does not apply.
 TEST(AnalyseChamp, SeparateursEgaux) {
@@ -748,7 +786,7 @@ std::optional<double> CHAMP_MODELE(std::string_view c, char ds, char ts) {
 // each separator pair: the same outcome as the steps taken one by one.
 TEST(AnalyseChamp, UnParcoursPourTroisEtapes) {
   const std::string alphabet = std::string("0123456789.,;e- \t", 17) + std::string(1, '\0');
-  const std::pair<char, char> paires[] = {{'.', ','}, {',', '.'}, {',', ' '}, {',', ','}, {'.', '.'}};
+  const std::pair<char, char> paires[] = {{'.', ','}, {',', '.'}, {',', ' '}, {'.', ' '}, {',', ','}, {'.', '.'}};
   std::mt19937 g(2026);
   for (int k = 0; k < 40000; ++k) {
     const size_t n = g() % 49;

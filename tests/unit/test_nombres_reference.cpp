@@ -829,6 +829,49 @@ TEST(NombresReferenceConvReel, SyntaxeContreGrammaire) {
   EXPECT_GT(champs, 10000);
 }
 
+// Texts of 8 to 34 bytes, the lengths that the usual path reads in words:
+// the grammar decides what is accepted, and a leading blank, which the rules
+// skip, changes no result (it also sends the text through every step, so
+// the usual path is held against the full one). Texts are in exact-size
+// storage, so that the sanitizer build sees any read past them; number-shaped
+// texts (sign, digits, point, digits, exponent) with a byte changed now and
+// then, and texts of random bytes from the syntax's alphabet.
+TEST(NombresReferenceConvReel, TextesMoyensCommeLesEtapes) {
+  const char alphabet[] = {'0', '1', '5', '9', '.', 'e', 'E', '+', '-', ' ', ',', '\0'};
+  std::mt19937_64 g(1414);
+  long acceptes = 0;
+  for (int essai = 0; essai < 400000; ++essai) {
+    std::string t;
+    if (essai % 4 == 0) {
+      for (int n = 8 + int(g() % 27); n > 0; --n) t += alphabet[g() % sizeof alphabet];
+    } else {
+      const uint64_t h = g();
+      if (h & 1) t += (h & 2) ? '-' : '+';
+      t += std::string(size_t(h >> 2) % 3 == 0 ? size_t(h >> 4) % 3 : 0, '0');
+      for (int n = int(h >> 6) % 10; n > 0; --n) t += char('0' + g() % 10);
+      if ((h >> 10) % 8 != 0) t += '.';
+      for (int n = int(h >> 13) % 22; n > 0; --n) t += char('0' + g() % 10);
+      if ((h >> 18) % 3 == 0) {
+        t += (h >> 20) & 1 ? 'e' : 'E';
+        const int signe = int(h >> 21) % 3;
+        if (signe) t += signe == 1 ? '-' : '+';
+        for (int n = int(h >> 23) % 7; n > 0; --n) t += char('0' + g() % 10);
+      }
+      if ((h >> 26) % 16 == 0 && !t.empty()) t[size_t(h >> 30) % t.size()] = alphabet[(h >> 40) % sizeof alphabet];
+      if (t.size() < 8) t.insert((h & 1) && !t.empty() ? 1 : 0, 8 - t.size(), '0');  // after the sign
+    }
+    auto texte = std::make_unique<char[]>(t.size());
+    std::memcpy(texte.get(), t.data(), t.size());
+    const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
+    if (t.find('\0') == std::string::npos) {
+      ASSERT_EQ(b != Nombres::BITS_REJET, syntaxe_acceptee(t)) << "[" << t << "]";
+    }
+    ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + t))) << "[" << t << "]";
+    acceptes += b != Nombres::BITS_REJET;
+  }
+  EXPECT_GT(acceptes, 200000);
+}
+
 // The real text conversion over the public data set.
 TEST(NombresReferenceDonnees, ConvReelSurParseNumberFxx) {
   namespace fs = std::filesystem;
