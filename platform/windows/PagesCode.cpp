@@ -1,0 +1,62 @@
+// Code page conversion through UTF-16, as Windows does it.
+#include "platform/windows/PagesCode.h"
+
+#include <windows.h>
+
+#include <vector>
+
+size_t PF_OCTETS_COMPLETS(const char* TEXTE, size_t N, unsigned PAGE) {
+  if (N == 0) return 0;
+  const auto* P = reinterpret_cast<const unsigned char*>(TEXTE);
+  if (PAGE == CP_UTF8) {
+    // Back over continuation bytes to the last lead byte, then see whether
+    // its sequence is complete.
+    size_t I = N;
+    size_t SUITE = 0;
+    while (I > 0 && SUITE < 3 && (P[I - 1] & 0xC0) == 0x80) --I, ++SUITE;
+    if (I == 0) return N;
+    const unsigned char T = P[I - 1];
+    size_t LONGUEUR = T >= 0xF0 ? 4 : T >= 0xE0 ? 3 : T >= 0xC0 ? 2 : 1;
+    return LONGUEUR > SUITE + 1 ? I - 1 : N;
+  }
+  CPINFO INFO;
+  if (!GetCPInfo(PAGE, &INFO) || INFO.MaxCharSize < 2) return N;
+  // Double-byte page: walk from the start, since a trail byte may look like
+  // a lead byte.
+  size_t I = 0;
+  while (I < N) {
+    if (IsDBCSLeadByteEx(PAGE, P[I])) {
+      if (I + 1 == N) return I;
+      I += 2;
+    } else {
+      ++I;
+    }
+  }
+  return N;
+}
+
+long PF_CONVERTIR_PAGE(const char* TEXTE, size_t N, unsigned DE, unsigned VERS, char* SORTIE, size_t CAPACITE) {
+  if (N == 0) return 0;
+  if (N > 0x10000 || CAPACITE > 0x7FFFFFFF) return -1;
+  const int LN = static_cast<int>(N);
+  const int LARGE = MultiByteToWideChar(DE, 0, TEXTE, LN, nullptr, 0);
+  if (LARGE <= 0) return -1;
+  std::vector<wchar_t> MOTS(static_cast<size_t>(LARGE));
+  if (MultiByteToWideChar(DE, 0, TEXTE, LN, MOTS.data(), LARGE) != LARGE) return -1;
+  const int R = WideCharToMultiByte(VERS, 0, MOTS.data(), LARGE, SORTIE, static_cast<int>(CAPACITE), nullptr, nullptr);
+  return R > 0 ? R : -1;
+}
+
+bool PF_PAGE_UNICODE(unsigned PAGE) {
+  switch (PAGE) {
+    case 1200:
+    case 1201:
+    case 12000:
+    case 12001:
+    case 65000:
+    case 65001:
+      return true;
+    default:
+      return false;
+  }
+}
