@@ -1,6 +1,7 @@
 # The Windows build's tests run each .exe under Wine through one launcher,
 # written here: Wine gets a prefix in the build directory (never the user's
-# own) and its log is silenced, so a program's standard error is its own.
+# own), its log is silenced, so a program's standard error is its own, and it
+# makes no menu entries for the user.
 find_program(VEC_WINE wine REQUIRED)
 find_program(VEC_WINESERVER wineserver REQUIRED)
 set(VEC_WINEPREFIX ${CMAKE_BINARY_DIR}/wine)
@@ -9,7 +10,8 @@ file(CONFIGURE OUTPUT ${VEC_LANCEUR} CONTENT [[#!/bin/sh
 # Runs a program of this build under Wine, in the build's own prefix.
 WINEPREFIX='@VEC_WINEPREFIX@'
 WINEDEBUG=-all
-export WINEPREFIX WINEDEBUG
+WINEDLLOVERRIDES=winemenubuilder.exe=d
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
 exec '@VEC_WINE@' "$@"
 ]] @ONLY)
 file(CHMOD ${VEC_LANCEUR} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int CODE_NOM_INVALIDE = 123;
 constexpr int CODE_TROP_DE_FICHIERS = 4;
+constexpr int CODE_ACCES_REFUSE = 5;
 
 int CODE_DERNIERE_ERREUR(PF_OPERATION OP) {
   return PF_CODE_ERREUR(static_cast<int>(GetLastError()), OP);
@@ -33,7 +34,12 @@ int PF_CREER(const char* NOM, size_t LONGUEUR) {
   // A byte 0 would end the name early: the name is refused, never cut.
   if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return -CODE_NOM_INVALIDE;
   const std::string CHEMIN(NOM, LONGUEUR);
-  // A read-only file is refused by the system itself (access denied).
+  // Windows itself refuses to replace a read-only file; a system that lets an
+  // administrator do it (Wine run by root) is told no here, in the same terms.
+  const DWORD ATTRIBUTS = GetFileAttributesA(CHEMIN.c_str());
+  if (ATTRIBUTS != INVALID_FILE_ATTRIBUTES && (ATTRIBUTS & FILE_ATTRIBUTE_READONLY) != 0 &&
+      (ATTRIBUTS & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return -CODE_ACCES_REFUSE;
   const HANDLE H = CreateFileA(CHEMIN.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (H == INVALID_HANDLE_VALUE) return -CODE_DERNIERE_ERREUR(PF_OP_CREATION);
