@@ -3,6 +3,7 @@
 #   ./test.sh             the default build (build/)
 #   ./test.sh sanitize    the same under AddressSanitizer and UBSan (build-asan/)
 #   ./test.sh debug       unoptimised (build-debug/)
+#   ./test.sh windows     Windows programs with MinGW-w64, tested under Wine (build-windows/)
 # VEC_BUILD_DIR=<dir> builds in <dir> instead of the preset's directory.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -11,7 +12,8 @@ case "$preset" in
   default) dossier=build ;;
   debug) dossier=build-debug ;;
   sanitize) dossier=build-asan ;;
-  *) echo "test.sh: unknown preset '$preset' (default, debug, sanitize)" >&2; exit 2 ;;
+  windows) dossier=build-windows ;;
+  *) echo "test.sh: unknown preset '$preset' (default, debug, sanitize, windows)" >&2; exit 2 ;;
 esac
 dossier="${VEC_BUILD_DIR:-$dossier}"
 .ci/installer-dependances
