@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/windows/PagesCode.h"
 #include "platform/windows/Poignees.h"
 
@@ -14,46 +12,12 @@ namespace {
 constexpr DWORD ERREUR_TUBE_FERME = 109;  // the writing end of the pipe is closed
 constexpr int32_t CODE_ECRITURE = 101;
 
-// Converted console input that did not fit the caller's buffer, and the
-// bytes of a character cut by the end of a read, waiting for the next one.
-constexpr size_t TAILLE_RESTE = 4 * 256 + 8;
-char RESTE[TAILLE_RESTE];
-size_t RESTE_N = 0;
-char ENTAME[4];
-size_t ENTAME_N = 0;
+// Typed text converted beyond what a read asked for.
+PF_SAISIE_CONVERTIE SAISIE;
 
 bool EST_CONSOLE(HANDLE H) {
   DWORD MODE;
   return GetConsoleMode(H, &MODE) != 0;
-}
-
-long DONNER_RESTE(void* TAMPON, size_t N) {
-  const size_t K = RESTE_N < N ? RESTE_N : N;
-  std::memcpy(TAMPON, RESTE, K);
-  std::memmove(RESTE, RESTE + K, RESTE_N - K);
-  RESTE_N -= K;
-  return static_cast<long>(K);
-}
-
-// Typed text from the console's input code page to the ANSI code page, for a
-// block just read into LU (N bytes). Returns the count left in TAMPON.
-long CONVERTIR_SAISIE(char* LU, size_t N, void* TAMPON, size_t MAX, unsigned DE, unsigned VERS) {
-  char SOURCE[sizeof ENTAME + 256];
-  size_t L = 0;
-  std::memcpy(SOURCE, ENTAME, ENTAME_N);
-  L = ENTAME_N;
-  std::memcpy(SOURCE + L, LU, N);
-  L += N;
-  const size_t COMPLET = PF_OCTETS_COMPLETS(SOURCE, L, DE);
-  ENTAME_N = L - COMPLET;
-  std::memcpy(ENTAME, SOURCE + COMPLET, ENTAME_N);
-  long R = PF_CONVERTIR_PAGE(SOURCE, COMPLET, DE, VERS, RESTE, TAILLE_RESTE);
-  if (R < 0) {  // not text of that page: the bytes as they came
-    std::memcpy(RESTE, SOURCE, COMPLET);
-    R = static_cast<long>(COMPLET);
-  }
-  RESTE_N = static_cast<size_t>(R);
-  return DONNER_RESTE(TAMPON, MAX);
 }
 
 }  // namespace
@@ -78,12 +42,12 @@ int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION, const char*) {
 long PF_LIRE(int FD, void* TAMPON, size_t N) {
   if (N == 0) return 0;
   const bool ENTREE_STANDARD = FD == 0;
-  if (ENTREE_STANDARD && RESTE_N > 0) return DONNER_RESTE(TAMPON, N);
+  if (ENTREE_STANDARD && SAISIE.RESTE_N > 0) return PF_DONNER_CONVERTIS(SAISIE, TAMPON, N);
   const HANDLE H = PF_POIGNEE(FD);
   // A console block is read into a buffer of its own, converted, then given.
   const bool CONSOLE = ENTREE_STANDARD && EST_CONSOLE(H);
   const unsigned PAGE_CONSOLE = CONSOLE ? GetConsoleCP() : 0;
-  const unsigned PAGE_ANSI = GetACP();
+  const unsigned PAGE_ANSI = CONSOLE ? GetACP() : 0;
   const bool CONVERTIR = CONSOLE && PAGE_CONSOLE != 0 && PAGE_CONSOLE != PAGE_ANSI;
   char LU[256];
   const DWORD MAX = CONVERTIR ? static_cast<DWORD>(sizeof LU) : (N > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(N));
@@ -94,11 +58,7 @@ long PF_LIRE(int FD, void* TAMPON, size_t N) {
     return -static_cast<long>(PF_CODE_ERREUR(static_cast<int>(ERR), PF_OP_LECTURE));
   }
   if (!CONVERTIR) return static_cast<long>(K);
-  if (K == 0) {
-    ENTAME_N = 0;  // a character cut by the end of input stays cut
-    return 0;
-  }
-  return CONVERTIR_SAISIE(LU, K, TAMPON, N, PAGE_CONSOLE, PAGE_ANSI);
+  return PF_CONVERTIR_BLOC(SAISIE, LU, K, PAGE_CONSOLE, PAGE_ANSI, TAMPON, N);
 }
 
 int32_t PF_ECRIRE(int FD, const void* TAMPON, size_t N) {

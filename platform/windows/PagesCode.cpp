@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 size_t PF_OCTETS_COMPLETS(const char* TEXTE, size_t N, unsigned PAGE) {
@@ -45,6 +46,37 @@ long PF_CONVERTIR_PAGE(const char* TEXTE, size_t N, unsigned DE, unsigned VERS, 
   if (MultiByteToWideChar(DE, 0, TEXTE, LN, MOTS.data(), LARGE) != LARGE) return -1;
   const int R = WideCharToMultiByte(VERS, 0, MOTS.data(), LARGE, SORTIE, static_cast<int>(CAPACITE), nullptr, nullptr);
   return R > 0 ? R : -1;
+}
+
+long PF_DONNER_CONVERTIS(PF_SAISIE_CONVERTIE& S, void* TAMPON, size_t N) {
+  const size_t K = S.RESTE_N < N ? S.RESTE_N : N;
+  std::memcpy(TAMPON, S.RESTE, K);
+  std::memmove(S.RESTE, S.RESTE + K, S.RESTE_N - K);
+  S.RESTE_N -= K;
+  return static_cast<long>(K);
+}
+
+long PF_CONVERTIR_BLOC(PF_SAISIE_CONVERTIE& S, const char* LU, size_t K, unsigned DE, unsigned VERS, void* TAMPON,
+                       size_t N) {
+  if (K == 0) {
+    S.ENTAME_N = 0;
+    return 0;
+  }
+  char SOURCE[sizeof S.ENTAME + 256];
+  if (K > 256) K = 256;
+  std::memcpy(SOURCE, S.ENTAME, S.ENTAME_N);
+  std::memcpy(SOURCE + S.ENTAME_N, LU, K);
+  const size_t L = S.ENTAME_N + K;
+  const size_t COMPLET = PF_OCTETS_COMPLETS(SOURCE, L, DE);
+  S.ENTAME_N = L - COMPLET;
+  std::memcpy(S.ENTAME, SOURCE + COMPLET, S.ENTAME_N);
+  long R = PF_CONVERTIR_PAGE(SOURCE, COMPLET, DE, VERS, S.RESTE + S.RESTE_N, sizeof S.RESTE - S.RESTE_N);
+  if (R < 0) {
+    std::memcpy(S.RESTE + S.RESTE_N, SOURCE, COMPLET);
+    R = static_cast<long>(COMPLET);
+  }
+  S.RESTE_N += static_cast<size_t>(R);
+  return PF_DONNER_CONVERTIS(S, TAMPON, N);
 }
 
 bool PF_PAGE_UNICODE(unsigned PAGE) {

@@ -62,4 +62,33 @@ TEST(WindowsPages, CaractereCoupeParLaFinDUneLecture) {
         << testing::PrintToString(C.TEXTE) << " page " << C.PAGE;
 }
 
+// Blocks as a console would give them, one read after another: a character
+// cut between two reads, a block that grows beyond the caller's buffer, the
+// end of input.
+TEST(WindowsPages, BlocsSuccessifsDeLaConsole) {
+  PF_SAISIE_CONVERTIE S;
+  char T[256];
+  auto BLOC = [&](const std::string& LU, unsigned DE, unsigned VERS, size_t N = 256) {
+    long R = PF_CONVERTIR_BLOC(S, LU.data(), LU.size(), DE, VERS, T, N);
+    return R < 0 ? std::string("(refused)") : std::string(T, static_cast<size_t>(R));
+  };
+  EXPECT_EQ(BLOC("v.txt\r\n", 850, 1252), "v.txt\r\n");
+  EXPECT_EQ(BLOC("caf\xC3", 65001, 1252), "caf");
+  EXPECT_EQ(BLOC("\xA9\r\n", 65001, 1252), "\xE9\r\n");
+
+  // 200 bytes that become 400: the caller takes them in pieces.
+  std::string ATTENDU;
+  for (int I = 0; I < 200; ++I) ATTENDU += "\xC3\xA9";
+  std::string LU = BLOC(std::string(200, '\xE9'), 1252, 65001);
+  EXPECT_EQ(LU.size(), 256u);
+  for (long R; (R = PF_DONNER_CONVERTIS(S, T, 100)) > 0;) LU.append(T, static_cast<size_t>(R));
+  EXPECT_EQ(LU, ATTENDU);
+  EXPECT_EQ(PF_DONNER_CONVERTIS(S, T, 100), 0);
+
+  // The end of input drops a character left cut; what follows is whole.
+  EXPECT_EQ(BLOC("a\xC3", 65001, 1252), "a");
+  EXPECT_EQ(BLOC("", 65001, 1252), "");
+  EXPECT_EQ(BLOC("b", 65001, 1252), "b");
+}
+
 }  // namespace
