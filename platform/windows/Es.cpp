@@ -61,9 +61,9 @@ long PF_LIRE(int FD, void* TAMPON, size_t N) {
   return PF_CONVERTIR_BLOC(SAISIE, LU, K, PAGE_CONSOLE, PAGE_ANSI, TAMPON, N);
 }
 
-int32_t PF_ECRIRE(int FD, const void* TAMPON, size_t N) {
-  const HANDLE H = PF_POIGNEE(FD);
-  const char* P = static_cast<const char*>(TAMPON);
+namespace {
+
+int32_t ECRIRE_TOUT(HANDLE H, const char* P, size_t N) {
   while (N > 0) {
     const DWORD K = N > 0x40000000 ? 0x40000000 : static_cast<DWORD>(N);
     DWORD ECRIT = 0;
@@ -77,6 +77,25 @@ int32_t PF_ECRIRE(int FD, const void* TAMPON, size_t N) {
     N -= ECRIT;
   }
   return 0;
+}
+
+}  // namespace
+
+int32_t PF_ECRIRE(int FD, const void* TAMPON, size_t N) {
+  const HANDLE H = PF_POIGNEE(FD);
+  const char* P = static_cast<const char*>(TAMPON);
+  // Standard error carries only the failure report, whose message is text of
+  // the ANSI code page: a console shows it in its own output code page.
+  // Standard output goes out as it is.
+  if (FD == 2 && N > 0 && N <= 1024 && EST_CONSOLE(H)) {
+    const unsigned PAGE = GetConsoleOutputCP();
+    if (PAGE != 0 && PAGE != GetACP()) {
+      char CONVERTI[3 * 1024];
+      const long L = PF_CONVERTIR_PAGE(P, N, GetACP(), PAGE, CONVERTI, sizeof CONVERTI);
+      if (L > 0) return ECRIRE_TOUT(H, CONVERTI, static_cast<size_t>(L));
+    }
+  }
+  return ECRIRE_TOUT(H, P, N);
 }
 
 // Nothing to prepare: a reader gone makes a write fail (no signal), and the

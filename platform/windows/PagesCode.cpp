@@ -42,9 +42,21 @@ long PF_CONVERTIR_PAGE(const char* TEXTE, size_t N, unsigned DE, unsigned VERS, 
   const int LN = static_cast<int>(N);
   const int LARGE = MultiByteToWideChar(DE, 0, TEXTE, LN, nullptr, 0);
   if (LARGE <= 0) return -1;
-  std::vector<wchar_t> MOTS(static_cast<size_t>(LARGE));
-  if (MultiByteToWideChar(DE, 0, TEXTE, LN, MOTS.data(), LARGE) != LARGE) return -1;
-  const int R = WideCharToMultiByte(VERS, 0, MOTS.data(), LARGE, SORTIE, static_cast<int>(CAPACITE), nullptr, nullptr);
+  // Short texts (typed lines, the failure report) need no memory of their
+  // own: the report must be writable when memory has run out.
+  wchar_t PILE[1024];
+  std::vector<wchar_t> TAS;
+  wchar_t* MOTS = PILE;
+  if (LARGE > 1024) {
+    try {
+      TAS.resize(static_cast<size_t>(LARGE));
+    } catch (...) {
+      return -1;
+    }
+    MOTS = TAS.data();
+  }
+  if (MultiByteToWideChar(DE, 0, TEXTE, LN, MOTS, LARGE) != LARGE) return -1;
+  const int R = WideCharToMultiByte(VERS, 0, MOTS, LARGE, SORTIE, static_cast<int>(CAPACITE), nullptr, nullptr);
   return R > 0 ? R : -1;
 }
 
