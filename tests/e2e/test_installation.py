@@ -13,6 +13,7 @@ import unittest
 
 from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, env_base, executer,
                     forme_console, sortie_vecprod, sortie_vecshow)
+from commun import seulement_sous
 
 BUILD = os.environ.get("VEC_BUILD", "")
 SOURCE = os.environ.get("VEC_SOURCE", "")
@@ -46,6 +47,7 @@ def essayer_programmes(test, dossier_bin):
         test.assertEqual((r.statut, r.sortie, r.erreur), (0, LISTAGE_EXEMPLE, b""))
 
 
+@seulement_sous("linux", "the installed Linux programs and manual pages")
 class Installation(unittest.TestCase):
 
     def test_installation_dans_un_prefixe(self):
@@ -116,6 +118,7 @@ def variable_du_cache(nom):
     raise KeyError(nom)
 
 
+@seulement_sous("linux", "the Debian package of the Linux build")
 class PaquetDebian(unittest.TestCase):
 
     @classmethod

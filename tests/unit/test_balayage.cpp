@@ -13,7 +13,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "Unites/nombres/Balayage.h"
 #include "Unites/nombres/ConvReel.h"

@@ -15,7 +15,7 @@ std::string CONVERTIR(const std::string& T, unsigned DE, unsigned VERS) {
   return N < 0 ? "(refused)" : std::string(SORTIE, static_cast<size_t>(N));
 }
 
-TEST(WindowsPages, ConversionEntrePages) {
+TEST(PlateformePages, ConversionEntrePages) {
   const struct {
     const char* TEXTE;
     unsigned DE, VERS;
@@ -31,14 +31,14 @@ TEST(WindowsPages, ConversionEntrePages) {
   for (const auto& C : CAS) EXPECT_EQ(CONVERTIR(C.TEXTE, C.DE, C.VERS), C.ATTENDU) << C.TEXTE << " " << C.DE;
 }
 
-TEST(WindowsPages, SortieTropPetiteRefusee) {
+TEST(PlateformePages, SortieTropPetiteRefusee) {
   char SORTIE[2];
   EXPECT_EQ(PF_CONVERTIR_PAGE("abc", 3, 850, 1252, SORTIE, sizeof SORTIE), -1);
   EXPECT_EQ(PF_CONVERTIR_PAGE("", 0, 850, 1252, SORTIE, sizeof SORTIE), 0);
 }
 
 // A read may end inside a character: its first bytes wait for the next read.
-TEST(WindowsPages, CaractereCoupeParLaFinDUneLecture) {
+TEST(PlateformePages, CaractereCoupeParLaFinDUneLecture) {
   const struct {
     std::string TEXTE;
     unsigned PAGE;
@@ -65,7 +65,7 @@ TEST(WindowsPages, CaractereCoupeParLaFinDUneLecture) {
 // Blocks as a console would give them, one read after another: a character
 // cut between two reads, a block that grows beyond the caller's buffer, the
 // end of input.
-TEST(WindowsPages, BlocsSuccessifsDeLaConsole) {
+TEST(PlateformePages, BlocsSuccessifsDeLaConsole) {
   PF_SAISIE_CONVERTIE S;
   char T[256];
   auto BLOC = [&](const std::string& LU, unsigned DE, unsigned VERS, size_t N = 256) {

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "platform/Es.h"
-#include "platform/Fichiers.h"
+#include "failure/Codes.h"
+#include "platform/Plateforme.h"
 
 namespace {
 
-class WindowsFichiers : public ::testing::Test {
+class PlateformeFichiers : public ::testing::Test {
  protected:
   void SetUp() override {
     char TEMP[MAX_PATH + 1];
@@ -58,78 +58,95 @@ class WindowsFichiers : public ::testing::Test {
   std::vector<std::string> A_EFFACER;
 };
 
-int CREER(const std::string& N) { return PF_CREER(N.data(), N.size()); }
-int OUVRIR(const std::string& N) { return PF_OUVRIR(N.data(), N.size()); }
+// A file opened through the table, or its code (never a valid handle's value).
+struct TOuvert {
+  int32_t CODE;
+  PF_FLUX F;
+};
+TOuvert CREER(const std::string& N) {
+  TOuvert O = {0, 0};
+  O.CODE = PF_SYSTEME().CREER(N.data(), N.size(), &O.F);
+  return O;
+}
+TOuvert OUVRIR(const std::string& N) {
+  TOuvert O = {0, 0};
+  O.CODE = PF_SYSTEME().OUVRIR(N.data(), N.size(), &O.F);
+  return O;
+}
+int32_t FERMER(const TOuvert& O) { return PF_SYSTEME().FERMER(O.F); }
 
-TEST_F(WindowsFichiers, CreerEcrireFermerPuisRelire) {
+TEST_F(PlateformeFichiers, CreerEcrireFermerPuisRelire) {
   const std::string F = CHEMIN("v.txt");
   ECRIRE_TOUT(F, "ancien contenu, plus long");
-  int FD = CREER(F);
-  ASSERT_GE(FD, 3);
+  TOuvert O = CREER(F);
+  ASSERT_EQ(O.CODE, 0);
   EXPECT_EQ(LIRE_TOUT(F), "");  // replaced at once
-  ASSERT_EQ(PF_ECRIRE(FD, "1.5;3\r\n2;4\r\n", 12), 0);
-  ASSERT_EQ(PF_FERMER(FD), 0);
+  ASSERT_EQ(PF_SYSTEME().ECRIRE(O.F, "1.5;3\r\n2;4\r\n", 12), 0);
+  ASSERT_EQ(FERMER(O), 0);
   EXPECT_EQ(LIRE_TOUT(F), "1.5;3\r\n2;4\r\n");
 
-  FD = OUVRIR(F);
-  ASSERT_GE(FD, 3);
+  O = OUVRIR(F);
+  ASSERT_EQ(O.CODE, 0);
   char T[256];
-  EXPECT_EQ(PF_LIRE(FD, T, sizeof T), 12);
-  EXPECT_EQ(PF_LIRE(FD, T, sizeof T), 0);
-  EXPECT_EQ(PF_FERMER(FD), 0);
-  EXPECT_EQ(PF_FERMER(FD), -6);  // already released
+  size_t LUS = 0;
+  EXPECT_EQ(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS), 0);
+  EXPECT_EQ(std::string(T, LUS), "1.5;3\r\n2;4\r\n");
+  EXPECT_EQ(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS), 0);
+  EXPECT_EQ(LUS, 0u);
+  EXPECT_EQ(FERMER(O), 0);
+  EXPECT_EQ(FERMER(O), CODE_DESCRIPTEUR_INVALIDE);  // already released
 }
 
 // What the system refuses, and the code each refusal gives.
-TEST_F(WindowsFichiers, RefusEtCodes) {
+TEST_F(PlateformeFichiers, RefusEtCodes) {
   CreateDirectoryA(CHEMIN("rep").c_str(), nullptr);
   const std::string LONG_NOM(300, 'n');
   const struct {
     std::string NOM;
-    int CREATION, OUVERTURE;
+    int32_t CREATION, OUVERTURE;
   } CAS[] = {
-      {CHEMIN("absent.txt"), 0, -2},
-      {REP + "\\nodir\\x.txt", -3, -3},
-      {REP + "/nodir/x.txt", -3, -3},
-      {CHEMIN("rep"), -5, -5},
-      {REP + "\\a?b.txt", -123, -123},
-      {REP + "\\" + LONG_NOM, -3, -3},
-      {std::string("x\0y", 3), -123, -123},
+      {CHEMIN("absent.txt"), 0, CODE_FICHIER_ABSENT},
+      {REP + "\\nodir\\x.txt", CODE_NOM_INVALIDE, CODE_NOM_INVALIDE},
+      {REP + "/nodir/x.txt", CODE_NOM_INVALIDE, CODE_NOM_INVALIDE},
+      {CHEMIN("rep"), CODE_ACCES_REFUSE, CODE_ACCES_REFUSE},
+      {REP + "\\a?b.txt", CODE_CARACTERE_INTERDIT, CODE_CARACTERE_INTERDIT},
+      {REP + "\\" + LONG_NOM, CODE_NOM_INVALIDE, CODE_NOM_INVALIDE},
+      {std::string("x\0y", 3), CODE_CARACTERE_INTERDIT, CODE_CARACTERE_INTERDIT},
   };
   for (const auto& C : CAS) {
-    int FD = OUVRIR(C.NOM);
-    EXPECT_EQ(FD, C.OUVERTURE) << C.NOM;
-    if (FD >= 0) PF_FERMER(FD);
-    FD = CREER(C.NOM);
-    EXPECT_EQ(FD < 0 ? FD : 0, C.CREATION) << C.NOM;
-    if (FD >= 0) PF_FERMER(FD);
+    TOuvert O = OUVRIR(C.NOM);
+    EXPECT_EQ(O.CODE, C.OUVERTURE) << C.NOM;
+    if (O.CODE == 0) FERMER(O);
+    O = CREER(C.NOM);
+    EXPECT_EQ(O.CODE, C.CREATION) << C.NOM;
+    if (O.CODE == 0) FERMER(O);
   }
   // A long name is refused whole: no file of its first 255 characters.
   EXPECT_FALSE(EXISTE(REP + "\\" + LONG_NOM.substr(0, 255)));
 }
 
 // A read-only file is never replaced.
-TEST_F(WindowsFichiers, FichierEnLectureSeuleRefuseIntact) {
+TEST_F(PlateformeFichiers, FichierEnLectureSeuleRefuseIntact) {
   const std::string F = CHEMIN("lecture-seule.txt");
   ECRIRE_TOUT(F, "garde");
   ASSERT_TRUE(SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(CREER(F), -5);
+  EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE);
   EXPECT_EQ(LIRE_TOUT(F), "garde");
   // Reading it is allowed.
-  int FD = OUVRIR(F);
-  EXPECT_GE(FD, 3);
-  PF_FERMER(FD);
+  TOuvert O = OUVRIR(F);
+  EXPECT_EQ(O.CODE, 0);
+  if (O.CODE == 0) FERMER(O);
 }
 
 // Another holder of the file without write sharing: the create is refused
 // (the sharing violation, 32, is 5) and the content stays.
-TEST_F(WindowsFichiers, FichierTenuSansPartageDEcriture) {
+TEST_F(PlateformeFichiers, FichierTenuSansPartageDEcriture) {
   const std::string F = CHEMIN("tenu.txt");
   ECRIRE_TOUT(F, "contenu");
   for (DWORD PARTAGE : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
     HANDLE H = CreateFileA(F.c_str(), GENERIC_READ, PARTAGE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(H, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(CREER(F), -5) << PARTAGE;
+    EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE) << PARTAGE;
     CloseHandle(H);
     EXPECT_EQ(LIRE_TOUT(F), "contenu") << PARTAGE;
   }
@@ -137,11 +154,11 @@ TEST_F(WindowsFichiers, FichierTenuSansPartageDEcriture) {
 
 // While the programs write the file, others may read it but not write it;
 // while they read it, others may read it too.
-TEST_F(WindowsFichiers, PartagePendantLEcritureEtLaLecture) {
+TEST_F(PlateformeFichiers, PartagePendantLEcritureEtLaLecture) {
   const std::string F = CHEMIN("partage.txt");
-  int FD = CREER(F);
-  ASSERT_GE(FD, 3);
-  EXPECT_EQ(OUVRIR(F), -5);  // our own reader asks for no write sharing
+  TOuvert O = CREER(F);
+  ASSERT_EQ(O.CODE, 0);
+  EXPECT_EQ(OUVRIR(F).CODE, CODE_ACCES_REFUSE);  // our own reader allows no other writer
   HANDLE H = CreateFileA(F.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr);
   EXPECT_NE(H, INVALID_HANDLE_VALUE);
@@ -150,16 +167,15 @@ TEST_F(WindowsFichiers, PartagePendantLEcritureEtLaLecture) {
                   FILE_ATTRIBUTE_NORMAL, nullptr);
   EXPECT_EQ(H, INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), 32u);
-  EXPECT_EQ(CREER(F), -5);
-  ASSERT_EQ(PF_FERMER(FD), 0);
+  EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE);
+  ASSERT_EQ(FERMER(O), 0);
 
-  const int L1 = OUVRIR(F), L2 = OUVRIR(F);
-  EXPECT_GE(L1, 3);
-  EXPECT_GE(L2, 3);
-  EXPECT_NE(L1, L2);
-  EXPECT_EQ(CREER(F), -5);
-  PF_FERMER(L1);
-  PF_FERMER(L2);
+  const TOuvert L1 = OUVRIR(F), L2 = OUVRIR(F);
+  EXPECT_EQ(L1.CODE, 0);
+  EXPECT_EQ(L2.CODE, 0);
+  EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE);
+  if (L1.CODE == 0) FERMER(L1);
+  if (L2.CODE == 0) FERMER(L2);
 }
 
 }  // namespace

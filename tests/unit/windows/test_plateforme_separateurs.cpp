@@ -7,11 +7,13 @@
 
 #include <string>
 
-#include "platform/Locale.h"
+#include "Unites/UFichierTexte.h"
+#include "flux/Etat.h"
+#include "platform/Plateforme.h"
 
 namespace {
 
-class WindowsSeparateurs : public ::testing::Test {
+class PlateformeSeparateurs : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL_AVANT, sizeof DECIMAL_AVANT), 0);
@@ -24,13 +26,13 @@ class WindowsSeparateurs : public ::testing::Test {
   static PF_SEPARATEURS AVEC(const char* DECIMAL, const char* MILLIERS) {
     EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL)) << DECIMAL;
     EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, MILLIERS)) << MILLIERS;
-    return PF_LIRE_SEPARATEURS();
+    return PF_SYSTEME().SEPARATEURS();
   }
   char DECIMAL_AVANT[16] = {};
   char MILLIERS_AVANT[16] = {};
 };
 
-TEST_F(WindowsSeparateurs, PremierOctetOuValeurParDefaut) {
+TEST_F(PlateformeSeparateurs, PremierOctetOuValeurParDefaut) {
   const struct {
     const char* DECIMAL;
     const char* MILLIERS;
@@ -51,15 +53,22 @@ TEST_F(WindowsSeparateurs, PremierOctetOuValeurParDefaut) {
 }
 
 // A decimal symbol that belongs to the file's own syntax would write lines
-// that read back as other numbers: it counts as unreadable.
-TEST_F(WindowsSeparateurs, SymboleDecimalDeLaSyntaxeDuFichier) {
-  for (const char* SYMBOLE : {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x"}) {
-    const PF_SEPARATEURS S = AVEC(SYMBOLE, ",");
-    EXPECT_EQ(S.DECIMAL, '.') << testing::PrintToString(std::string(SYMBOLE));
-  }
-  EXPECT_EQ(AVEC("", ",").DECIMAL, '.');  // empty: byte 0
-  EXPECT_EQ(AVEC("/", ",").DECIMAL, '/');
-  EXPECT_EQ(AVEC(":", ",").DECIMAL, ':');
+// that read back as other numbers: the programs take "." instead.
+TEST_F(PlateformeSeparateurs, SymboleDecimalDeLaSyntaxeDuFichier) {
+  auto DECIMAL_PRIS = [](const char* SYMBOLE) {
+    EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, SYMBOLE)) << SYMBOLE;
+    Flux::TEtat ETAT{PF_SYSTEME()};
+    Flux::TEtat* AVANT = Flux::ETAT_INSTALLER(&ETAT);
+    UFichierTexte::LIRE_SEPARATEURS();
+    Flux::ETAT_INSTALLER(AVANT);
+    return ETAT.SEPARATEUR_DECIMAL;
+  };
+  for (const char* SYMBOLE : {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x"})
+    EXPECT_EQ(DECIMAL_PRIS(SYMBOLE), '.') << testing::PrintToString(std::string(SYMBOLE));
+  EXPECT_EQ(DECIMAL_PRIS(""), '.');  // empty: byte 0
+  EXPECT_EQ(DECIMAL_PRIS("/"), '/');
+  EXPECT_EQ(DECIMAL_PRIS(":"), ':');
+  EXPECT_EQ(DECIMAL_PRIS(","), ',');
 }
 
 }  // namespace
