@@ -5,7 +5,7 @@ import subprocess
 import tempfile
 import unittest
 
-from commun import (INVITE_ENTREE, LANCEUR, SUFFIXE, VECPROD, VECSHOW, controler, executer,
+from commun import (INVITE_ENTREE, LANCEUR, SUFFIXE, VECPROD, VECSHOW, controler, env_base, executer,
                     fichiers, forme_console, lire_jusqua, seulement_sous, sortie_vecprod)
 
 SORTIE_EXEMPLE = sortie_vecprod(2, forme_console(6.25))
@@ -18,8 +18,10 @@ class Tenu:
 
     def __init__(self, chemin, mode):
         aide = os.path.join(os.environ["VEC_BIN"], "tenir_fichier" + SUFFIXE)
+        # in the programs' own locale: Wine would otherwise rewrite the regional
+        # settings that the program under test reads
         self.p = subprocess.Popen(LANCEUR + [aide, chemin, mode], stdin=subprocess.PIPE,
-                                  stdout=subprocess.PIPE)
+                                  stdout=subprocess.PIPE, env=env_base())
 
     def __enter__(self):
         lire_jusqua(self.p.stdout.fileno(), b"pret\r\n")
