@@ -3,6 +3,8 @@
 #   ./test.sh             the default build (build/)
 #   ./test.sh sanitize    the same under AddressSanitizer and UBSan (build-asan/)
 #   ./test.sh debug       unoptimised (build-debug/)
+#   ./test.sh windows     the Windows programs (MinGW-w64), every test under
+#                         Wine (build-windows/)
 # VEC_BUILD_DIR=<dir> builds in <dir> instead of the preset's directory;
 # VEC_JOBS sets how many compilations and tests run at once (default: every
 # processor). One line per step on standard error; the configure and build
@@ -15,7 +17,8 @@ case "$preset" in
   default) dossier=build ;;
   debug) dossier=build-debug ;;
   sanitize) dossier=build-asan ;;
-  *) echo "usage: ./test.sh [default|debug|sanitize]" >&2; exit 2 ;;
+  windows) dossier=build-windows ;;
+  *) echo "usage: ./test.sh [default|debug|sanitize|windows]" >&2; exit 2 ;;
 esac
 dossier="${VEC_BUILD_DIR:-$dossier}"
 
@@ -23,7 +26,9 @@ dossier="${VEC_BUILD_DIR:-$dossier}"
 . .ci/etapes.sh
 
 echo "$moi: packages" >&2
-.ci/installer-dependances construction tests fuzz
+groupes=(construction tests fuzz)
+[ "$preset" != windows ] || groupes+=(windows)
+.ci/installer-dependances "${groupes[@]}"
 fixer_taches
 mkdir -p "$dossier"
 echo "$moi: configure $dossier ($preset)" >&2

@@ -3,12 +3,11 @@
 #include "platform/Pile.h"
 
 #include <backtrace.h>
-#include <cstdlib>
 #include <cstring>
-#include <cxxabi.h>
 #include <unwind.h>
 
 #include "platform/Config.h"
+#include "platform/NomRoutine.h"
 
 // Bounds of the executable's own code, set by the linker.
 extern "C" char __executable_start[];
@@ -68,47 +67,6 @@ void COPIER(char* DEST, const char* SRC, size_t N) {
   DEST[N] = 0;
 }
 
-// End of the name proper: drops clone suffixes (" [clone .constprop.0]"),
-// qualifiers after the parameter list (" const") and the parameter list.
-size_t FIN_DU_NOM(const char* NOM, size_t L) {
-  while (L > 0 && NOM[L - 1] == ']') {
-    const char* OUVRANT = static_cast<const char*>(memrchr(NOM, '[', L));
-    if (OUVRANT == nullptr || OUVRANT == NOM || OUVRANT[-1] != ' ') break;
-    L = static_cast<size_t>(OUVRANT - NOM) - 1;
-  }
-  size_t FERMANT = L;
-  while (FERMANT > 0 && NOM[FERMANT - 1] != ')') --FERMANT;
-  if (FERMANT == 0) return L;
-  // Back from the last ')' to its '('.
-  int PROFONDEUR = 0;
-  for (size_t I = FERMANT; I > 0; --I) {
-    char C = NOM[I - 1];
-    if (C == ')') ++PROFONDEUR;
-    else if (C == '(' && --PROFONDEUR == 0) {
-      return I - 1;  // "X::operator()(int)" keeps its "operator()"
-    }
-  }
-  return L;
-}
-
-// The routine's name as declared; false when it cannot be had.
-bool NOMMER(const char* BRUT) {
-  if (BRUT == nullptr || *BRUT == 0) return false;
-  if (BRUT[0] != '_' || BRUT[1] != 'Z') {  // not mangled: a C name such as main
-    COPIER(ROUTINE, BRUT, std::strlen(BRUT));
-    return true;
-  }
-  int STATUT = 0;
-  char* CLAIR = abi::__cxa_demangle(BRUT, nullptr, nullptr, &STATUT);
-  if (CLAIR == nullptr || STATUT != 0) {
-    std::free(CLAIR);
-    return false;
-  }
-  COPIER(ROUTINE, CLAIR, FIN_DU_NOM(CLAIR, std::strlen(CLAIR)));
-  std::free(CLAIR);
-  return ROUTINE[0] != 0;
-}
-
 // Source path relative to the project root. The build records it so; a build
 // without that mapping gives an absolute path under the root.
 void RELATIVISER(const char* FICHIER) {
@@ -144,7 +102,7 @@ PF_SYMBOLE PF_SYMBOLISER(uintptr_t ADRESSE, bool ADRESSE_DE_RETOUR) {
   TTrouve T = {false, nullptr, 0, nullptr};
   backtrace_pcinfo(ETAT, PC, PREMIER_RESULTAT, SANS_ERREUR, &T);
   if (!T.VU) return S;
-  if (NOMMER(T.FONCTION)) S.ROUTINE = ROUTINE;
+  if (PF_NOMMER_ROUTINE(T.FONCTION, ROUTINE, sizeof ROUTINE)) S.ROUTINE = ROUTINE;
   if (T.FICHIER != nullptr && *T.FICHIER != 0) {
     RELATIVISER(T.FICHIER);
     S.SOURCE = SOURCE;

@@ -9,6 +9,28 @@ import re
 import shutil
 import subprocess
 import tempfile
+import unittest
+
+
+# A cross build's programs run through a launcher (Wine for the Windows
+# build): VEC_LANCEUR names it and VEC_SUFFIXE is the programs' file suffix.
+LANCEUR = [os.environ["VEC_LANCEUR"]] if os.environ.get("VEC_LANCEUR") else []
+SUFFIXE = os.environ.get("VEC_SUFFIXE", "")
+# The system the programs were built for.
+PLATEFORME = "windows" if SUFFIXE == ".exe" else "linux"
+
+
+def seulement_sous(plateforme, raison):
+    """Marks a test of a case that only one platform can show; on the other it
+    is reported as skipped, with its reason."""
+    return unittest.skipUnless(PLATEFORME == plateforme,
+                               "%s only: %s" % (plateforme, raison))
+
+
+def cas_de_plateforme(testcase, plateforme, raison):
+    """The same for one case of a table, inside its subTest."""
+    if PLATEFORME != plateforme:
+        testcase.skipTest("%s only: %s" % (plateforme, raison))
 
 
 def _programme(nom):
@@ -16,7 +38,7 @@ def _programme(nom):
     if not dossier:
         raise RuntimeError("VEC_BIN is not set: run these tests through CTest "
                            "or set VEC_BIN=<build>/bin")
-    chemin = os.path.join(dossier, nom)
+    chemin = os.path.join(dossier, nom + SUFFIXE)
     if not os.access(chemin, os.X_OK):
         raise RuntimeError("program not found or not executable: " + chemin)
     return chemin
@@ -73,7 +95,7 @@ def executer(programme, entree=b"", cwd=None, env=None, timeout=60,
         arguments["stdin"] = subprocess.PIPE
     else:
         arguments["stdin"] = stdin
-    with subprocess.Popen([programme], **arguments) as p:
+    with subprocess.Popen(LANCEUR + [programme], **arguments) as p:
         try:
             sortie, erreur = p.communicate(
                 input=entree if stdin is None else None, timeout=timeout)

@@ -19,6 +19,7 @@ import unittest
 from commun import (CRLF, ETOILES, INVITE_ENTREE, INVITE_N, INVITE_SORTIE,
                     LIBELLE_PRODUIT, VECPROD, VECSHOW, env_base, forme_console,
                     forme_generale_exacte)
+from commun import seulement_sous
 
 BLOC = 256
 # Memory requests the allocator may make while the vectors grow: a few per
@@ -162,6 +163,7 @@ def produit_moyen(t1, t2):
     return s / len(t1)
 
 
+@seulement_sous("linux", "strace and the kernel calls")
 class Vecprod(unittest.TestCase):
 
     def lancer(self, nom, n=300):
@@ -207,6 +209,7 @@ class Vecprod(unittest.TestCase):
         self.lancer(b"")
 
 
+@seulement_sous("linux", "strace and the kernel calls")
 class Vecshow(unittest.TestCase):
 
     def lancer(self, contenu, n):
@@ -255,6 +258,7 @@ class Vecshow(unittest.TestCase):
         self.lancer(contenu, 250)
 
 
+@seulement_sous("linux", "strace and the kernel calls")
 class Plancher(unittest.TestCase):
     """bench/floor stands for a run's system calls when the programs are
     timed: on the same input it must make the same reads and writes, of the

@@ -17,6 +17,7 @@ import unittest
 from commun import (INVITE_ENTREE, VECPROD, VECSHOW, controler, env_base,
                     env_symbole_decimal, executer, forme_console, sortie_vecprod,
                     sortie_vecshow)
+from commun import seulement_sous, LANCEUR, SUFFIXE
 
 SOURCE = os.environ.get("VEC_SOURCE", "")
 
@@ -101,6 +102,7 @@ def listage_grand_fichier(n):
                           [forme_console(-float(i + 4)) for i in range(n)])
 
 
+@seulement_sous("linux", "a file size limit (RLIMIT_FSIZE)")
 class LimiteDeTaille(unittest.TestCase):
     """ulimit -f: the refused write is "Disk Full" with the report and 217,
     never a kill; the file keeps exactly the whole blocks written before."""
@@ -133,6 +135,7 @@ class LimiteDeTaille(unittest.TestCase):
                 self.assertEqual(f.read(), listage_grand_fichier(n)[:self.LIMITE])
 
 
+@seulement_sous("linux", "non-blocking descriptors (O_NONBLOCK)")
 class FluxNonBloquants(unittest.TestCase):
     """Standard streams left non-blocking by whoever started the program: no
     data yet, or a full pipe, is waited for, not a failure."""
@@ -220,6 +223,7 @@ class LectureSeule(unittest.TestCase):
             self.assertEqual(arbre(d), {"rw.txt": FICHIER_EXEMPLE})
 
 
+@seulement_sous("linux", "the C library's locales made by localedef; Windows' own settings are unit tests")
 class SymboleDecimalIllisible(unittest.TestCase):
     """A locale's decimal symbol that the file's syntax already uses counts as
     unreadable, and the point is used; any other symbol is used as it is."""
@@ -262,13 +266,13 @@ class Options(unittest.TestCase):
     without the dialogue; any other arguments are ignored."""
 
     def executer_avec(self, programme, arguments, entree=b"", cwd=None, stdout=subprocess.PIPE):
-        p = subprocess.run([programme] + arguments, input=entree, stdout=stdout,
+        p = subprocess.run(LANCEUR + [programme] + arguments, input=entree, stdout=stdout,
                            stderr=subprocess.PIPE, cwd=cwd, env=env_base(), timeout=60)
         return p.returncode, p.stdout or b"", p.stderr
 
     def test_aide(self):
         for programme in (VECPROD, VECSHOW):
-            nom = os.path.basename(programme).encode()
+            nom = os.path.basename(programme).removesuffix(SUFFIXE).encode()
             with self.subTest(nom):
                 statut, sortie, erreur = self.executer_avec(programme, ["--help"], b"2\n")
                 self.assertEqual((statut, erreur), (0, b""))
@@ -282,7 +286,7 @@ class Options(unittest.TestCase):
 
     def test_version(self):
         for programme in (VECPROD, VECSHOW):
-            nom = os.path.basename(programme).encode()
+            nom = os.path.basename(programme).removesuffix(SUFFIXE).encode()
             with self.subTest(nom):
                 self.assertEqual(self.executer_avec(programme, ["--version"]),
                                  (0, nom + b" " + version_du_projet() + b"\r\n", b""))

@@ -22,6 +22,7 @@ from commun import (CODE_ECHEC, INVITE_ENTREE, INVITE_N, VECPROD, VECSHOW,
                     controler, env_base, executer, fichiers, forme_console,
                     invites, lire_jusqua, sortie_vecprod, sortie_vecshow,
                     verifier_rapport)
+from commun import LANCEUR, seulement_sous
 
 DISK_FULL = "EInOutError: Disk Full"
 OUT_OF_MEMORY = "EOutOfMemory: Out of memory"
@@ -75,7 +76,7 @@ class Dossier:
 
 
 def demarrer(programme, dossier, env=None, preexec_fn=None):
-    return subprocess.Popen([programme], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    return subprocess.Popen(LANCEUR + [programme], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, cwd=dossier, env=env or env_base(),
                             preexec_fn=preexec_fn)
 
@@ -166,6 +167,7 @@ class SortieRefusee(unittest.TestCase):
                 d.verifier(self)
 
 
+@seulement_sous("linux", "a closed descriptor 0")
 class EntreeFermee(unittest.TestCase):
     """vecshow started without a standard input (vecprod's case is in
     test_vecprod.py): the name read fails before any file is opened."""
@@ -202,6 +204,7 @@ class FichierEnCoursDEcriture(unittest.TestCase):
 
     N = 300  # about 4 KiB of lines: many 256-byte blocks before the close
 
+    @seulement_sous("linux", "a file size limit (RLIMIT_FSIZE)")
     def test_limite_de_taille(self):
         # A file size limit: the kernel takes part of one block, then refuses
         # (EFBIG). SIGXFSZ is ignored, as a shell may leave it, so that the
@@ -224,6 +227,7 @@ class FichierEnCoursDEcriture(unittest.TestCase):
         d.verifier(self)
 
 
+@seulement_sous("linux", "/proc/self/mem, whose reads fail")
 class LectureRefusee(unittest.TestCase):
     """A file whose reads fail: /proc/self/mem opens, then its first read
     gives EIO, code 161. Nothing is listed."""
@@ -250,6 +254,7 @@ def memoire_au_repos(programme):
         finir(p)
 
 
+@seulement_sous("linux", "an address-space limit (RLIMIT_AS)")
 class MemoireEpuisee(unittest.TestCase):
     """Vectors larger than the memory the process may have: Out of memory,
     status 217, a complete report, never a kill.
@@ -314,6 +319,7 @@ class MemoireEpuisee(unittest.TestCase):
         d.verifier(self)
 
 
+@seulement_sous("linux", "SIGINT and its default action")
 class Interruption(unittest.TestCase):
     """SIGINT ends a run by its default action: no report, no status of its
     own, and what was saved before stays saved."""

@@ -2,7 +2,8 @@
 run from there; the manual pages render without a warning and describe the
 texts the programs really show; `cpack -G DEB` builds a package holding both
 programs, both pages gzipped, the copyright and changelog, whose programs run
-once unpacked, and in which lintian finds no error or warning.
+once unpacked, and in which lintian finds no error or warning. On Windows,
+`cpack -G ZIP` gives both programs, the README and the LICENSE.
 """
 import gzip
 import os
@@ -10,9 +11,11 @@ import re
 import subprocess
 import tempfile
 import unittest
+import zipfile
 
 from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, env_base, executer,
                     forme_console, sortie_vecprod, sortie_vecshow)
+from commun import SUFFIXE, seulement_sous
 
 BUILD = os.environ.get("VEC_BUILD", "")
 SOURCE = os.environ.get("VEC_SOURCE", "")
@@ -36,16 +39,17 @@ def commande(test, arguments, **options):
 def essayer_programmes(test, dossier_bin):
     """The sample run of vecprod from dossier_bin, then vecshow on a file."""
     with tempfile.TemporaryDirectory() as d:
-        r = executer(os.path.join(dossier_bin, "vecprod"), EXEMPLE, cwd=d)
+        r = executer(os.path.join(dossier_bin, "vecprod" + SUFFIXE), EXEMPLE, cwd=d)
         test.assertEqual((r.statut, r.sortie, r.erreur), (0, SORTIE_EXEMPLE, b""))
         with open(os.path.join(d, "v.txt"), "rb") as f:
             test.assertEqual(f.read(), FICHIER_EXEMPLE)
         with open(os.path.join(d, "w.txt"), "wb") as f:
             f.write(b"1.5;6.25\r\n2;-0.25\r\n")
-        r = executer(os.path.join(dossier_bin, "vecshow"), b"w.txt\n\n", cwd=d)
+        r = executer(os.path.join(dossier_bin, "vecshow" + SUFFIXE), b"w.txt\n\n", cwd=d)
         test.assertEqual((r.statut, r.sortie, r.erreur), (0, LISTAGE_EXEMPLE, b""))
 
 
+@seulement_sous("linux", "the installed Linux programs and manual pages")
 class Installation(unittest.TestCase):
 
     def test_installation_dans_un_prefixe(self):
@@ -116,6 +120,7 @@ def variable_du_cache(nom):
     raise KeyError(nom)
 
 
+@seulement_sous("linux", "the Debian package of the Linux build")
 class PaquetDebian(unittest.TestCase):
 
     @classmethod
@@ -205,6 +210,27 @@ class PaquetDebian(unittest.TestCase):
         self.assertEqual(sorted(surcharges),
                          ["O: vecteurs: unstripped-binary-or-object [usr/bin/vecprod]",
                           "O: vecteurs: unstripped-binary-or-object [usr/bin/vecshow]"])
+
+
+@seulement_sous("windows", "the zip of the Windows build")
+class PaquetZip(unittest.TestCase):
+
+    def test_contenu_et_programmes(self):
+        with tempfile.TemporaryDirectory() as d:
+            commande(self, ["cpack", "-G", "ZIP", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
+                            "-B", d])
+            paquets = [n for n in os.listdir(d) if n.endswith(".zip")]
+            self.assertEqual(paquets, ["vecteurs-1.0.0-win64.zip"])
+            with zipfile.ZipFile(os.path.join(d, paquets[0])) as z:
+                haut = "vecteurs-1.0.0-win64/"
+                self.assertEqual(sorted(z.namelist()),
+                                 [haut + n for n in ("LICENSE", "README.md", "vecprod.exe", "vecshow.exe")])
+                for nom in ("LICENSE", "README.md"):
+                    with open(os.path.join(SOURCE, nom), "rb") as f:
+                        self.assertEqual(z.read(haut + nom), f.read(), nom)
+                z.extractall(os.path.join(d, "deballe"))
+            # the packaged programs run once unpacked
+            essayer_programmes(self, os.path.join(d, "deballe", haut))
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ import tempfile
 import unittest
 
 from commun import env_base, forme_console, sortie_vecprod, sortie_vecshow
+from commun import seulement_sous
 
 SOURCE = os.environ.get("VEC_SOURCE", "")
 BUILD = os.environ.get("VEC_BUILD", "")
@@ -162,7 +163,9 @@ class Scripts(unittest.TestCase):
         # each script asks for its own groups and stops when it cannot install
         cas = [(["run.sh"], groupe("construction")),
                (["run.sh", "vecshow"], groupe("construction")),
-               (["test.sh"], groupe("construction") + groupe("tests") + groupe("fuzz"))]
+               (["test.sh"], groupe("construction") + groupe("tests") + groupe("fuzz")),
+               (["test.sh", "windows"], list(dict.fromkeys(
+                   groupe("construction") + groupe("tests") + groupe("fuzz") + groupe("windows"))))]
         for arguments, paquets in cas:
             with self.subTest(arguments=arguments):
                 m = Machine(tempfile.mkdtemp(dir=self.dossier))
@@ -185,6 +188,7 @@ class Scripts(unittest.TestCase):
         env.update(autres)
         return env
 
+    @seulement_sous("linux", "run.sh builds and runs the Linux programs")
     def test_programmes_dans_le_dossier_de_l_appelant(self):
         ici = os.path.join(self.dossier, "ici")
         os.mkdir(ici)

@@ -14,6 +14,7 @@ import unittest
 from commun import (CRLF, INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, VECSHOW,
                     env_base, forme_console, ligne_produit, lire_jusqua, listage,
                     verifier_rapport)
+from commun import seulement_sous
 
 
 class Terminal:
@@ -124,6 +125,7 @@ def lire_fichier(chemin):
         return None
 
 
+@seulement_sous("linux", "a pseudo-terminal; Wine gives the programs no console")
 class VecprodSurTerminal(unittest.TestCase):
 
     def setUp(self):
@@ -209,6 +211,7 @@ class VecprodSurTerminal(unittest.TestCase):
         self.assertEqual((statut, erreur), (-signal.SIGINT, b""))
 
 
+@seulement_sous("linux", "a pseudo-terminal; Wine gives the programs no console")
 class VecshowSurTerminal(unittest.TestCase):
 
     def setUp(self):

@@ -9,6 +9,7 @@ from commun import (executer_sans_descripteur, CRLF, INVITE_N, INVITE_SORTIE, VE
                     env_base, env_virgule, executer, fichiers, forme_console,
                     invites, lire_jusqua, ligne_produit, sortie_vecprod,
                     verifier_rapport)
+from commun import cas_de_plateforme, seulement_sous
 
 NAN = float("nan")
 INF = float("inf")
@@ -94,6 +95,9 @@ class Dialogue(unittest.TestCase):
         ]
         for cas in table:
             with self.subTest(cas.nom):
+                if cas.nom.startswith("blanks around"):
+                    cas_de_plateforme(self, "linux", "Windows drops trailing blanks from a file name "
+                                      "and refuses a tab in it")
                 lancer(self, cas)
 
     def test_formes_du_compte(self):
@@ -139,6 +143,7 @@ class Dialogue(unittest.TestCase):
         # the line for a NaN result is 41 characters
         self.assertEqual(len(ligne_produit(forme_console(NAN))), 41 + 2)
 
+    @seulement_sous("linux", "a Windows path is limited to 260 characters")
     def test_nom_long_non_coupe(self):
         # 301 characters in all, each component within the platform's limit:
         # the whole name is used, not its first 255 characters
@@ -202,6 +207,7 @@ class VirguleRegionale(unittest.TestCase):
         lancer(self, Cas("1,5 typed", b"1\n1,5\n2\nf\n", INVITE_N + invites(1),
                          INVALID_INPUT), env_virgule())
 
+    @seulement_sous("linux", "the C library's choice of locale (LC_ALL, LC_NUMERIC, LANG)")
     def test_choix_du_reglage_par_l_environnement(self):
         # the locale is resolved as the C library resolves an empty name:
         # LC_ALL, then LC_NUMERIC, then LANG; one that cannot be loaded
@@ -303,6 +309,7 @@ class Echecs(unittest.TestCase):
             with self.subTest(cas.nom):
                 lancer(self, cas)
 
+    @seulement_sous("linux", "advisory locks (flock); Windows keeps others out by sharing modes")
     def test_fichier_verrouille(self):
         # another program holds the file: refused, content left untouched
         for verrou in (fcntl.LOCK_EX, fcntl.LOCK_SH):
@@ -316,6 +323,7 @@ class Echecs(unittest.TestCase):
                 controler(self, r, SORTIE_EXEMPLE, "EInOutError: Access denied")
                 self.assertEqual(fichiers(d), {"f": b"ancien contenu\r\n"})
 
+    @seulement_sous("linux", "an open-file limit (RLIMIT_NOFILE)")
     def test_trop_de_fichiers_ouverts(self):
         with tempfile.TemporaryDirectory() as d:
             r = executer_sans_descripteur(VECPROD, b"2\n1.5\n2\n3\n4\n", INVITE_SORTIE, b"f\n", d)
@@ -339,6 +347,7 @@ class Echecs(unittest.TestCase):
             os.close(ecriture)
         controler(self, r, b"", "EInOutError: Disk Full")
 
+    @seulement_sous("linux", "a closed descriptor 0")
     def test_entree_standard_fermee(self):
         r = executer(VECPROD, stdin=subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
         controler(self, r, INVITE_N, "EInOutError: Invalid file handle")
@@ -353,6 +362,7 @@ class Echecs(unittest.TestCase):
                 os.close(fd)
         controler(self, r, INVITE_N, "EInOutError: Invalid file handle")
 
+    @seulement_sous("linux", "a directory as standard input")
     def test_entree_standard_repertoire(self):
         with tempfile.TemporaryDirectory() as d:
             fd = os.open(d, os.O_RDONLY)

@@ -15,6 +15,7 @@ from commun import (executer_sans_descripteur, CRLF, ETOILES, INVITE_ENTREE, INV
                     env_virgule, executer, fichiers, forme_console,
                     forme_generale_exacte, lire_jusqua, sortie_vecshow,
                     ulp_ecart, verifier_rapport)
+from commun import cas_de_plateforme, seulement_sous
 
 NAN = float("nan")
 INF = float("inf")
@@ -123,6 +124,7 @@ class FormesDeLignes(unittest.TestCase):
                 r = executer(VECSHOW, b"f\n", cwd=d)
             controler(self, r, sortie_vecshow(formes(1.5), formes(2.0)))
 
+    @seulement_sous("linux", "a Windows path is limited to 260 characters")
     def test_nom_long_non_coupe(self):
         rep, nom = "d" * 200, "f" * 100
         with tempfile.TemporaryDirectory() as d:
@@ -199,6 +201,8 @@ class OuvertureRefusee(unittest.TestCase):
         ]
         for nom, contenu, fichier, ligne2 in table:
             with self.subTest(nom):
+                if nom.startswith("trailing blank"):
+                    cas_de_plateforme(self, "linux", "Windows drops trailing blanks from a file name")
                 lancer(self, contenu, INVITE_ENTREE, ligne2, nom=fichier, contexte=nom)
 
     def test_sous_repertoire(self):
@@ -207,6 +211,7 @@ class OuvertureRefusee(unittest.TestCase):
             r = executer(VECSHOW, b"rep\n", cwd=d)
             controler(self, r, INVITE_ENTREE, "EInOutError: Access denied")
 
+    @seulement_sous("linux", "advisory locks (flock); Windows keeps others out by sharing modes")
     def test_verrou_d_un_ecrivain(self):
         with tempfile.TemporaryDirectory() as d:
             chemin = os.path.join(d, "f")
@@ -217,6 +222,7 @@ class OuvertureRefusee(unittest.TestCase):
                 r = executer(VECSHOW, b"f\n", cwd=d)
             controler(self, r, INVITE_ENTREE, "EInOutError: Access denied")
 
+    @seulement_sous("linux", "an open-file limit (RLIMIT_NOFILE)")
     def test_trop_de_fichiers_ouverts(self):
         with tempfile.TemporaryDirectory() as d:
             with open(os.path.join(d, "f"), "wb") as f:

@@ -13,7 +13,6 @@
 #include <random>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "nombres/Balayage.h"
 #include "nombres/ConvReel.h"

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "failure/Exceptions.h"
 #include "failure/Programme.h"

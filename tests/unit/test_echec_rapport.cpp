@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "failure/Codes.h"

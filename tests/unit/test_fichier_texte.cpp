@@ -7,14 +7,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <random>
 #include <vector>
 
 #include "Unites/UFichierTexte.h"
@@ -67,15 +66,20 @@ class FichierTexte : public TAvecFaussePlateforme {
 
   void SetUp() override {
     TAvecFaussePlateforme::SetUp();
-    char MODELE[] = "/tmp/vec_fichier_XXXXXX";
-    ASSERT_NE(mkdtemp(MODELE), nullptr);
-    REP = MODELE;
+    // A directory of a name of its own: a new one, never one left there.
+    std::random_device HASARD;
+    std::error_code ERREUR;
+    for (int ESSAI = 0; ESSAI < 100 && REP.empty(); ++ESSAI) {
+      const auto NOM = std::filesystem::temp_directory_path() / ("vec_fichier_" + std::to_string(HASARD()));
+      if (std::filesystem::create_directory(NOM, ERREUR)) REP = NOM.generic_string();
+    }
+    ASSERT_FALSE(REP.empty());
   }
   void TearDown() override {
-    // Descriptors a failure left open, as the programs leave them.
-    for (PF_FLUX F : FAUX.OUVERTS) ::close(static_cast<int>(F));
-    std::string COMMANDE = "rm -rf '" + REP + "'";
-    (void)std::system(COMMANDE.c_str());
+    // Files a failure left open, as the programs leave them.
+    for (PF_FLUX F : FAUX.OUVERTS) (void)PF_SYSTEME().FERMER(F);
+    std::error_code ERREUR;
+    if (!REP.empty()) std::filesystem::remove_all(REP, ERREUR);
     TAvecFaussePlateforme::TearDown();
   }
   std::string CHEMIN(const std::string& NOM) const { return REP + "/" + NOM; }
@@ -185,7 +189,7 @@ struct CasCreation {
 };
 
 TEST_F(FichierTexte, CreationRefusee) {
-  ASSERT_EQ(mkdir(CHEMIN("rep").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(CHEMIN("rep")));
   // Never cut to 255 characters: too long for the platform is 3.
   const std::string LONG(300, 'n');
   const CasCreation CAS[] = {
@@ -205,8 +209,8 @@ TEST_F(FichierTexte, CreationRefusee) {
       EXPECT_EQ(E.Message, C.MESSAGE) << C.NOM;
     }
   }
-  struct stat ST;
-  EXPECT_NE(stat(CHEMIN(LONG.substr(0, 255)).c_str(), &ST), 0) << "no file under the cut name";
+  std::error_code ERREUR;
+  EXPECT_FALSE(std::filesystem::exists(CHEMIN(LONG.substr(0, 255)), ERREUR)) << "no file under the cut name";
   EXPECT_EQ(FAUX.OUVERTURES, 0);
 }
 
@@ -239,8 +243,11 @@ TEST_F(FichierTexte, ChargerTwinFormesDeLignes) {
       {"virgule sous un point", "1,5;2\r\n", {0}, {0}, "\"1,5\" is an invalid float"},
       {"mauvais champ a la derniere ligne", "1;2\r\n3;4\r\n5;x\r\n", {1, 3, 5}, {2, 4, 0}, "\"x\" is an invalid float"},
   };
+  int N = 0;
   for (const CasLecture& C : CAS) {
-    const std::string F = CHEMIN("lu.txt");
+    // A file of its own for each case: a failure leaves its file open, and a
+    // system with sharing modes would not let it be written again.
+    const std::string F = CHEMIN("lu" + std::to_string(N++) + ".txt");
     ECRIRE_FICHIER(F, C.CONTENU);
     TTableau T1, T2;
     try {
@@ -332,7 +339,7 @@ TEST_F(FichierTexte, ChargerTwinLectureRefusee) {
 }
 
 TEST_F(FichierTexte, OuvertureRefusee) {
-  ASSERT_EQ(mkdir(CHEMIN("rep").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(CHEMIN("rep")));
   const CasCreation CAS[] = {
       {"fichier absent", CHEMIN("absent.txt"), 2, "File not found"},
       {"repertoire absent", CHEMIN("absent/x.txt"), 3, "Invalid filename"},

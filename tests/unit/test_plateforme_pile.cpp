@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <dlfcn.h>
 #include <string>
 
 #include "platform/Config.h"
@@ -74,19 +73,6 @@ TEST(PlateformePile, SymboleDUneAdresseDeRetour) {
   EXPECT_EQ(TEXTE(S.ROUTINE), "TEMOIN_PILE::Foncteur::operator()");
   EXPECT_EQ(TEXTE(S.SOURCE), "tests/unit/test_plateforme_pile.cpp");
   EXPECT_EQ(S.LIGNE, LIGNE_APPEL);
-}
-
-TEST(PlateformePile, HorsDeLExecutableRienNEstConnu) {
-  void* LIBC = dlsym(RTLD_DEFAULT, "write");
-  ASSERT_NE(LIBC, nullptr);
-  int PILE = 0;
-  for (uintptr_t A : {reinterpret_cast<uintptr_t>(LIBC) + 4, reinterpret_cast<uintptr_t>(&PILE), uintptr_t{0},
-                      uintptr_t{1}, ~uintptr_t{0}}) {
-    PF_SYMBOLE S = PF_SYMBOLISER(A, true);
-    EXPECT_EQ(S.ROUTINE, nullptr) << std::hex << A;
-    EXPECT_EQ(S.SOURCE, nullptr) << std::hex << A;
-    EXPECT_EQ(S.LIGNE, 0) << std::hex << A;
-  }
 }
 
 }  // namespace

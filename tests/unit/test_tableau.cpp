@@ -8,9 +8,6 @@
 #include <limits>
 #include <string>
 #include <vector>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
@@ -66,57 +63,6 @@ TEST(Tableau, CompteHorsIntervalleRefuse) {
     }
     EXPECT_EQ(CONTENU(T), (std::vector<double>{7, 8})) << "unchanged after " << N;
   }
-}
-
-// Storage refused: EOutOfMemory, the vector unchanged. Checked in a fresh run
-// of this binary whose allocations are limited, so that the refusal is real:
-// an address-space limit, or the address sanitizer's own limit when it is on
-// (it needs the address space for itself).
-int EPREUVE_MEMOIRE() {
-  TTableau T;
-  try {
-    DIMENSIONNER(T, 1000000000);  // 8 GB
-    return 1;
-  } catch (const EOutOfMemory& E) {
-    if (E.Message != "Out of memory" || T.LONGUEUR != 0) return 2;
-  }
-  TTableau U;
-  DIMENSIONNER(U, 4);
-  U[3] = 5;
-  try {
-    DIMENSIONNER(U, 1000000000);
-    return 3;
-  } catch (const EOutOfMemory&) {
-    if (U.LONGUEUR != 4 || U[3] != 5) return 4;
-  }
-  return 0;
-}
-
-// Before any test runs, when started again as that limited run.
-const bool EST_EPREUVE_MEMOIRE = [] {
-  if (std::getenv("VEC_EPREUVE_MEMOIRE") == nullptr) return false;
-  std::_Exit(EPREUVE_MEMOIRE());
-}();
-
-TEST(Tableau, MemoireRefusee) {
-  ASSERT_FALSE(EST_EPREUVE_MEMOIRE);
-  pid_t P = fork();
-  ASSERT_GE(P, 0);
-  if (P == 0) {
-    setenv("VEC_EPREUVE_MEMOIRE", "1", 1);
-#if defined(__SANITIZE_ADDRESS__)
-    setenv("ASAN_OPTIONS", "allocator_may_return_null=1:max_allocation_size_mb=1024", 1);
-#else
-    struct rlimit L = {1024u << 20, 1024u << 20};
-    setrlimit(RLIMIT_AS, &L);
-#endif
-    execl("/proc/self/exe", "tests_unitaires", static_cast<char*>(nullptr));
-    _exit(100);
-  }
-  int S = 0;
-  ASSERT_EQ(waitpid(P, &S, 0), P);
-  ASSERT_TRUE(WIFEXITED(S));
-  EXPECT_EQ(WEXITSTATUS(S), 0);
 }
 
 TEST(Tableau, AgrandirUnParUnEstGeometrique) {

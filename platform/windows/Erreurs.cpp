@@ -1,0 +1,22 @@
+#include "platform/windows/Erreurs.h"
+
+#include "failure/Codes.h"
+
+int32_t PF_CODE_WINDOWS(DWORD ERREUR) {
+  if (ERREUR < ERROR_WRITE_PROTECT) return static_cast<int32_t>(ERREUR);
+  if (ERREUR <= ERROR_GEN_FAILURE) return static_cast<int32_t>(ERREUR) + DECALAGE_ERREUR_PERIPHERIQUE;
+  switch (ERREUR) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_DIR_NOT_EMPTY:
+    case ERROR_ALREADY_EXISTS:
+      return CODE_ACCES_REFUSE;
+    case ERROR_DISK_FULL:
+      return CODE_DISQUE_PLEIN;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return CODE_NOM_INVALIDE;
+    default:
+      // Numbers beyond the codes' range do not occur for these operations;
+      // one that did would be reported cut, never as success.
+      return ERREUR > 0xFFFF ? static_cast<int32_t>(0xFFFF) : static_cast<int32_t>(ERREUR);
+  }
+}

@@ -1,0 +1,50 @@
+// Creating, opening and closing the twin-vector file: others may read the
+// file while it is open, never write it.
+#include "platform/windows/Ouverture.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "failure/Codes.h"
+#include "platform/windows/Erreurs.h"
+
+namespace {
+
+int32_t GARDER(HANDLE H, PF_FLUX* F) {
+  if (H == INVALID_HANDLE_VALUE) return PF_CODE_DERNIERE_ERREUR();
+  *F = reinterpret_cast<PF_FLUX>(H);
+  return 0;
+}
+
+}  // namespace
+
+int32_t PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+  // A byte 0 would end the name early: the name is refused, never cut.
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  const std::string CHEMIN(NOM, LONGUEUR);
+  // Windows itself refuses to replace a read-only file; a system that lets an
+  // administrator do it (Wine run by root) is told no here, in the same terms.
+  const DWORD ATTRIBUTS = GetFileAttributesA(CHEMIN.c_str());
+  if (ATTRIBUTS != INVALID_FILE_ATTRIBUTES && (ATTRIBUTS & FILE_ATTRIBUTE_READONLY) != 0 &&
+      (ATTRIBUTS & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return CODE_ACCES_REFUSE;
+  return GARDER(CreateFileA(CHEMIN.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr),
+                F);
+}
+
+int32_t PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  const std::string CHEMIN(NOM, LONGUEUR);
+  // A directory cannot be opened this way: the system refuses access.
+  return GARDER(CreateFileA(CHEMIN.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr),
+                F);
+}
+
+int32_t PF_WINDOWS_FERMER(PF_FLUX F) {
+  if (CloseHandle(reinterpret_cast<HANDLE>(F))) return 0;
+  return PF_CODE_DERNIERE_ERREUR();
+}

@@ -1,0 +1,74 @@
+"""Cases that only the Windows build can show: the sharing modes that keep
+another program out of a file, and the names that Windows refuses."""
+import os
+import subprocess
+import tempfile
+import unittest
+
+from commun import (INVITE_ENTREE, LANCEUR, SUFFIXE, VECPROD, VECSHOW, controler, env_base, executer,
+                    fichiers, forme_console, lire_jusqua, seulement_sous, sortie_vecprod)
+
+SORTIE_EXEMPLE = sortie_vecprod(2, forme_console(6.25))
+EXEMPLE = b"2\n1.5\n2\n3\n4\n"
+
+
+class Tenu:
+    """The helper program holding a file (lecture: read, no sharing;
+    ecriture: write, others may read) for the time of a with block."""
+
+    def __init__(self, chemin, mode):
+        aide = os.path.join(os.environ["VEC_BIN"], "tenir_fichier" + SUFFIXE)
+        # in the programs' own locale: Wine would otherwise rewrite the regional
+        # settings that the program under test reads
+        self.p = subprocess.Popen(LANCEUR + [aide, chemin, mode], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, env=env_base())
+
+    def __enter__(self):
+        lire_jusqua(self.p.stdout.fileno(), b"pret\r\n")
+        return self
+
+    def __exit__(self, *exc):
+        self.p.stdin.close()
+        self.p.stdout.close()
+        self.p.wait(timeout=30)
+
+
+@seulement_sous("windows", "sharing modes of open files")
+class Partage(unittest.TestCase):
+
+    def test_vecprod_fichier_tenu_sans_partage_d_ecriture(self):
+        # the sharing violation (32) is "Access denied"; the file is unchanged
+        for mode in ("lecture", "ecriture"):
+            with self.subTest(mode), tempfile.TemporaryDirectory() as d:
+                chemin = os.path.join(d, "f")
+                with open(chemin, "wb") as f:
+                    f.write(b"ancien contenu\r\n")
+                with Tenu(chemin, mode):
+                    r = executer(VECPROD, EXEMPLE + b"f\n", cwd=d)
+                controler(self, r, SORTIE_EXEMPLE, "EInOutError: Access denied")
+                self.assertEqual(fichiers(d), {"f": b"ancien contenu\r\n"})
+
+    def test_vecshow_fichier_tenu_par_un_ecrivain(self):
+        with tempfile.TemporaryDirectory() as d:
+            chemin = os.path.join(d, "f")
+            with open(chemin, "wb") as f:
+                f.write(b"1.5;2\r\n")
+            with Tenu(chemin, "ecriture"):
+                r = executer(VECSHOW, b"f\n", cwd=d)
+            controler(self, r, INVITE_ENTREE, "EInOutError: Access denied")
+
+
+@seulement_sous("windows", "characters that Windows refuses in a file name")
+class NomsRefuses(unittest.TestCase):
+
+    def test_point_d_interrogation(self):
+        for programme, entree, sortie in ((VECPROD, EXEMPLE + b"a?b\n", SORTIE_EXEMPLE),
+                                          (VECSHOW, b"a?b\n", INVITE_ENTREE)):
+            with self.subTest(os.path.basename(programme)), tempfile.TemporaryDirectory() as d:
+                r = executer(programme, entree, cwd=d)
+                controler(self, r, sortie, "EInOutError: Unknown Run-Time error : 123")
+                self.assertEqual(fichiers(d), {})
+
+
+if __name__ == "__main__":
+    unittest.main()

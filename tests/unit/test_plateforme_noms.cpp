@@ -1,0 +1,64 @@
+// Routine names for the report, from the linkage names that the debug
+// information gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/NomRoutine.h"
+
+namespace {
+
+TEST(PlateformeNoms, FinDuNomDemele) {
+  const struct {
+    const char* DEMELE;
+    const char* NOM;
+  } CAS[] = {
+      {"UTableau::PRODCROISE(UTableau::TTableau const&, UTableau::TTableau const&)", "UTableau::PRODCROISE"},
+      {"X::F(int) const", "X::F"},
+      {"X::operator()(int) const", "X::operator()"},
+      {"X::operator[](long)", "X::operator[]"},
+      {"F(int) [clone .constprop.0]", "F"},
+      {"F(int) [clone .isra.0] [clone .cold]", "F"},
+      {"G(void (*)(int))", "G"},
+      {"DIALOGUE()::{lambda()#1}::operator()() const", "DIALOGUE()::{lambda()#1}::operator()"},
+      {"std::vector<int, std::allocator<int> >::push_back(int const&)",
+       "std::vector<int, std::allocator<int> >::push_back"},
+      {"sans_parametres", "sans_parametres"},
+      {"T[3]", "T[3]"},  // brackets that are no clone suffix stay
+  };
+  for (const auto& C : CAS)
+    EXPECT_EQ(std::string(C.DEMELE, PF_FIN_DU_NOM(C.DEMELE, std::strlen(C.DEMELE))), C.NOM) << C.DEMELE;
+}
+
+TEST(PlateformeNoms, NomDeLaRoutine) {
+  const struct {
+    const char* BRUT;
+    const char* NOM;  // nullptr: no name
+  } CAS[] = {
+      {"_ZN8UTableau10PRODCROISEERKNS_8TTableauES2_", "UTableau::PRODCROISE"},
+      {"_ZNK1X1FEi", "X::F"},
+      {"_Z1Fi.constprop.0", "F"},
+      {"main", "main"},  // a C name as it is
+      {"mainCRTStartup", "mainCRTStartup"},
+      {"_Z", nullptr},  // not a whole mangled name
+      {"_Zgarbage", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& C : CAS) {
+    char NOM[64] = "avant";
+    const bool CONNU = PF_NOMMER_ROUTINE(C.BRUT, NOM, sizeof NOM);
+    EXPECT_EQ(CONNU, C.NOM != nullptr) << C.BRUT;
+    EXPECT_EQ(std::string(NOM), C.NOM != nullptr ? C.NOM : "avant") << C.BRUT;
+  }
+  EXPECT_FALSE(PF_NOMMER_ROUTINE(nullptr, nullptr, 0));
+}
+
+// A name longer than the room is cut to it, terminated.
+TEST(PlateformeNoms, NomCoupeALaPlace) {
+  char NOM[9];
+  ASSERT_TRUE(PF_NOMMER_ROUTINE("_ZN8UTableau10PRODCROISEEv", NOM, sizeof NOM));
+  EXPECT_EQ(std::string(NOM), "UTableau");
+}
+
+}  // namespace

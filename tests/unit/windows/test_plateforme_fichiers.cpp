@@ -1,0 +1,181 @@
+// Creating, opening and closing files with the system's sharing rules,
+// against real files in a temporary directory.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "failure/Codes.h"
+#include "platform/Plateforme.h"
+
+namespace {
+
+class PlateformeFichiers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char TEMP[MAX_PATH + 1];
+    ASSERT_GT(GetTempPathA(sizeof TEMP, TEMP), 0u);
+    char NOM[MAX_PATH + 1];
+    ASSERT_NE(GetTempFileNameA(TEMP, "vec", 0, NOM), 0u);
+    DeleteFileA(NOM);
+    ASSERT_TRUE(CreateDirectoryA(NOM, nullptr));
+    REP = NOM;
+  }
+  void TearDown() override {
+    for (const std::string& F : A_EFFACER) {
+      SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileA(F.c_str());
+      RemoveDirectoryA(F.c_str());
+    }
+    RemoveDirectoryA(REP.c_str());
+  }
+  std::string CHEMIN(const std::string& NOM) {
+    std::string C = REP + "\\" + NOM;
+    A_EFFACER.insert(A_EFFACER.begin(), C);
+    return C;
+  }
+  static void ECRIRE_TOUT(const std::string& C, const std::string& TEXTE) {
+    HANDLE H = CreateFileA(C.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    DWORD N = 0;
+    WriteFile(H, TEXTE.data(), static_cast<DWORD>(TEXTE.size()), &N, nullptr);
+    CloseHandle(H);
+  }
+  static std::string LIRE_TOUT(const std::string& C) {
+    HANDLE H = CreateFileA(C.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (H == INVALID_HANDLE_VALUE) return "(absent)";
+    char T[512];
+    DWORD N = 0;
+    ReadFile(H, T, sizeof T, &N, nullptr);
+    CloseHandle(H);
+    return std::string(T, N);
+  }
+  static bool EXISTE(const std::string& C) { return GetFileAttributesA(C.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+  std::string REP;
+  std::vector<std::string> A_EFFACER;
+};
+
+// A file opened through the table, or its code (never a valid handle's value).
+struct TOuvert {
+  int32_t CODE;
+  PF_FLUX F;
+};
+TOuvert CREER(const std::string& N) {
+  TOuvert O = {0, 0};
+  O.CODE = PF_SYSTEME().CREER(N.data(), N.size(), &O.F);
+  return O;
+}
+TOuvert OUVRIR(const std::string& N) {
+  TOuvert O = {0, 0};
+  O.CODE = PF_SYSTEME().OUVRIR(N.data(), N.size(), &O.F);
+  return O;
+}
+int32_t FERMER(const TOuvert& O) { return PF_SYSTEME().FERMER(O.F); }
+
+TEST_F(PlateformeFichiers, CreerEcrireFermerPuisRelire) {
+  const std::string F = CHEMIN("v.txt");
+  ECRIRE_TOUT(F, "ancien contenu, plus long");
+  TOuvert O = CREER(F);
+  ASSERT_EQ(O.CODE, 0);
+  EXPECT_EQ(LIRE_TOUT(F), "");  // replaced at once
+  ASSERT_EQ(PF_SYSTEME().ECRIRE(O.F, "1.5;3\r\n2;4\r\n", 12), 0);
+  ASSERT_EQ(FERMER(O), 0);
+  EXPECT_EQ(LIRE_TOUT(F), "1.5;3\r\n2;4\r\n");
+
+  O = OUVRIR(F);
+  ASSERT_EQ(O.CODE, 0);
+  char T[256];
+  size_t LUS = 0;
+  EXPECT_EQ(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS), 0);
+  EXPECT_EQ(std::string(T, LUS), "1.5;3\r\n2;4\r\n");
+  EXPECT_EQ(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS), 0);
+  EXPECT_EQ(LUS, 0u);
+  EXPECT_EQ(FERMER(O), 0);
+  EXPECT_EQ(FERMER(O), CODE_DESCRIPTEUR_INVALIDE);  // already released
+}
+
+// What the system refuses, and the code each refusal gives.
+TEST_F(PlateformeFichiers, RefusEtCodes) {
+  CreateDirectoryA(CHEMIN("rep").c_str(), nullptr);
+  const std::string LONG_NOM(300, 'n');
+  const struct {
+    std::string NOM;
+    int32_t CREATION, OUVERTURE;
+  } CAS[] = {
+      {CHEMIN("absent.txt"), 0, CODE_FICHIER_ABSENT},
+      {REP + "\\nodir\\x.txt", CODE_NOM_INVALIDE, CODE_NOM_INVALIDE},
+      {REP + "/nodir/x.txt", CODE_NOM_INVALIDE, CODE_NOM_INVALIDE},
+      {CHEMIN("rep"), CODE_ACCES_REFUSE, CODE_ACCES_REFUSE},
+      {REP + "\\a?b.txt", CODE_CARACTERE_INTERDIT, CODE_CARACTERE_INTERDIT},
+      {REP + "\\" + LONG_NOM, CODE_NOM_INVALIDE, CODE_NOM_INVALIDE},
+      {std::string("x\0y", 3), CODE_CARACTERE_INTERDIT, CODE_CARACTERE_INTERDIT},
+  };
+  for (const auto& C : CAS) {
+    TOuvert O = OUVRIR(C.NOM);
+    EXPECT_EQ(O.CODE, C.OUVERTURE) << C.NOM;
+    if (O.CODE == 0) FERMER(O);
+    O = CREER(C.NOM);
+    EXPECT_EQ(O.CODE, C.CREATION) << C.NOM;
+    if (O.CODE == 0) FERMER(O);
+  }
+  // A long name is refused whole: no file of its first 255 characters.
+  EXPECT_FALSE(EXISTE(REP + "\\" + LONG_NOM.substr(0, 255)));
+}
+
+// A read-only file is never replaced.
+TEST_F(PlateformeFichiers, FichierEnLectureSeuleRefuseIntact) {
+  const std::string F = CHEMIN("lecture-seule.txt");
+  ECRIRE_TOUT(F, "garde");
+  ASSERT_TRUE(SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE);
+  EXPECT_EQ(LIRE_TOUT(F), "garde");
+  // Reading it is allowed.
+  TOuvert O = OUVRIR(F);
+  EXPECT_EQ(O.CODE, 0);
+  if (O.CODE == 0) FERMER(O);
+}
+
+// Another holder of the file without write sharing: the create is refused
+// (the sharing violation, 32, is 5) and the content stays.
+TEST_F(PlateformeFichiers, FichierTenuSansPartageDEcriture) {
+  const std::string F = CHEMIN("tenu.txt");
+  ECRIRE_TOUT(F, "contenu");
+  for (DWORD PARTAGE : {DWORD{0}, DWORD{FILE_SHARE_READ}}) {
+    HANDLE H = CreateFileA(F.c_str(), GENERIC_READ, PARTAGE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(H, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE) << PARTAGE;
+    CloseHandle(H);
+    EXPECT_EQ(LIRE_TOUT(F), "contenu") << PARTAGE;
+  }
+}
+
+// While the programs write the file, others may read it but not write it;
+// while they read it, others may read it too.
+TEST_F(PlateformeFichiers, PartagePendantLEcritureEtLaLecture) {
+  const std::string F = CHEMIN("partage.txt");
+  TOuvert O = CREER(F);
+  ASSERT_EQ(O.CODE, 0);
+  EXPECT_EQ(OUVRIR(F).CODE, CODE_ACCES_REFUSE);  // our own reader allows no other writer
+  HANDLE H = CreateFileA(F.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_NE(H, INVALID_HANDLE_VALUE);
+  if (H != INVALID_HANDLE_VALUE) CloseHandle(H);
+  H = CreateFileA(F.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  EXPECT_EQ(H, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), 32u);
+  EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE);
+  ASSERT_EQ(FERMER(O), 0);
+
+  const TOuvert L1 = OUVRIR(F), L2 = OUVRIR(F);
+  EXPECT_EQ(L1.CODE, 0);
+  EXPECT_EQ(L2.CODE, 0);
+  EXPECT_EQ(CREER(F).CODE, CODE_ACCES_REFUSE);
+  if (L1.CODE == 0) FERMER(L1);
+  if (L2.CODE == 0) FERMER(L2);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Regional separators from the user's regional settings, changed for the
+// test through the system's own call and put back afterwards. The prefix is
+// the build's own; the tests that run programs wait for these (a lock).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+
+#include "Unites/UFichierTexte.h"
+#include "flux/Etat.h"
+#include "platform/Plateforme.h"
+
+namespace {
+
+class PlateformeSeparateurs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL_AVANT, sizeof DECIMAL_AVANT), 0);
+    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, MILLIERS_AVANT, sizeof MILLIERS_AVANT), 0);
+  }
+  void TearDown() override {
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL_AVANT);
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, MILLIERS_AVANT);
+  }
+  static PF_SEPARATEURS AVEC(const char* DECIMAL, const char* MILLIERS) {
+    EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL)) << DECIMAL;
+    EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, MILLIERS)) << MILLIERS;
+    return PF_SYSTEME().SEPARATEURS();
+  }
+  char DECIMAL_AVANT[16] = {};
+  char MILLIERS_AVANT[16] = {};
+};
+
+TEST_F(PlateformeSeparateurs, PremierOctetOuValeurParDefaut) {
+  const struct {
+    const char* DECIMAL;
+    const char* MILLIERS;
+    char ATTENDU_DECIMAL, ATTENDU_MILLIERS;
+  } CAS[] = {
+      {",", ".", ',', '.'},
+      {".", ",", '.', ','},
+      {",", " ", ',', ' '},
+      {"\xB7", "'", '\xB7', '\''},  // a byte above 127
+      {"ab", "xyz", 'a', 'x'},      // two and three bytes: the first
+      {"abcd", "wxyz", '.', ','},   // four bytes do not fit the area
+  };
+  for (const auto& C : CAS) {
+    const PF_SEPARATEURS S = AVEC(C.DECIMAL, C.MILLIERS);
+    EXPECT_EQ(S.DECIMAL, C.ATTENDU_DECIMAL) << C.DECIMAL;
+    EXPECT_EQ(S.MILLIERS, C.ATTENDU_MILLIERS) << C.MILLIERS;
+  }
+}
+
+// A decimal symbol that belongs to the file's own syntax would write lines
+// that read back as other numbers: the programs take "." instead.
+TEST_F(PlateformeSeparateurs, SymboleDecimalDeLaSyntaxeDuFichier) {
+  auto DECIMAL_PRIS = [](const char* SYMBOLE) {
+    EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, SYMBOLE)) << SYMBOLE;
+    Flux::TEtat ETAT{PF_SYSTEME()};
+    Flux::TEtat* AVANT = Flux::ETAT_INSTALLER(&ETAT);
+    UFichierTexte::LIRE_SEPARATEURS();
+    Flux::ETAT_INSTALLER(AVANT);
+    return ETAT.SEPARATEUR_DECIMAL;
+  };
+  for (const char* SYMBOLE : {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x"})
+    EXPECT_EQ(DECIMAL_PRIS(SYMBOLE), '.') << testing::PrintToString(std::string(SYMBOLE));
+  EXPECT_EQ(DECIMAL_PRIS(""), '.');  // empty: byte 0
+  EXPECT_EQ(DECIMAL_PRIS("/"), '/');
+  EXPECT_EQ(DECIMAL_PRIS(":"), ':');
+  EXPECT_EQ(DECIMAL_PRIS(","), ',');
+}
+
+}  // namespace
