@@ -9,8 +9,8 @@ import os
 import tempfile
 import unittest
 
-from commun import (CODE_ECHEC, VECPROD, VECSHOW, env_base, executer,
-                    verifier_rapport)
+from commun import (CODE_ECHEC, PLATEFORME, VECPROD, VECSHOW, env_base, executer,
+                    seulement_sous, verifier_rapport)
 
 OUT_OF_MEMORY = "EOutOfMemory: Out of memory"
 BUILD = os.environ.get("VEC_BUILD", "")
@@ -18,6 +18,8 @@ BIBLIOTHEQUE = os.path.join(BUILD, "bin", "libmalloc_refuse.so")
 
 
 def sous_sanitizers():
+    if PLATEFORME != "linux":
+        return False
     with open(os.path.join(BUILD, "CMakeCache.txt"), encoding="utf-8", errors="replace") as f:
         return any(l.strip() in ("VEC_SANITIZE:BOOL=ON", "VEC_SANITIZE:BOOL=TRUE") for l in f)
 
@@ -35,6 +37,7 @@ SCENARIOS = [
 ]
 
 
+@seulement_sous("linux", "an allocator preloaded into the programs (LD_PRELOAD)")
 @unittest.skipIf(sous_sanitizers(), "the sanitizer's allocator replaces malloc, so no allocator "
                  "can be preloaded; the default build runs these cases")
 class MemoireRefusee(unittest.TestCase):
