@@ -1,13 +1,11 @@
-// Stack walk and symbols for the failure report, from the program's own debug
-// information (read by the compiler's libbacktrace).
+// Symbols for the failure report on Linux: the program's own code lies between
+// the linker's bounds, and libbacktrace finds the debug information of the
+// running executable by itself.
 #include "platform/Pile.h"
 
 #include <backtrace.h>
-#include <cstring>
-#include <unwind.h>
 
-#include "platform/Config.h"
-#include "platform/NomRoutine.h"
+#include "platform/Retrotrace.h"
 
 // Bounds of the executable's own code, set by the linker.
 extern "C" char __executable_start[];
@@ -15,98 +13,20 @@ extern "C" char etext[];
 
 namespace {
 
-struct TCollecte {
-  uintptr_t* ADRESSES;
-  int MAX;
-  int N;
-  bool PROPRE_CADRE_PASSE;
-};
-
-_Unwind_Reason_Code RELEVER_CADRE(struct _Unwind_Context* CTX, void* DONNEES) {
-  auto* C = static_cast<TCollecte*>(DONNEES);
-  if (!C->PROPRE_CADRE_PASSE) {  // the first frame is PF_PILE itself
-    C->PROPRE_CADRE_PASSE = true;
-    return _URC_NO_REASON;
-  }
-  if (C->N >= C->MAX) return _URC_END_OF_STACK;
-  uintptr_t IP = _Unwind_GetIP(CTX);
-  if (IP == 0) return _URC_END_OF_STACK;
-  C->ADRESSES[C->N++] = IP;
-  return _URC_NO_REASON;
-}
-
-// Symbol storage: valid until the next call, needs no memory of its own.
-constexpr size_t TAILLE_TEXTE = 256;
-char ROUTINE[TAILLE_TEXTE];
-char SOURCE[TAILLE_TEXTE];
-
 backtrace_state* ETAT = nullptr;
 bool ETAT_ESSAYE = false;
 
-void SANS_ERREUR(void*, const char*, int) {}
-
-struct TTrouve {
-  bool VU;
-  const char* FICHIER;
-  int LIGNE;
-  const char* FONCTION;
-};
-
-int PREMIER_RESULTAT(void* DONNEES, uintptr_t, const char* FICHIER, int LIGNE, const char* FONCTION) {
-  auto* T = static_cast<TTrouve*>(DONNEES);
-  T->VU = true;
-  T->FICHIER = FICHIER;
-  T->LIGNE = LIGNE;
-  T->FONCTION = FONCTION;
-  return 1;  // the innermost (inlined) routine is the one the location is in
-}
-
-void COPIER(char* DEST, const char* SRC, size_t N) {
-  if (N >= TAILLE_TEXTE) N = TAILLE_TEXTE - 1;
-  std::memcpy(DEST, SRC, N);
-  DEST[N] = 0;
-}
-
-// Source path relative to the project root. The build records it so; a build
-// without that mapping gives an absolute path under the root.
-void RELATIVISER(const char* FICHIER) {
-  const char* P = FICHIER;
-#ifdef VEC_RACINE_SOURCES
-  const size_t LR = std::strlen(VEC_RACINE_SOURCES);
-  if (LR > 0 && std::strncmp(P, VEC_RACINE_SOURCES, LR) == 0 && P[LR] == '/') P += LR + 1;
-#endif
-  while (P[0] == '.' && P[1] == '/') P += 2;
-  COPIER(SOURCE, P, std::strlen(P));
-}
-
 }  // namespace
 
-PF_NOINLINE int PF_PILE(uintptr_t* ADRESSES, int MAX) {
-  if (MAX <= 0) return 0;
-  TCollecte C = {ADRESSES, MAX, 0, false};
-  _Unwind_Backtrace(RELEVER_CADRE, &C);
-  return C.N;
-}
-
 PF_SYMBOLE PF_SYMBOLISER(uintptr_t ADRESSE, bool ADRESSE_DE_RETOUR) {
-  PF_SYMBOLE S = {nullptr, nullptr, 0};
   // A return address follows its call: the call is the byte before.
-  uintptr_t PC = ADRESSE_DE_RETOUR ? ADRESSE - 1 : ADRESSE;
+  const uintptr_t PC = ADRESSE_DE_RETOUR ? ADRESSE - 1 : ADRESSE;
   if (PC < reinterpret_cast<uintptr_t>(__executable_start) || PC >= reinterpret_cast<uintptr_t>(etext))
-    return S;
+    return PF_SYMBOLE{nullptr, nullptr, 0};
   if (!ETAT_ESSAYE) {
     ETAT_ESSAYE = true;
-    ETAT = backtrace_create_state(nullptr, 0, SANS_ERREUR, nullptr);
+    ETAT = backtrace_create_state(nullptr, 0, PF_RETROTRACE_SANS_ERREUR, nullptr);
   }
-  if (ETAT == nullptr) return S;
-  TTrouve T = {false, nullptr, 0, nullptr};
-  backtrace_pcinfo(ETAT, PC, PREMIER_RESULTAT, SANS_ERREUR, &T);
-  if (!T.VU) return S;
-  if (PF_NOMMER_ROUTINE(T.FONCTION, ROUTINE, sizeof ROUTINE)) S.ROUTINE = ROUTINE;
-  if (T.FICHIER != nullptr && *T.FICHIER != 0) {
-    RELATIVISER(T.FICHIER);
-    S.SOURCE = SOURCE;
-    S.LIGNE = T.LIGNE > 0 ? T.LIGNE : 0;
-  }
-  return S;
+  if (ETAT == nullptr) return PF_SYMBOLE{nullptr, nullptr, 0};
+  return PF_RETROTRACE_SYMBOLES(ETAT, PC);
 }
