@@ -390,9 +390,8 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   return VALEUR(negatif, M, T);
 }
 
-
-// Every text that the pointed path leaves: its own function, so that the
-// pointed path keeps the few registers it needs and calls it last.
+// Every text that the window path below leaves: its own function, so that
+// the window path saves few registers and calls it last.
 [[gnu::noinline]] uint64_t CONV_AUTRE(std::string_view TEXTE) {
   // One integer digit and a point, as in the scientific form: the steps in
   // their order are quicker there, their loads at offsets known in advance.
@@ -410,8 +409,8 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
 // the digit 0: the window's value V is then the integer part times
 // 10^(f+1) plus the fraction, and M = V - 9 * integer part * 10^f. V may
 // pass 2^64 (20 bytes after the sign); taken modulo 2^64 it still gives M
-// exactly, since M < 10^19. No branch on the lengths but one
-// on the two load patterns. Any other text goes to CONV_AUTRE.
+// exactly, since M < 10^19. No branch on the lengths but the one between
+// the two load patterns. Any other text goes to CONV_AUTRE.
 [[gnu::always_inline]] inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
   const char* const d = TEXTE.data();
   const size_t n = TEXTE.size();
@@ -437,7 +436,8 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   const __m128i nonB = _mm_cmpgt_epi8(_mm_add_epi8(B, decale), seuil);
   // Bit i: window byte i is not a digit; then bit j: text byte j is not one,
   // and every bit from n up set, as NON_CHIFFRES_TEXTE gives.
-  const uint64_t fenetre = (unsigned(_mm_movemask_epi8(nonA)) & 0xFFu) | (uint64_t(unsigned(_mm_movemask_epi8(nonB))) << 8);
+  const uint64_t fenetre =
+      (unsigned(_mm_movemask_epi8(nonA)) & 0xFFu) | (uint64_t(unsigned(_mm_movemask_epi8(nonB))) << 8);
   const uint64_t nc = (fenetre >> (24 - n)) | (~0ull << n);
 
   const bool negatif = d[0] == '-';
