@@ -5,6 +5,11 @@
 // whole finite range (subnormals included, at their share of the patterns, and
 // both signs). Their texts are made once with "%.17g".
 //
+// A second set of texts is the programs' own kind: 1,000,000 doubles uniform
+// between -1000 and 1000 in their shortest exact form (std::to_chars), as the
+// console input of bench/compter.sh and bench/mesurer.sh: a sign or none,
+// digits, a point and a fraction, which the conversion's window path takes.
+//
 // Every iteration converts all of them; items per second is numbers per second.
 // bench/ratios.py turns a run with repetitions into the ratios of median times.
 #include <benchmark/benchmark.h>
@@ -53,6 +58,27 @@ const Donnees& donnees() {
   return d;
 }
 
+// The programs' kind of texts, in the same slots.
+const Donnees& donnees_programmes() {
+  static const Donnees d = [] {
+    Donnees r;
+    r.valeurs.reserve(NB);
+    r.textes.assign(static_cast<size_t>(NB) * LARGEUR, 0);
+    r.longueurs.reserve(NB);
+    std::mt19937_64 g(0x5EEDull);
+    std::uniform_real_distribution<double> u(-1000.0, 1000.0);
+    while (static_cast<int>(r.valeurs.size()) < NB) {
+      const double x = u(g);
+      char* t = &r.textes[r.valeurs.size() * LARGEUR];
+      const auto fin = std::to_chars(t, t + LARGEUR - 1, x).ptr;
+      r.valeurs.push_back(x);
+      r.longueurs.push_back(static_cast<uint8_t>(fin - t));
+    }
+    return r;
+  }();
+  return d;
+}
+
 // Text to double ------------------------------------------------------------
 
 void BM_CONV_REEL(benchmark::State& s) {
@@ -70,6 +96,34 @@ void BM_CONV_REEL(benchmark::State& s) {
 
 void BM_from_chars(benchmark::State& s) {
   const Donnees& d = donnees();
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      const char* t = &d.textes[i * LARGEUR];
+      double v;
+      std::from_chars(t, t + d.longueurs[i], v);
+      cumul += std::bit_cast<uint64_t>(v);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_CONV_REEL_programmes(benchmark::State& s) {
+  const Donnees& d = donnees_programmes();
+  for (auto _ : s) {
+    uint64_t cumul = 0;
+    for (int i = 0; i < NB; ++i) {
+      std::optional<double> v = Nombres::CONV_REEL(std::string_view(&d.textes[i * LARGEUR], d.longueurs[i]));
+      cumul += std::bit_cast<uint64_t>(*v);
+    }
+    benchmark::DoNotOptimize(cumul);
+  }
+  s.SetItemsProcessed(s.iterations() * NB);
+}
+
+void BM_from_chars_programmes(benchmark::State& s) {
+  const Donnees& d = donnees_programmes();
   for (auto _ : s) {
     uint64_t cumul = 0;
     for (int i = 0; i < NB; ++i) {
@@ -186,6 +240,8 @@ void BM_snprintf_G15(benchmark::State& s) {
 BENCHMARK(BM_CONV_REEL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_from_chars)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_strtod)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CONV_REEL_programmes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_from_chars_programmes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FORME_REEL)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_to_chars_scientifique16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_snprintf_E16)->Unit(benchmark::kMillisecond);

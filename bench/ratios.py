@@ -18,6 +18,7 @@ import sys
 RATIOS = [
     ("BM_CONV_REEL", "BM_from_chars", 0.5, "CONV_REEL / from_chars"),
     ("BM_CONV_REEL", "BM_strtod", None, "CONV_REEL / strtod"),
+    ("BM_CONV_REEL_programmes", "BM_from_chars_programmes", None, "CONV_REEL / from_chars, programs' texts"),
     ("BM_FORME_REEL", "BM_to_chars_scientifique16", 0.25, "FORME_REEL / to_chars(scientific, 16)"),
     ("BM_FORME_REEL", "BM_snprintf_E16", None, "FORME_REEL / snprintf(%.16E)"),
     ("BM_FORME_GENERALE", "BM_to_chars_general15", 0.25, "FORME_GENERALE / to_chars(general, 15)"),
@@ -25,8 +26,8 @@ RATIOS = [
 ]
 
 
-ORDER = ["BM_CONV_REEL", "BM_from_chars", "BM_strtod", "BM_FORME_REEL", "BM_to_chars_scientifique16",
-         "BM_snprintf_E16", "BM_FORME_GENERALE", "BM_to_chars_general15", "BM_snprintf_G15"]
+ORDER = ["BM_CONV_REEL", "BM_from_chars", "BM_strtod", "BM_CONV_REEL_programmes", "BM_from_chars_programmes",
+         "BM_FORME_REEL", "BM_to_chars_scientifique16", "BM_snprintf_E16", "BM_FORME_GENERALE", "BM_to_chars_general15", "BM_snprintf_G15"]
 
 
 def aggregates(run):

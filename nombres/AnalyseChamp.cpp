@@ -2,7 +2,6 @@
 // text conversion on the trimmed field.
 #include "nombres/AnalyseChamp.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -11,20 +10,9 @@
 
 namespace Nombres {
 
-namespace {
-
-// Whether the real text conversion accepts byte C somewhere: the digits, ".",
-// the signs, "E", the letters of Inf and Nan in either case, and the blank
-// that it skips in front.
-bool ADMIS_PAR_CONVERSION(char C) {
-  const unsigned c = (unsigned char)C;
-  const unsigned m = c | 0x20u;  // folds exactly the ASCII capitals onto the small letters
-  return c - '0' < 10u || c == '.' || c == '+' || c == '-' || c == ' ' || m == 'e' || m == 'i' || m == 'n' ||
-         m == 'f' || m == 'a';
-}
-
-// Every step, for the fields that the shortcut of ANALYSE_CHAMP leaves.
-[[gnu::noinline]] std::optional<double> ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
+// Every step, for the fields that the shortcut of ANALYSE_CHAMP_BITS leaves;
+// out of line, so that the shortcut stays small where it is inlined.
+[[gnu::noinline]] uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
   // Steps 1 to 3 in one scan for the first byte 0, TS (when it differs from
   // DS) or "." (when DS is another byte). A byte 0 ends the text, and the
   // text before it holds neither of the others; either of those first is in
@@ -43,7 +31,7 @@ bool ADMIS_PAR_CONVERSION(char C) {
       },
       [ts, point](uint8_t C) { return C == 0 || C == ts || C == point; });
   if (arret != fin) {
-    if (*arret != 0) return std::nullopt;
+    if (*arret != 0) return BITS_REJET;
     CHAMP = CHAMP.substr(0, size_t(arret - debut));
   }
   // Step 4: the first DS stands for "."; it is never trimmed away, whatever byte it is.
@@ -53,30 +41,13 @@ bool ADMIS_PAR_CONVERSION(char C) {
   while (a < b && a != pos && (unsigned char)CHAMP[a] <= 32) ++a;
   while (b > a && b - 1 != pos && (unsigned char)CHAMP[b - 1] <= 32) --b;
   // Step 6.
-  if (b - a > 255) return std::nullopt;
+  if (b - a > 255) return BITS_REJET;
   // Step 7.
-  if (pos == std::string_view::npos) return Nombres::CONV_REEL(CHAMP.substr(a, b - a));
+  if (pos == std::string_view::npos) return Nombres::CONV_REEL_BITS(CHAMP.substr(a, b - a));
   char tampon[255];
   std::memcpy(tampon, CHAMP.data() + a, b - a);
   tampon[pos - a] = '.';
-  return Nombres::CONV_REEL(std::string_view(tampon, b - a));
-}
-
-}  // namespace
-
-std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
-  // The usual field: "." as decimal separator and a thousands separator that
-  // the conversion never accepts (or that is "." too, and then not looked
-  // for). A byte 0, the thousands separator, and any byte up to 32 but a
-  // leading blank make the conversion refuse the text; leading blanks it
-  // skips as the trimming would. So a text it accepts is one that the full
-  // steps would hand it unchanged, but for those blanks. A refusal goes the
-  // whole way, where a byte 0 may still end the field before the refused part.
-  if (DS == '.' && CHAMP.size() <= 255 && (TS == ',' || TS == '.' || !ADMIS_PAR_CONVERSION(TS))) {
-    const uint64_t b = Nombres::CONV_REEL_BITS(CHAMP);
-    if (b != Nombres::BITS_REJET) return std::bit_cast<double>(b);
-  }
-  return ANALYSE_COMPLETE(CHAMP, DS, TS);
+  return Nombres::CONV_REEL_BITS(std::string_view(tampon, b - a));
 }
 
 std::string MESSAGE_CHAMP(std::string_view CHAMP) {

@@ -1,13 +1,53 @@
 // Number parser of the twin-vector file: one field text and the regional
 // separators to a double, or a rejection. The caller raises the failure.
 #pragma once
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "nombres/ConvReel.h"
+
 namespace Nombres {
 
-std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS);
+// Whether the real text conversion accepts byte C somewhere: the digits, ".",
+// the signs, "E", the letters of Inf and Nan in either case, and the blank
+// that it skips in front.
+inline bool ADMIS_PAR_CONVERSION(char C) {
+  const unsigned c = (unsigned char)C;
+  const unsigned m = c | 0x20u;  // folds exactly the ASCII capitals onto the small letters
+  return c - '0' < 10u || c == '.' || c == '+' || c == '-' || c == ' ' || m == 'e' || m == 'i' || m == 'n' ||
+         m == 'f' || m == 'a';
+}
+
+// Every step of the parser, as bits (BITS_REJET for a rejection).
+uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS);
+
+// The parser's result as the bits of the double, or BITS_REJET for a
+// rejection. Inline, with ANALYSE_CHAMP around it, so that the usual field
+// goes straight to the conversion and the value comes back in a register.
+//
+// The usual field: "." as decimal separator and a thousands separator that
+// the conversion never accepts (or that is "." too, and then not looked
+// for). A byte 0, the thousands separator, and any byte up to 32 but a
+// leading blank make the conversion refuse the text; leading blanks it
+// skips as the trimming would. So a text it accepts is one that the full
+// steps would hand it unchanged, but for those blanks. A refusal goes the
+// whole way, where a byte 0 may still end the field before the refused part.
+inline uint64_t ANALYSE_CHAMP_BITS(std::string_view CHAMP, char DS, char TS) {
+  if (DS == '.' && CHAMP.size() <= 255 && (TS == ',' || TS == '.' || !ADMIS_PAR_CONVERSION(TS))) {
+    const uint64_t b = CONV_REEL_BITS(CHAMP);
+    if (b != BITS_REJET) return b;
+  }
+  return ANALYSE_COMPLETE(CHAMP, DS, TS);
+}
+
+inline std::optional<double> ANALYSE_CHAMP(std::string_view CHAMP, char DS, char TS) {
+  const uint64_t b = ANALYSE_CHAMP_BITS(CHAMP, DS, TS);
+  if (b == BITS_REJET) return std::nullopt;
+  return std::bit_cast<double>(b);
+}
 
 // The rejection message: "\"" + field + "\" is an invalid float".
 std::string MESSAGE_CHAMP(std::string_view CHAMP);

@@ -390,16 +390,95 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   return VALEUR(negatif, M, T);
 }
 
-}  // namespace
-
-uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
-  static_assert(std::endian::native == std::endian::little);
+// Every text that the window path below leaves: its own function, so that
+// the window path saves few registers and calls it last.
+[[gnu::noinline]] uint64_t CONV_AUTRE(std::string_view TEXTE) {
   // One integer digit and a point, as in the scientific form: the steps in
   // their order are quicker there, their loads at offsets known in advance.
   const size_t a = TEXTE.size() > 0 && (TEXTE[0] == '-' || TEXTE[0] == '+');
   if (TEXTE.size() > a + 1 && TEXTE[a + 1] == '.') return CONV_GENERALE(TEXTE);
   const uint64_t r = CONV_RAPIDE(TEXTE);
   return r != AUTRE_VOIE ? r : CONV_GENERALE(TEXTE);
+}
+
+// The commonest text, 9 to 24 bytes: an optional sign, 1 to 7 integer
+// digits, ".", and the fraction's digits up to the end, 19 digits at most:
+// the same M and T as the steps give. The text is read right-aligned into a
+// 24-byte window of two registers (the bytes before it read as 0), and
+// every byte that is not a digit, the sign and the point included, counts as
+// the digit 0: the window's value V is then the integer part times
+// 10^(f+1) plus the fraction, and M = V - 9 * integer part * 10^f. V may
+// pass 2^64 (20 bytes after the sign); taken modulo 2^64 it still gives M
+// exactly, since M < 10^19. No branch on the lengths but the one between
+// the two load patterns. Any other text goes to CONV_AUTRE.
+[[gnu::always_inline]] inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
+  const char* const d = TEXTE.data();
+  const size_t n = TEXTE.size();
+  const char* const fin = d + n;
+  uint64_t premier;  // the text's first eight bytes
+  std::memcpy(&premier, d, 8);
+  __m128i A, B;  // window bytes 0..7 (in A's low half; its high half is 0) and 8..23
+  if (n >= 16) {
+    B = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fin - 16));
+    // Bytes d .. fin - 17, right-aligned: a shift of 0 to 56 bits; none left for n = 16.
+    A = _mm_cvtsi64_si128(n > 16 ? int64_t(premier << (8 * (24 - n))) : 0);
+  } else {
+    uint64_t dernier;
+    std::memcpy(&dernier, fin - 8, 8);
+    // Bytes d .. fin - 9 right-aligned below the last eight: a shift of 8 to 56.
+    B = _mm_set_epi64x(int64_t(dernier), int64_t(premier << (8 * (16 - n))));
+    A = _mm_setzero_si128();
+  }
+  // Digits to 0..9; x + 0x50 takes '0'..'9' to -128..-119 as signed bytes, and
+  // every other byte above -119: those lanes are set in the masks.
+  const __m128i zero = _mm_set1_epi8('0'), seuil = _mm_set1_epi8(-119), decale = _mm_set1_epi8(0x50);
+  const __m128i nonA = _mm_cmpgt_epi8(_mm_add_epi8(A, decale), seuil);
+  const __m128i nonB = _mm_cmpgt_epi8(_mm_add_epi8(B, decale), seuil);
+  // Bit i: window byte i is not a digit; then bit j: text byte j is not one,
+  // and every bit from n up set, as NON_CHIFFRES_TEXTE gives.
+  const uint64_t fenetre =
+      (unsigned(_mm_movemask_epi8(nonA)) & 0xFFu) | (uint64_t(unsigned(_mm_movemask_epi8(nonB))) << 8);
+  const uint64_t nc = (fenetre >> (24 - n)) | (~0ull << n);
+
+  const bool negatif = d[0] == '-';
+  const int signe = negatif | (d[0] == '+');
+  const char* const p = d + signe;
+  const int L = int(n) - signe;                 // 8..24
+  const int k = std::countr_zero(nc >> signe);  // integer digits
+  // One non-digit after the sign, at k in 1..7, a "."; a digit after it; at
+  // most 19 digits.
+  if (unsigned(k - 1) > 6u || nc != (uint64_t(signe) | (1ull << (k + signe)) | (~0ull << n)) || p[k] != '.' ||
+      L > 20 || L - k < 2)
+    return CONV_AUTRE(TEXTE);
+  const int f = L - k - 1;  // 1..18
+
+  // The window's value, eight digits to a 32-bit lane: pairs, quads, then
+  // eights, each step a multiply-add of adjacent 16-bit lanes (every partial
+  // value stays below 2^15 before its last step).
+  const __m128i chA = _mm_andnot_si128(nonA, _mm_sub_epi8(A, zero));
+  const __m128i chB = _mm_andnot_si128(nonB, _mm_sub_epi8(B, zero));
+  const __m128i nul = _mm_setzero_si128(), dix = _mm_set1_epi32(0x0001000A), cent = _mm_set1_epi32(0x00010064);
+  const __m128i pA = _mm_madd_epi16(_mm_unpacklo_epi8(chA, nul), dix);  // A's high half is 0
+  const __m128i pB = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(chB, nul), dix),
+                                     _mm_madd_epi16(_mm_unpackhi_epi8(chB, nul), dix));
+  const __m128i q = _mm_packs_epi32(_mm_madd_epi16(_mm_packs_epi32(pA, nul), cent), _mm_madd_epi16(pB, cent));
+  const __m128i h = _mm_madd_epi16(q, _mm_set1_epi32(0x00012710));  // lanes: window bytes 0..7, 0, 8..15, 16..23
+  const uint64_t basH = uint64_t(_mm_cvtsi128_si64(h)), hautH = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(h, h)));
+  const uint64_t V = (basH & 0xFFFFFFFFu) * P10[16] + (hautH & 0xFFFFFFFFu) * 100000000u + (hautH >> 32);
+
+  uint64_t w0;
+  std::memcpy(&w0, p, 8);  // L >= 8: inside the text
+  const uint64_t M = V - 9 * TETE_CHIFFRES(w0, k) * P10[f];  // modulo 2^64; < 10^19
+  if (M == 0) return CONV_AUTRE(TEXTE);  // a zero: the steps give its sign
+  return VALEUR(negatif, M, -f);  // -f in [-18, -1], inside [T_MIN, T_MAX]
+}
+
+}  // namespace
+
+uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
+  static_assert(std::endian::native == std::endian::little);
+  const size_t n = TEXTE.size();
+  return n - 9 <= 24 - 9 ? CONV_POINTEE(TEXTE) : CONV_AUTRE(TEXTE);
 }
 
 }  // namespace Nombres

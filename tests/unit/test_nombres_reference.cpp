@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -870,6 +871,35 @@ TEST(NombresReferenceConvReel, TextesMoyensCommeLesEtapes) {
     acceptes += b != Nombres::BITS_REJET;
   }
   EXPECT_GT(acceptes, 200000);
+}
+
+// Every layout of the commonest text at every length around the window's
+// edges (9 to 26 bytes): sign or none, 1 to 7 integer digits, a point, the
+// fraction up to the end; digits all 9 (the largest window value), all 0 (a
+// signed zero, which the path hands on) and mixed. Each text, in exact-size
+// storage, against the same text behind a blank, which takes every step.
+TEST(NombresReferenceConvReel, TexteAPointAuxBordsDeLaFenetre) {
+  long vus = 0;
+  for (const char* signe : {"", "-", "+"})
+    for (int entiers = 1; entiers <= 7; ++entiers)
+      for (int n = 9; n <= 26; ++n)
+        for (int motif = 0; motif < 3; ++motif) {
+          const int fraction = n - int(std::strlen(signe)) - entiers - 1;
+          if (fraction < 1) continue;
+          std::string t = signe;
+          for (int i = 0; i < entiers + fraction; ++i) {
+            if (i == entiers) t += '.';
+            t += motif == 0 ? '9' : motif == 1 ? '0' : char('0' + (i * 7 + n) % 10);
+          }
+          auto texte = std::make_unique<char[]>(t.size());
+          std::memcpy(texte.get(), t.data(), t.size());
+          const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
+          ASSERT_NE(b, Nombres::BITS_REJET) << "[" << t << "]";
+          ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + t))) << "[" << t << "]";
+          if (motif == 1) { ASSERT_EQ(hex(b), hex(*signe == '-' ? 1ull << 63 : 0)) << "[" << t << "]"; }
+          ++vus;
+        }
+  EXPECT_GT(vus, 900);
 }
 
 // The real text conversion over the public data set.
