@@ -902,6 +902,40 @@ TEST(NombresReferenceConvReel, TexteAPointAuxBordsDeLaFenetre) {
   EXPECT_GT(vus, 900);
 }
 
+// The same layouts with an exponent after the fraction, at every length around
+// the window's edges (9 to 26 bytes): "e" or "E", a sign or none, 1 to 4
+// digits (4 are left to the steps), exponents that keep the value in range
+// and ones that take it to an infinity or a zero, or to a power that the
+// table lacks. Each text, in exact-size storage, against the same text behind
+// a blank, which takes every step.
+TEST(NombresReferenceConvReel, TexteAExposantAuxBordsDeLaFenetre) {
+  const char* const exposants[] = {"e5",   "E-7",   "e+12",   "e0",   "e-0",   "E+00", "e308",
+                                   "e-308", "e-324", "e+400", "e440", "E-460", "e999", "e-999", "e1234"};
+  long vus = 0;
+  for (const char* signe : {"", "-", "+"})
+    for (const char* exposant : exposants)
+      for (int entiers = 1; entiers <= 7; ++entiers)
+        for (int n = 9; n <= 26; ++n)
+          for (int motif = 0; motif < 3; ++motif) {
+            const int fraction = n - int(std::strlen(signe)) - entiers - 1 - int(std::strlen(exposant));
+            if (fraction < 1) continue;
+            std::string t = signe;
+            for (int i = 0; i < entiers + fraction; ++i) {
+              if (i == entiers) t += '.';
+              t += motif == 0 ? '9' : motif == 1 ? '0' : char('0' + (i * 7 + n) % 10);
+            }
+            t += exposant;
+            auto texte = std::make_unique<char[]>(t.size());
+            std::memcpy(texte.get(), t.data(), t.size());
+            const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
+            ASSERT_NE(b, Nombres::BITS_REJET) << "[" << t << "]";
+            ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + t))) << "[" << t << "]";
+            if (motif == 1) { ASSERT_EQ(hex(b), hex(*signe == '-' ? 1ull << 63 : 0)) << "[" << t << "]"; }
+            ++vus;
+          }
+  EXPECT_GT(vus, 4000);
+}
+
 // The real text conversion over the public data set.
 TEST(NombresReferenceDonnees, ConvReelSurParseNumberFxx) {
   namespace fs = std::filesystem;
