@@ -2,6 +2,7 @@
 // for exponents -5 to 14, scientific notation otherwise.
 #include "nombres/FormeGenerale.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +11,23 @@
 #include "nombres/EcritureDecimale.h"
 
 namespace Nombres {
+namespace {
+
+// The exponent's digits, 0 to 324, without leading zeros in a word, first
+// digit lowest, and their count in its top byte: one load of a small table
+// in place of a division, two table loads and a variable shift.
+constexpr auto EXPOSANTS = [] {
+  std::array<uint32_t, 325> t{};
+  for (uint32_t x = 0; x < t.size(); ++x) {
+    const uint32_t n = 1 + (x >= 10) + (x >= 100);
+    uint32_t mot = n << 24;
+    for (uint32_t i = 0, y = x; i < n; ++i, y /= 10) mot |= ('0' + y % 10) << (8 * (n - 1 - i));
+    t[x] = mot;
+  }
+  return t;
+}();
+
+}  // namespace
 
 int FORME_GENERALE(double V, char DS, char* SORTIE) {
   static_assert(std::endian::native == std::endian::little);
@@ -96,12 +114,8 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
     *e = '-';
     e += X < 0;
     const uint32_t x = uint32_t(X < 0 ? -X : X);  // 6..324
-    const int n = 1 + (x >= 10) + (x >= 100);
-    // The three digits in a word, first digit lowest; the leading zeros are
-    // shifted out.
-    uint32_t mot = uint32_t('0' + x / 100) | uint32_t(Nombres::PAIRES.C[2 * (x % 100)]) << 8 |
-                   uint32_t(Nombres::PAIRES.C[2 * (x % 100) + 1]) << 16;
-    mot >>= 8 * (3 - n);
+    const uint32_t mot = EXPOSANTS[x];
+    const int n = int(mot >> 24);
     std::memcpy(e, &mot, 2);  // e <= SORTIE + 19: three bytes at most
     e[2] = char(mot >> 16);
     fin = e + n;
