@@ -81,8 +81,11 @@ const Donnees& donnees_programmes() {
 
 // Text to double ------------------------------------------------------------
 
-void BM_CONV_REEL(benchmark::State& s) {
-  const Donnees& d = donnees();
+// The two conversions over one set of texts: the random bit patterns' texts,
+// or the programs' own kind.
+template <const Donnees& (*TEXTES)()>
+void CONV_REEL_SUR(benchmark::State& s) {
+  const Donnees& d = TEXTES();
   for (auto _ : s) {
     uint64_t cumul = 0;
     for (int i = 0; i < NB; ++i) {
@@ -94,8 +97,9 @@ void BM_CONV_REEL(benchmark::State& s) {
   s.SetItemsProcessed(s.iterations() * NB);
 }
 
-void BM_from_chars(benchmark::State& s) {
-  const Donnees& d = donnees();
+template <const Donnees& (*TEXTES)()>
+void FROM_CHARS_SUR(benchmark::State& s) {
+  const Donnees& d = TEXTES();
   for (auto _ : s) {
     uint64_t cumul = 0;
     for (int i = 0; i < NB; ++i) {
@@ -109,33 +113,10 @@ void BM_from_chars(benchmark::State& s) {
   s.SetItemsProcessed(s.iterations() * NB);
 }
 
-void BM_CONV_REEL_programmes(benchmark::State& s) {
-  const Donnees& d = donnees_programmes();
-  for (auto _ : s) {
-    uint64_t cumul = 0;
-    for (int i = 0; i < NB; ++i) {
-      std::optional<double> v = Nombres::CONV_REEL(std::string_view(&d.textes[i * LARGEUR], d.longueurs[i]));
-      cumul += std::bit_cast<uint64_t>(*v);
-    }
-    benchmark::DoNotOptimize(cumul);
-  }
-  s.SetItemsProcessed(s.iterations() * NB);
-}
-
-void BM_from_chars_programmes(benchmark::State& s) {
-  const Donnees& d = donnees_programmes();
-  for (auto _ : s) {
-    uint64_t cumul = 0;
-    for (int i = 0; i < NB; ++i) {
-      const char* t = &d.textes[i * LARGEUR];
-      double v;
-      std::from_chars(t, t + d.longueurs[i], v);
-      cumul += std::bit_cast<uint64_t>(v);
-    }
-    benchmark::DoNotOptimize(cumul);
-  }
-  s.SetItemsProcessed(s.iterations() * NB);
-}
+void BM_CONV_REEL(benchmark::State& s) { CONV_REEL_SUR<donnees>(s); }
+void BM_from_chars(benchmark::State& s) { FROM_CHARS_SUR<donnees>(s); }
+void BM_CONV_REEL_programmes(benchmark::State& s) { CONV_REEL_SUR<donnees_programmes>(s); }
+void BM_from_chars_programmes(benchmark::State& s) { FROM_CHARS_SUR<donnees_programmes>(s); }
 
 void BM_strtod(benchmark::State& s) {
   const Donnees& d = donnees();
