@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -38,43 +39,43 @@ struct Donnees {
   std::vector<uint8_t> longueurs;
 };
 
+// NB values drawn by TIRER (nullopt: drawn again), each with its text as
+// ECRIRE writes it into its slot (returning the length).
+template <class TTirer, class TEcrire>
+Donnees REMPLIR(TTirer TIRER, TEcrire ECRIRE) {
+  Donnees r;
+  r.valeurs.reserve(NB);
+  r.textes.assign(static_cast<size_t>(NB) * LARGEUR, 0);
+  r.longueurs.reserve(NB);
+  std::mt19937_64 g(0x5EEDull);
+  while (static_cast<int>(r.valeurs.size()) < NB) {
+    const std::optional<double> x = TIRER(g);
+    if (!x) continue;
+    char* t = &r.textes[r.valeurs.size() * LARGEUR];
+    r.longueurs.push_back(static_cast<uint8_t>(ECRIRE(t, *x)));
+    r.valeurs.push_back(*x);
+  }
+  return r;
+}
+
+// Uniform random bit patterns over the finite range, as "%.17g" writes them.
 const Donnees& donnees() {
-  static const Donnees d = [] {
-    Donnees r;
-    r.valeurs.reserve(NB);
-    r.textes.assign(static_cast<size_t>(NB) * LARGEUR, 0);
-    r.longueurs.reserve(NB);
-    std::mt19937_64 g(0x5EEDull);
-    while (static_cast<int>(r.valeurs.size()) < NB) {
-      double x = std::bit_cast<double>(g());
-      if (x == 0 || !std::isfinite(x)) continue;
-      char* t = &r.textes[r.valeurs.size() * LARGEUR];
-      int n = std::snprintf(t, LARGEUR, "%.17g", x);
-      r.valeurs.push_back(x);
-      r.longueurs.push_back(static_cast<uint8_t>(n));
-    }
-    return r;
-  }();
+  static const Donnees d = REMPLIR(
+      [](std::mt19937_64& g) -> std::optional<double> {
+        const double x = std::bit_cast<double>(g());
+        if (x == 0 || !std::isfinite(x)) return std::nullopt;
+        return x;
+      },
+      [](char* t, double x) { return std::snprintf(t, LARGEUR, "%.17g", x); });
   return d;
 }
 
 // The programs' kind of texts, in the same slots.
 const Donnees& donnees_programmes() {
   static const Donnees d = [] {
-    Donnees r;
-    r.valeurs.reserve(NB);
-    r.textes.assign(static_cast<size_t>(NB) * LARGEUR, 0);
-    r.longueurs.reserve(NB);
-    std::mt19937_64 g(0x5EEDull);
     std::uniform_real_distribution<double> u(-1000.0, 1000.0);
-    while (static_cast<int>(r.valeurs.size()) < NB) {
-      const double x = u(g);
-      char* t = &r.textes[r.valeurs.size() * LARGEUR];
-      const auto fin = std::to_chars(t, t + LARGEUR - 1, x).ptr;
-      r.valeurs.push_back(x);
-      r.longueurs.push_back(static_cast<uint8_t>(fin - t));
-    }
-    return r;
+    return REMPLIR([&u](std::mt19937_64& g) -> std::optional<double> { return u(g); },
+                   [](char* t, double x) { return int(std::to_chars(t, t + LARGEUR - 1, x).ptr - t); });
   }();
   return d;
 }

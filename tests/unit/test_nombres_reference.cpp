@@ -873,6 +873,28 @@ TEST(NombresReferenceConvReel, TextesMoyensCommeLesEtapes) {
   EXPECT_GT(acceptes, 200000);
 }
 
+// A text of the window's layout: the sign, ENTIERS integer digits, a point,
+// FRACTION digits, then SUITE; digits all 9 (MOTIF 0), all 0 (1) or mixed (2).
+std::string TEXTE_DE_FENETRE(const char* SIGNE, int ENTIERS, int FRACTION, int MOTIF, int N, const char* SUITE) {
+  std::string t = SIGNE;
+  for (int i = 0; i < ENTIERS + FRACTION; ++i) {
+    if (i == ENTIERS) t += '.';
+    t += MOTIF == 0 ? '9' : MOTIF == 1 ? '0' : char('0' + (i * 7 + N) % 10);
+  }
+  return t + SUITE;
+}
+
+// The text in exact-size storage, against the same text behind a blank, which
+// takes every step; all zeros give the signed zero.
+void VERIFIER_TEXTE_DE_FENETRE(const std::string& t, const char* SIGNE, int MOTIF) {
+  auto texte = std::make_unique<char[]>(t.size());
+  std::memcpy(texte.get(), t.data(), t.size());
+  const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
+  ASSERT_NE(b, Nombres::BITS_REJET) << "[" << t << "]";
+  ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + t))) << "[" << t << "]";
+  if (MOTIF == 1) { ASSERT_EQ(hex(b), hex(*SIGNE == '-' ? 1ull << 63 : 0)) << "[" << t << "]"; }
+}
+
 // Every layout of the commonest text at every length around the window's
 // edges (9 to 26 bytes): sign or none, 1 to 7 integer digits, a point, the
 // fraction up to the end; digits all 9 (the largest window value), all 0 (a
@@ -886,17 +908,7 @@ TEST(NombresReferenceConvReel, TexteAPointAuxBordsDeLaFenetre) {
         for (int motif = 0; motif < 3; ++motif) {
           const int fraction = n - int(std::strlen(signe)) - entiers - 1;
           if (fraction < 1) continue;
-          std::string t = signe;
-          for (int i = 0; i < entiers + fraction; ++i) {
-            if (i == entiers) t += '.';
-            t += motif == 0 ? '9' : motif == 1 ? '0' : char('0' + (i * 7 + n) % 10);
-          }
-          auto texte = std::make_unique<char[]>(t.size());
-          std::memcpy(texte.get(), t.data(), t.size());
-          const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
-          ASSERT_NE(b, Nombres::BITS_REJET) << "[" << t << "]";
-          ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + t))) << "[" << t << "]";
-          if (motif == 1) { ASSERT_EQ(hex(b), hex(*signe == '-' ? 1ull << 63 : 0)) << "[" << t << "]"; }
+          ASSERT_NO_FATAL_FAILURE(VERIFIER_TEXTE_DE_FENETRE(TEXTE_DE_FENETRE(signe, entiers, fraction, motif, n, ""), signe, motif));
           ++vus;
         }
   EXPECT_GT(vus, 900);
@@ -919,18 +931,8 @@ TEST(NombresReferenceConvReel, TexteAExposantAuxBordsDeLaFenetre) {
           for (int motif = 0; motif < 3; ++motif) {
             const int fraction = n - int(std::strlen(signe)) - entiers - 1 - int(std::strlen(exposant));
             if (fraction < 1) continue;
-            std::string t = signe;
-            for (int i = 0; i < entiers + fraction; ++i) {
-              if (i == entiers) t += '.';
-              t += motif == 0 ? '9' : motif == 1 ? '0' : char('0' + (i * 7 + n) % 10);
-            }
-            t += exposant;
-            auto texte = std::make_unique<char[]>(t.size());
-            std::memcpy(texte.get(), t.data(), t.size());
-            const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
-            ASSERT_NE(b, Nombres::BITS_REJET) << "[" << t << "]";
-            ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + t))) << "[" << t << "]";
-            if (motif == 1) { ASSERT_EQ(hex(b), hex(*signe == '-' ? 1ull << 63 : 0)) << "[" << t << "]"; }
+            ASSERT_NO_FATAL_FAILURE(
+                VERIFIER_TEXTE_DE_FENETRE(TEXTE_DE_FENETRE(signe, entiers, fraction, motif, n, exposant), signe, motif));
             ++vus;
           }
   EXPECT_GT(vus, 4000);
