@@ -38,6 +38,52 @@ constexpr std::array<uint8_t, E_MAX - E_MIN + 1> FAIRE_INDEX() {
 
 constexpr std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE = FAIRE_INDEX();
 
+TDecimal DECIMAL_GENERAL(TEchelonne x, int P) {
+  const int s = x.S;
+  uint64_t D;
+  int nI;
+  if (s >= S_MIN<17>) {
+    const TDix7 d = DIX7_RANGEE(x);
+    D = d.D;
+    nI = d.NI;
+  } else {
+    // 17 to 20 integer digits (s <= 7). With 17, the fraction R < 2^s rounds
+    // half to even: R + 2^(s-1) - 1 + (I & 1) reaches 2^s exactly when R is
+    // above one half, or is one half and I is odd (s >= 6 here, as I < 10^17).
+    const uint64_t I = x.F >> s;
+    const uint64_t masque = (1ull << s) - 1;  // s = 0: empty mask
+    const uint64_t R = x.F & masque;
+    nI = NB_CHIFFRES(I);
+    if (nI == 17) {
+      D = I + ((R + (masque >> 1) + (I & 1)) >> s);
+    } else {
+      // 18 to 20: the 18 digits and the sticky flag, then step 4.
+      uint64_t D18;
+      bool collant;
+      if (nI == 18) {
+        D18 = I;
+        collant = R != 0;
+      } else if (nI == 19) {
+        D18 = I / 10;
+        collant = (I % 10) != 0 || R != 0;
+      } else {
+        D18 = I / 100;
+        collant = (I % 100) != 0 || R != 0;
+      }
+      D = D18 / 10;
+      const unsigned c = unsigned(D18 % 10);
+      D += (c > 5) | ((c == 5) & (collant | bool(D & 1)));
+    }
+  }
+  // Step 5, then the carry past the first digit (10^17 gives 10^15).
+  if (P == 15) D = (D + 50) / 100;
+  if (D == P10[P]) {
+    D = P10[P - 1];
+    ++nI;
+  }
+  return TDecimal{D, nI - x.K - 1};
+}
+
 TChiffres CHIFFRES(double V, int P) {
   const TDecimal d = DECIMAL(V, P);
   TChiffres c{};

@@ -37,7 +37,7 @@ constexpr int E_MIN = -1074 - 63, E_MAX = 2046 - 1086;
 extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
 
 [[gnu::always_inline]] inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
-  if (e >= -61 && e <= 0) return TMiseAEchelle{f, e, 0};
+  if (e >= -61 && e <= 0) [[likely]] return TMiseAEchelle{f, e, 0};
   const int j = INDEX_GRILLE[e - E_MIN];
   const TEchelle r = PRODUIT_ECHELLE(TEchelle{f, e}, PUISSANCES_GRILLE[j]);
   // r.F >= 2^62 since both factors have bit 63 set; r.E in [-61, 0] for every
@@ -45,89 +45,141 @@ extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
   return TMiseAEchelle{r.F, r.E, GRILLE_MIN + GRILLE_PAS * j};
 }
 
-// Inlined into each form, where P is a constant: the rounding to 15 digits
-// then costs nothing in the console form.
-[[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {
-  const uint64_t bits = std::bit_cast<uint64_t>(V);
-  const uint64_t m = bits & ((1ull << 52) - 1);
-  const int q = int(bits >> 52) & 0x7FF;
+// Steps 3 and 4 when I = F >> s has at most P digits, as one product: for a
+// shift s, I has N0 digits, or N0 + 1 when F > SEUIL, and the value
+// F * 2^-s * 10^(P - nI) is F * MULT[b] / 2^64 exactly (MULT[b] is
+// 10^(P - nI) * 2^(64 - s), a whole number below 2^64 since F >= 2^62 and
+// 10^17 < 2^62). The product's high half is its integer part and its low half
+// its fraction, so the rounding needs neither a mask nor a variable shift.
+struct TRangee {
+  uint64_t SEUIL;    // 10^N0 * 2^s - 1, or ~0 when I never reaches 10^N0
+  uint64_t MULT[2];  // for nI = N0 and nI = N0 + 1 (0 where that count cannot occur)
+  int32_t N0;
+};
 
-  // Step 1: |V| = f * 2^e with bit 63 of f set; e in [-1137, 960].
-  uint64_t f;
-  int e;
-  if (q != 0) {
-    f = (m | (1ull << 52)) << 11;
-    e = q - 1086;
-  } else {
-    const int s = std::countl_zero(m);  // m != 0: V is not zero; s in [12, 63]
-    f = m << s;
-    e = -1074 - s;
-  }
+// Rows for every shift s from S_MIN to 61 at which I has at most P digits:
+// I < 2^(64 - s) < 10^P. Below S_MIN the general steps serve.
+template <int P>
+constexpr int S_MIN = P == 17 ? 8 : 15;
 
-  // Step 2.
-  const TMiseAEchelle x = MISE_A_ECHELLE(f, e);
-  const uint64_t F = x.F;
-  const int E = x.E;
-  const int K = x.K;
-
-  // Steps 3 and 4: I = F >> s has 1..20 digits (I >= 2 since F >= 2^62,
-  // s <= 61); R < 2^s <= 2^61 is the fraction. The 18 digits and the sticky
-  // flag, then the rounding to 17 on them, are the value F * 2^E *
-  // 10^(17 - nI) rounded half to even to an integer: its integer part holds
-  // the first 17 digits, and its fraction is above, at or below one half
-  // exactly when the 18th digit and the flag say so.
-  const int s = -E;
-  const uint64_t masque = (1ull << s) - 1;  // s = 0: empty mask
-  const uint64_t I = F >> s;
-  const uint64_t R = F & masque;
-  int nI = NB_CHIFFRES(I);
-  uint64_t D;
-  if (nI <= 17) {
-    // F * 10^(17-nI) < 2^64 * 10^16 fits in 128 bits; s >= 8 since I < 2^57.
-    // Half to even without a branch: reste + 2^(s-1) - 1 + (D & 1) reaches
-    // 2^s exactly when the fraction is above one half, or is one half and D
-    // is odd; it stays below 2^62.
-    const unsigned __int128 W = (unsigned __int128)F * P10[17 - nI];
-    D = uint64_t(W >> s);
-    const uint64_t reste = uint64_t(W) & masque;
-    D += (reste + (masque >> 1) + (D & 1)) >> s;
-  } else {
-    // 18 to 20 integer digits: the 18 digits and the flag, then step 4.
-    uint64_t D18;
-    bool collant;
-    if (nI == 18) {
-      D18 = I;
-      collant = R != 0;
-    } else if (nI == 19) {
-      D18 = I / 10;
-      collant = (I % 10) != 0 || R != 0;
-    } else {
-      D18 = I / 100;
-      collant = (I % 100) != 0 || R != 0;
+template <int P>
+constexpr std::array<TRangee, 62> FAIRE_RANGEES() {
+  std::array<TRangee, 62> t{};
+  for (int s = S_MIN<P>; s <= 61; ++s) {
+    const uint64_t plancher = 1ull << (62 - s);  // the least I, for F = 2^62
+    int n0 = 1;
+    uint64_t p = 10;
+    while (p <= plancher) {
+      ++n0;
+      p *= 10;
     }
-    D = D18 / 10;
-    const unsigned r = unsigned(D18 % 10);
-    D += (r > 5) | ((r == 5) & (collant | bool(D & 1)));
+    TRangee& r = t[size_t(s)];
+    r.N0 = n0;
+    // 10^N0 * 2^s < 2^64 exactly when 10^N0 < 2^(64 - s).
+    const bool atteint = p < (1ull << (64 - s));
+    r.SEUIL = atteint ? (p << s) - 1 : ~0ull;
+    for (int b = 0; b < 2; ++b) {
+      const int n = n0 + b;
+      if (n > P || (b == 1 && !atteint)) continue;
+      uint64_t m = 1;
+      for (int i = 0; i < P - n; ++i) m *= 10;
+      if (m >= (1ull << s)) throw "the multiplier does not fit in 64 bits";
+      r.MULT[b] = m << (64 - s);
+    }
+  }
+  return t;
+}
+
+inline constexpr std::array<TRangee, 62> RANGEES_17 = FAIRE_RANGEES<17>();
+inline constexpr std::array<TRangee, 62> RANGEES_15 = FAIRE_RANGEES<15>();
+
+// Step 1 and step 2: (F, s) with F >= 2^62, s = -E in [0, 61], and K.
+struct TEchelonne {
+  uint64_t F;
+  int32_t S;
+  int32_t K;
+};
+
+[[gnu::always_inline]] inline TEchelonne ECHELONNER(double V) {
+  const uint64_t bits = std::bit_cast<uint64_t>(V);
+  const int q = int(bits >> 52) & 0x7FF;
+  uint64_t f;
+  int s;
+  if (q != 0) [[likely]] {
+    // The fraction's bits under the implicit bit: the exponent's low bit,
+    // shifted to bit 63, is replaced by it.
+    f = (bits << 11) | (1ull << 63);
+    s = 1086 - q;
+  } else {
+    const uint64_t m = bits & ((1ull << 52) - 1);
+    const int z = std::countl_zero(m);  // m != 0: V is not zero; z in [12, 63]
+    f = m << z;
+    s = 1074 + z;
+  }
+  const TMiseAEchelle m = MISE_A_ECHELLE(f, -s);
+  return TEchelonne{m.F, -m.E, m.K};
+}
+
+// Steps 3 and 4 for s >= S_MIN<17>, from the table: the 17 digits (up to
+// 10^17 before the carry past the first digit) and the integer-part count.
+struct TDix7 {
+  uint64_t D;
+  int32_t NI;
+};
+
+[[gnu::always_inline]] inline TDix7 DIX7_RANGEE(TEchelonne x) {
+  const TRangee& r = RANGEES_17[size_t(x.S)];
+  const bool b = x.F > r.SEUIL;
+  const unsigned __int128 W = (unsigned __int128)x.F * r.MULT[b];
+  const uint64_t haut = uint64_t(W >> 64), bas = uint64_t(W);
+  // Round half to even on the fraction: up when it is above one half, or is
+  // one half and D is odd, that is when it plus D's last bit exceeds 2^63
+  // (the fraction is a multiple of 2^(64 - s) >= 8: no wrap-around).
+  return TDix7{haut + (bas + (haut & 1) > (1ull << 63)), r.N0 + b};
+}
+
+// Steps 3 to 6 for s >= S_MIN<P>, from the table. The forms test s first and
+// leave the other shifts to a routine of their own, so that this path holds
+// no call and saves no register.
+template <int P>
+[[gnu::always_inline]] inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
+  uint64_t D;
+  int nI;
+  if (P == 17) {
+    const TDix7 d = DIX7_RANGEE(x);
+    D = d.D;
+    nI = d.NI;
+  } else {
+    // Step 5 on the exact value: D17 rounded half to even then D17 / 100
+    // rounded half up is floor(v / 100 + 0.505) for the value v of step 4,
+    // since both steps change at the same points (D17 = 100k + 50 exactly
+    // from v = 100k + 49.5 on). The product is v / 100 here, and the rounding
+    // one comparison of its fraction with 0.495.
+    constexpr uint64_t SEUIL_0495 = uint64_t(((unsigned __int128)99 << 61) / 25 + 1);  // ceil(0.495 * 2^64)
+    const TRangee& r = RANGEES_15[size_t(x.S)];
+    const bool b = x.F > r.SEUIL;
+    const unsigned __int128 W = (unsigned __int128)x.F * r.MULT[b];
+    D = uint64_t(W >> 64) + (uint64_t(W) >= SEUIL_0495);
+    nI = r.N0 + b;
   }
   // A carry past the first digit leaves the single digit 1 and one more
   // integer-part digit.
-  if (D == P10[17]) {
-    D = P10[16];
+  if (D == P10[P]) [[unlikely]] {
+    D = P10[P - 1];
     ++nI;
   }
+  return TDecimal{D, nI - x.K - 1};
+}
 
-  // Step 5: to 15 digits from the 17, up when the 16th digit is 5 or more,
-  // that is when the last two digits are 50 or more.
-  if (P == 15) {
-    D = (D + 50) / 100;
-    if (D == P10[15]) {
-      D = P10[14];
-      ++nI;
-    }
-  }
+// Steps 3 to 6 for every s, for both counts (in Chiffres.cpp); with 17 to 20
+// integer digits, from the 18 digits and the sticky flag.
+TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 
-  // Step 6.
-  return TDecimal{D, nI - K - 1};
+// The whole digit generation, inlined where P is a constant.
+[[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {
+  const TEchelonne x = ECHELONNER(V);
+  if (P == 17) return x.S >= S_MIN<17> ? DECIMAL_RANGEE<17>(x) : DECIMAL_GENERAL(x, 17);
+  return x.S >= S_MIN<15> ? DECIMAL_RANGEE<15>(x) : DECIMAL_GENERAL(x, 15);
 }
 
 }  // namespace Nombres

@@ -13,26 +13,30 @@
 namespace Nombres {
 namespace {
 
-// The exponent's digits, 0 to 324, without leading zeros in a word, first
-// digit lowest, and their count in its top byte: one load of a small table
-// in place of a division, two table loads and a variable shift.
+// For every decimal exponent X from -324 to 308: "E", "-" when X < 0, the
+// digits of |X| without leading zeros, in the order of memory in bytes 0..4,
+// and the count of those bytes in byte 7. One load in place of a sign test,
+// an absolute value and a division.
+constexpr int X_MIN = -324, X_MAX = 308;
 constexpr auto EXPOSANTS = [] {
-  std::array<uint32_t, 325> t{};
-  for (uint32_t x = 0; x < t.size(); ++x) {
-    const uint32_t n = 1 + (x >= 10) + (x >= 100);
-    uint32_t mot = n << 24;
-    for (uint32_t i = 0, y = x; i < n; ++i, y /= 10) mot |= ('0' + y % 10) << (8 * (n - 1 - i));
-    t[x] = mot;
+  std::array<uint64_t, X_MAX - X_MIN + 1> t{};
+  for (int X = X_MIN; X <= X_MAX; ++X) {
+    char texte[5] = {'E'};
+    int n = 1;
+    if (X < 0) texte[n++] = '-';
+    const int x = X < 0 ? -X : X;
+    if (x >= 100) texte[n++] = char('0' + x / 100);
+    if (x >= 10) texte[n++] = char('0' + x / 10 % 10);
+    texte[n++] = char('0' + x % 10);
+    uint64_t mot = uint64_t(n) << 56;
+    for (int i = 0; i < n; ++i) mot |= uint64_t(uint8_t(texte[i])) << (8 * i);
+    t[size_t(X - X_MIN)] = mot;
   }
   return t;
 }();
 
-}  // namespace
-
-int FORME_GENERALE(double V, char DS, char* SORTIE) {
-  static_assert(std::endian::native == std::endian::little);
-  const uint64_t bits = std::bit_cast<uint64_t>(V);
-  const bool negatif = bits >> 63;
+// Zero, the infinities and NaN, kept off the path of the other numbers.
+[[gnu::noinline]] int FORME_GENERALE_FIXE(uint64_t bits, char* SORTIE) {
   const uint64_t magnitude = bits & ~(1ull << 63);
   constexpr uint64_t INF = 0x7FF0000000000000ull;
   if (magnitude > INF) {
@@ -40,87 +44,102 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
     return 3;
   }
   if (magnitude == INF) {
-    std::memcpy(SORTIE, negatif ? "-Inf" : "+Inf", 4);
+    std::memcpy(SORTIE, bits >> 63 ? "-Inf" : "+Inf", 4);
     return 4;
   }
-  if (magnitude == 0) {
-    SORTIE[0] = '0';
-    return 1;
-  }
+  SORTIE[0] = '0';
+  return 1;
+}
 
-  const Nombres::TDecimal d = Nombres::DECIMAL(V, 15);
-  // The 15 digits in two words, first digit lowest: A holds d1..d7 in its
-  // bytes 0..6 (byte 7 is 0), B holds d8..d15. No trip through memory.
-  const __m128i chiffres = SEIZE_ASCII(d.D);  // a "0", then d1..d15
-  const uint64_t A = uint64_t(_mm_cvtsi128_si64(chiffres)) >> 8;
-  const uint64_t B = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(chiffres, chiffres)));
+// The text from the digits.
+[[gnu::always_inline]] inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
+  // The 15 digits and a "0" in a register, first digit lowest: bytes 0..7
+  // (A) hold d1..d8, bytes 8..15 d9..d15 and the "0". Stored whole or by
+  // halves straight from the register where the layout allows.
+  const uint64_t h = d.D / 10000000u;
+  const __m128i chiffres = SEIZE_ASCII(uint32_t(h), uint32_t(d.D - h * 10000000u) * 10);
+  const uint64_t A = uint64_t(_mm_cvtsi128_si64(chiffres));
   // m: the digit count without trailing zeros, from the last byte that is not
-  // '0' (d1 is not 0, so A has one when B has none). 1 <= m <= 15.
-  const uint64_t nzA = (A ^ 0x3030303030303030ull) & 0x00FFFFFFFFFFFFFFull, nzB = B ^ 0x3030303030303030ull;
-  const int m = nzB ? 8 + (63 - std::countl_zero(nzB)) / 8 : 1 + (63 - std::countl_zero(nzA)) / 8;
+  // '0' (d1 is not 0, so some byte is not; the 16th byte is). 1 <= m <= 15.
+  const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chiffres, _mm_set1_epi8('0'))));
+  const int m = 32 - __builtin_clz(zeros ^ 0xFFFFu);
 
-  // The text is laid out with stores of fixed size, which may write past its
-  // end but never past the 22 bytes: no loop over a variable count of bytes.
-  // q is where the text starts after a sign.
+  // The text is laid out with stores of fixed size, later ones over earlier
+  // ones, which may write past its end but never past the 22 bytes: no loop
+  // over a variable count of bytes. q is where the text starts after a sign.
   SORTIE[0] = '-';
-  char* const q = SORTIE + negatif;  // q <= SORTIE + 1
+  char* const q = SORTIE + (bits >> 63);  // q <= SORTIE + 1
   const int X = d.X;
   char* fin;
-  if (X >= 0 && X <= 14) {
+  if (unsigned(X) <= 14) {
     const int entiers = X + 1;
     if (m <= entiers) {
-      // Digits, then the zeros that follow them in A and B: up to SORTIE + 16.
-      std::memcpy(q, &A, 8);
-      std::memcpy(q + 7, &B, 8);
+      // Digits, then the zeros that follow them: up to SORTIE + 16.
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(q), chiffres);
       fin = q + entiers;
     } else if (entiers <= 7) {
-      // Integer part, separator, the other digits (entiers < m <= 15): the
-      // separator opens A after the integer part, and A's last byte, a 0,
-      // drops out at the top. Up to SORTIE + 17.
-      const uint64_t bas = (1ull << (8 * entiers)) - 1;
-      const uint64_t T = (A & bas) | (uint64_t((unsigned char)DS) << (8 * entiers)) | ((A & ~bas) << 8);
-      std::memcpy(q, &T, 8);
-      std::memcpy(q + 8, &B, 8);
+      // All digits in place for an integer; the separator; the digits after
+      // it moved up by one byte: A's from d(entiers + 1) on, then d9..d15,
+      // which start at q + 9 (over the top bytes of the shifted A, zeros).
+      // Up to SORTIE + 17.
+      const uint64_t suite = A >> (8 * entiers);
+      std::memcpy(q, &A, 8);
+      q[entiers] = DS;
+      std::memcpy(q + entiers + 1, &suite, 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 9), _mm_unpackhi_epi64(chiffres, chiffres));
       fin = q + m + 1;
     } else {
-      // The same in B (8 <= entiers < m <= 15): d8 onwards start at q + 7,
-      // and d15, pushed out of B, goes after them. Up to SORTIE + 17.
-      const int e = entiers - 7;  // 1..7
+      // The separator opens d9..d15 after their first entiers - 8 digits,
+      // and the "0" after them drops out (8 <= entiers < m <= 15). Up to
+      // SORTIE + 16.
+      const uint64_t B = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(chiffres, chiffres)));
+      const int e = entiers - 8;  // 0..6
       const uint64_t bas = (1ull << (8 * e)) - 1;
       const uint64_t T = (B & bas) | (uint64_t((unsigned char)DS) << (8 * e)) | ((B & ~bas) << 8);
       std::memcpy(q, &A, 8);
-      std::memcpy(q + 7, &T, 8);
-      q[15] = char(B >> 56);
+      std::memcpy(q + 8, &T, 8);
       fin = q + m + 1;
     }
-  } else if (X < 0 && X >= -5) {
-    // "0", the separator, -X - 1 zeros, the digits: up to SORTIE + 22.
-    q[0] = '0';
-    q[1] = DS;
-    std::memcpy(q + 2, "0000", 4);
+  } else if (unsigned(X + 5) <= 4) {  // -5 <= X <= -1
+    // "0", the separator, -X - 1 zeros, the digits; d8..d15 as one word so
+    // that nothing goes past SORTIE + 22.
+    const uint64_t zeros_tete = 0x3030303030300030ull | (uint64_t((unsigned char)DS) << 8);
+    std::memcpy(q, &zeros_tete, 8);
     std::memcpy(q + 1 - X, &A, 8);
-    std::memcpy(q + 8 - X, &B, 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 8 - X), _mm_srli_si128(chiffres, 7));
     fin = q + 1 - X + m;
   } else {
-    // d1, the separator and the other digits when there are any, "E", "-"
-    // for a negative exponent, 1 to 3 exponent digits: up to SORTIE + 22.
-    const uint64_t A2 = A >> 8;  // d2..d7
-    std::memcpy(q + 2, &A2, 8);
-    std::memcpy(q + 8, &B, 8);
+    // d1, the separator and the other digits when there are any, then "E",
+    // "-" for a negative exponent, 1 to 3 exponent digits. The digits go one
+    // byte up, then d1 and the separator over the first two: up to
+    // SORTIE + 17; the exponent's 5 bytes from at most SORTIE + 17.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 1), chiffres);
     q[0] = char(A);
     q[1] = DS;
-    char* e = q + (m > 1 ? m + 1 : 1);
-    *e++ = 'E';
-    *e = '-';
-    e += X < 0;
-    const uint32_t x = uint32_t(X < 0 ? -X : X);  // 6..324
-    const uint32_t mot = EXPOSANTS[x];
-    const int n = int(mot >> 24);
-    std::memcpy(e, &mot, 2);  // e <= SORTIE + 19: three bytes at most
-    e[2] = char(mot >> 16);
-    fin = e + n;
+    char* const e = q + m + (m > 1);
+    const uint64_t mot = EXPOSANTS[size_t(X - X_MIN)];
+    std::memcpy(e, &mot, 4);
+    e[4] = char(mot >> 32);
+    fin = e + (mot >> 56);
   }
   return int(fin - SORTIE);
+}
+
+// 16 to 20 integer digits after the scaling: the general steps.
+[[gnu::noinline]] int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
+  return ECRIRE_GENERALE(std::bit_cast<uint64_t>(V), DECIMAL(V, 15), DS, SORTIE);
+}
+
+}  // namespace
+
+int FORME_GENERALE(double V, char DS, char* SORTIE) {
+  static_assert(std::endian::native == std::endian::little);
+  const uint64_t bits = std::bit_cast<uint64_t>(V);
+  // Zero (wrapped round to the top), the infinities and NaN: one test.
+  if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_GENERALE_FIXE(bits, SORTIE);
+  const TEchelonne x = ECHELONNER(V);
+  if (x.S < S_MIN<15>) [[unlikely]] return FORME_GENERALE_GENERALE(V, DS, SORTIE);
+  return ECRIRE_GENERALE(bits, DECIMAL_RANGEE<15>(x), DS, SORTIE);
 }
 
 }  // namespace Nombres

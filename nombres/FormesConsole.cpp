@@ -1,6 +1,7 @@
 // Console integer form and console real form (24 bytes, built in place).
 #include "nombres/FormesConsole.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -28,39 +29,75 @@ int FORME_ENTIER(int64_t V, char* SORTIE) {
   return int(s + n - SORTIE);
 }
 
-int FORME_REEL(double V, char* SORTIE) {
-  const uint64_t bits = std::bit_cast<uint64_t>(V);
+namespace {
+
+// "-ddd" or "+ddd" for every decimal exponent X from -324 to 308, in one word
+// in the order of memory: one load in place of a sign test, an absolute value
+// and two divisions.
+constexpr int X_MIN = -324, X_MAX = 308;
+constexpr auto EXPOSANTS = [] {
+  std::array<uint32_t, X_MAX - X_MIN + 1> t{};
+  for (int X = X_MIN; X <= X_MAX; ++X) {
+    const uint32_t x = uint32_t(X < 0 ? -X : X);
+    t[size_t(X - X_MIN)] = uint32_t(X < 0 ? '-' : '+') | ('0' + x / 100) << 8 | ('0' + x / 10 % 10) << 16 |
+                           ('0' + x % 10) << 24;
+  }
+  return t;
+}();
+
+// Zero, the infinities and NaN, kept off the path of the other numbers.
+[[gnu::noinline]] int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
   const bool negatif = bits >> 63;
   const uint64_t magnitude = bits & ~(1ull << 63);
   constexpr uint64_t INF = 0x7FF0000000000000ull;
-  if (magnitude >= INF) {
-    std::memset(SORTIE, ' ', 24);
-    if (magnitude > INF) {
-      std::memcpy(SORTIE + 21, "Nan", 3);
-    } else {
-      SORTIE[20] = negatif ? '-' : '+';
-      std::memcpy(SORTIE + 21, "Inf", 3);
-    }
-    return LONG_FORME_REEL;
-  }
   if (magnitude == 0) {
     std::memcpy(SORTIE, " 0.0000000000000000E+000", 24);
     SORTIE[0] = negatif ? '-' : ' ';
     return LONG_FORME_REEL;
   }
-  const TDecimal d = DECIMAL(V, 17);
-  // Sign, d1, ".", 16 digits, "E", exponent sign, 3 exponent digits; the 16
-  // digits are made in a register and stored at once.
-  const uint64_t tete = d.D / P10[16];
-  SORTIE[0] = negatif ? '-' : ' ';
-  SORTIE[1] = char('0' + tete);
-  SORTIE[2] = '.';
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(SORTIE + 3), SEIZE_ASCII(d.D - tete * P10[16]));
+  std::memset(SORTIE, ' ', 24);
+  if (magnitude > INF) {
+    std::memcpy(SORTIE + 21, "Nan", 3);
+  } else {
+    SORTIE[20] = negatif ? '-' : '+';
+    std::memcpy(SORTIE + 21, "Inf", 3);
+  }
+  return LONG_FORME_REEL;
+}
+
+// The text from the digits: sign, d1, ".", 16 digits, "E", the exponent's
+// sign and 3 digits.
+[[gnu::always_inline]] inline void ECRIRE_REEL(uint64_t bits, TDecimal d, char* SORTIE) {
+  // d1, then two halves of eight digits; the head has 9 digits (< 2^32).
+  const uint64_t tete9 = d.D / 100000000u;
+  const uint32_t bas = uint32_t(d.D - tete9 * 100000000u);
+  const uint32_t d1 = uint32_t(tete9) / 100000000u;
+  const uint32_t haut = uint32_t(tete9) - d1 * 100000000u;
+  // Sign, d1, "." and a byte that the digits overwrite; then the 16 digits,
+  // "E" and the exponent's sign and digits.
+  const uint32_t debut = (bits >> 63 ? uint32_t('-') : uint32_t(' ')) | ('0' + d1) << 8 | uint32_t('.') << 16;
+  std::memcpy(SORTIE, &debut, 4);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(SORTIE + 3), SEIZE_ASCII(haut, bas));
   SORTIE[19] = 'E';
-  SORTIE[20] = d.X < 0 ? '-' : '+';
-  const uint32_t x = uint32_t(d.X < 0 ? -d.X : d.X);  // at most 324
-  SORTIE[21] = char('0' + x / 100);
-  ECRIRE_2(x % 100, SORTIE + 22);
+  std::memcpy(SORTIE + 20, &EXPOSANTS[size_t(d.X - X_MIN)], 4);
+}
+
+// 18 to 20 integer digits after the scaling: the general steps.
+[[gnu::noinline]] int FORME_REEL_GENERALE(double V, char* SORTIE) {
+  ECRIRE_REEL(std::bit_cast<uint64_t>(V), DECIMAL(V, 17), SORTIE);
+  return LONG_FORME_REEL;
+}
+
+}  // namespace
+
+int FORME_REEL(double V, char* SORTIE) {
+  static_assert(std::endian::native == std::endian::little);
+  const uint64_t bits = std::bit_cast<uint64_t>(V);
+  // Zero (wrapped round to the top), the infinities and NaN: one test.
+  if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_REEL_FIXE(bits, SORTIE);
+  const TEchelonne x = ECHELONNER(V);
+  if (x.S < S_MIN<17>) [[unlikely]] return FORME_REEL_GENERALE(V, SORTIE);
+  ECRIRE_REEL(bits, DECIMAL_RANGEE<17>(x), SORTIE);
   return LONG_FORME_REEL;
 }
 

@@ -187,7 +187,7 @@ TEST(NombresChiffres, SeizeChiffresEnRegistre) {
     char attendu[16], obtenu[16];
     std::memcpy(attendu, haut, 8);
     std::memcpy(attendu + 8, bas, 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(obtenu), SEIZE_ASCII(uint64_t(h) * 100000000u + b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(obtenu), SEIZE_ASCII(h, b));
     if (std::memcmp(obtenu, attendu, 16) != 0) FAIL() << h << " " << b;
     for (int i = 7; i >= 0 && ++haut[i] > '9'; --i) haut[i] = '0';
     // b runs down from 99999999 once h has passed 0: each half meets every value.
