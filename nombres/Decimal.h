@@ -128,14 +128,14 @@ struct TDix7 {
 };
 
 [[gnu::always_inline]] inline TDix7 DIX7_RANGEE(TEchelonne x) {
-  const TRangee& r = RANGEES_17[size_t(x.S)];
-  const bool b = x.F > r.SEUIL;
-  const unsigned __int128 W = (unsigned __int128)x.F * r.MULT[b];
+  const TRangee* const r = RANGEES_17.data() + x.S;
+  const unsigned b = x.F > r->SEUIL;
+  const unsigned __int128 W = (unsigned __int128)x.F * r->MULT[b];
   const uint64_t haut = uint64_t(W >> 64), bas = uint64_t(W);
   // Round half to even on the fraction: up when it is above one half, or is
   // one half and D is odd, that is when it plus D's last bit exceeds 2^63
   // (the fraction is a multiple of 2^(64 - s) >= 8: no wrap-around).
-  return TDix7{haut + (bas + (haut & 1) > (1ull << 63)), r.N0 + b};
+  return TDix7{haut + (bas + (haut & 1) > (1ull << 63)), r->N0 + int(b)};
 }
 
 // Steps 3 to 6 for s >= S_MIN<P>, from the table. The forms test s first and
@@ -156,11 +156,11 @@ template <int P>
     // from v = 100k + 49.5 on). The product is v / 100 here, and the rounding
     // one comparison of its fraction with 0.495.
     constexpr uint64_t SEUIL_0495 = uint64_t(((unsigned __int128)99 << 61) / 25 + 1);  // ceil(0.495 * 2^64)
-    const TRangee& r = RANGEES_15[size_t(x.S)];
-    const bool b = x.F > r.SEUIL;
-    const unsigned __int128 W = (unsigned __int128)x.F * r.MULT[b];
+    const TRangee* const r = RANGEES_15.data() + x.S;
+    const unsigned b = x.F > r->SEUIL;
+    const unsigned __int128 W = (unsigned __int128)x.F * r->MULT[b];
     D = uint64_t(W >> 64) + (uint64_t(W) >= SEUIL_0495);
-    nI = r.N0 + b;
+    nI = r->N0 + int(b);
   }
   // A carry past the first digit leaves the single digit 1 and one more
   // integer-part digit.
@@ -174,6 +174,17 @@ template <int P>
 // Steps 3 to 6 for every s, for both counts (in Chiffres.cpp); with 17 to 20
 // integer digits, from the 18 digits and the sticky flag.
 TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
+
+// Step 1 for a normal double whose binary exponent needs no scaling and whose
+// shift s = 1086 - q has a table row (K = 0); returns false for any other.
+// The forms take this path without a register to save and leave the others
+// to a routine of their own.
+template <int P>
+[[gnu::always_inline]] inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
+  const int s = 1086 - int(bits >> 52 & 0x7FF);
+  x = TEchelonne{(bits << 11) | (1ull << 63), s, 0};
+  return unsigned(s - S_MIN<P>) <= unsigned(61 - S_MIN<P>);
+}
 
 // The whole digit generation, inlined where P is a constant.
 [[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <x86intrin.h>  // _bit_scan_reverse: one bsr, the operand known not to be 0
 
 #include "nombres/Chiffres.h"
 #include "nombres/EcritureDecimale.h"
@@ -62,7 +63,7 @@ constexpr auto EXPOSANTS = [] {
   // m: the digit count without trailing zeros, from the last byte that is not
   // '0' (d1 is not 0, so some byte is not; the 16th byte is). 1 <= m <= 15.
   const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chiffres, _mm_set1_epi8('0'))));
-  const int m = 32 - __builtin_clz(zeros ^ 0xFFFFu);
+  const int m = _bit_scan_reverse(int(zeros ^ 0xFFFFu)) + 1;
 
   // The text is laid out with stores of fixed size, later ones over earlier
   // ones, which may write past its end but never past the 22 bytes: no loop
@@ -125,7 +126,8 @@ constexpr auto EXPOSANTS = [] {
   return int(fin - SORTIE);
 }
 
-// 16 to 20 integer digits after the scaling: the general steps.
+// Subnormals, scaled exponents, 16 to 20 integer digits: the whole digit
+// generation.
 [[gnu::noinline]] int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   return ECRIRE_GENERALE(std::bit_cast<uint64_t>(V), DECIMAL(V, 15), DS, SORTIE);
 }
@@ -137,8 +139,8 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   // Zero (wrapped round to the top), the infinities and NaN: one test.
   if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_GENERALE_FIXE(bits, SORTIE);
-  const TEchelonne x = ECHELONNER(V);
-  if (x.S < S_MIN<15>) [[unlikely]] return FORME_GENERALE_GENERALE(V, DS, SORTIE);
+  TEchelonne x;
+  if (!SANS_ECHELLE<15>(bits, x)) return FORME_GENERALE_GENERALE(V, DS, SORTIE);
   return ECRIRE_GENERALE(bits, DECIMAL_RANGEE<15>(x), DS, SORTIE);
 }
 

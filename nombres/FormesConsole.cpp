@@ -82,7 +82,8 @@ constexpr auto EXPOSANTS = [] {
   std::memcpy(SORTIE + 20, &EXPOSANTS[size_t(d.X - X_MIN)], 4);
 }
 
-// 18 to 20 integer digits after the scaling: the general steps.
+// Subnormals, scaled exponents, 18 to 20 integer digits: the whole digit
+// generation.
 [[gnu::noinline]] int FORME_REEL_GENERALE(double V, char* SORTIE) {
   ECRIRE_REEL(std::bit_cast<uint64_t>(V), DECIMAL(V, 17), SORTIE);
   return LONG_FORME_REEL;
@@ -95,8 +96,8 @@ int FORME_REEL(double V, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   // Zero (wrapped round to the top), the infinities and NaN: one test.
   if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_REEL_FIXE(bits, SORTIE);
-  const TEchelonne x = ECHELONNER(V);
-  if (x.S < S_MIN<17>) [[unlikely]] return FORME_REEL_GENERALE(V, SORTIE);
+  TEchelonne x;
+  if (!SANS_ECHELLE<17>(bits, x)) return FORME_REEL_GENERALE(V, SORTIE);
   ECRIRE_REEL(bits, DECIMAL_RANGEE<17>(x), SORTIE);
   return LONG_FORME_REEL;
 }
