@@ -43,7 +43,7 @@ TDecimal DECIMAL_GENERAL(TEchelonne x, int P) {
   uint64_t D;
   int nI;
   if (s >= S_MIN<17>) {
-    const TDix7 d = DIX7_RANGEE(x);
+    const TDix7 d = DIX7_RANGEE<true>(x);
     D = d.D;
     nI = d.NI;
   } else {

@@ -127,10 +127,21 @@ struct TDix7 {
   int32_t NI;
 };
 
+// The row's multiplier for F. Without scaling it is loaded once b is known
+// (the fewest instructions); after the scaling, where a long chain of
+// dependent steps comes before, both are loaded at once and one is kept by
+// a mask, which takes the second load off that chain.
+template <bool ECHELONNE>
+[[gnu::always_inline]] inline uint64_t MULTIPLICATEUR(const TRangee* r, unsigned b) {
+  if (!ECHELONNE) return r->MULT[b];
+  return r->MULT[0] ^ ((r->MULT[0] ^ r->MULT[1]) & (0 - uint64_t(b)));
+}
+
+template <bool ECHELONNE>
 [[gnu::always_inline]] inline TDix7 DIX7_RANGEE(TEchelonne x) {
   const TRangee* const r = RANGEES_17.data() + x.S;
   const unsigned b = x.F > r->SEUIL;
-  const unsigned __int128 W = (unsigned __int128)x.F * r->MULT[b];
+  const unsigned __int128 W = (unsigned __int128)x.F * MULTIPLICATEUR<ECHELONNE>(r, b);
   const uint64_t haut = uint64_t(W >> 64), bas = uint64_t(W);
   // Round half to even on the fraction: up when it is above one half, or is
   // one half and D is odd, that is when it plus D's last bit exceeds 2^63
@@ -141,12 +152,12 @@ struct TDix7 {
 // Steps 3 to 6 for s >= S_MIN<P>, from the table. The forms test s first and
 // leave the other shifts to a routine of their own, so that this path holds
 // no call and saves no register.
-template <int P>
+template <int P, bool ECHELONNE>
 [[gnu::always_inline]] inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
   uint64_t D;
   int nI;
   if (P == 17) {
-    const TDix7 d = DIX7_RANGEE(x);
+    const TDix7 d = DIX7_RANGEE<ECHELONNE>(x);
     D = d.D;
     nI = d.NI;
   } else {
@@ -158,7 +169,7 @@ template <int P>
     constexpr uint64_t SEUIL_0495 = uint64_t(((unsigned __int128)99 << 61) / 25 + 1);  // ceil(0.495 * 2^64)
     const TRangee* const r = RANGEES_15.data() + x.S;
     const unsigned b = x.F > r->SEUIL;
-    const unsigned __int128 W = (unsigned __int128)x.F * r->MULT[b];
+    const unsigned __int128 W = (unsigned __int128)x.F * MULTIPLICATEUR<ECHELONNE>(r, b);
     D = uint64_t(W >> 64) + (uint64_t(W) >= SEUIL_0495);
     nI = r->N0 + int(b);
   }
@@ -189,8 +200,8 @@ template <int P>
 // The whole digit generation, inlined where P is a constant.
 [[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {
   const TEchelonne x = ECHELONNER(V);
-  if (P == 17) return x.S >= S_MIN<17> ? DECIMAL_RANGEE<17>(x) : DECIMAL_GENERAL(x, 17);
-  return x.S >= S_MIN<15> ? DECIMAL_RANGEE<15>(x) : DECIMAL_GENERAL(x, 15);
+  if (P == 17) return x.S >= S_MIN<17> ? DECIMAL_RANGEE<17, true>(x) : DECIMAL_GENERAL(x, 17);
+  return x.S >= S_MIN<15> ? DECIMAL_RANGEE<15, true>(x) : DECIMAL_GENERAL(x, 15);
 }
 
 }  // namespace Nombres

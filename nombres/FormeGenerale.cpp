@@ -141,7 +141,7 @@ int FORME_GENERALE(double V, char DS, char* SORTIE) {
   if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_GENERALE_FIXE(bits, SORTIE);
   TEchelonne x;
   if (!SANS_ECHELLE<15>(bits, x)) return FORME_GENERALE_GENERALE(V, DS, SORTIE);
-  return ECRIRE_GENERALE(bits, DECIMAL_RANGEE<15>(x), DS, SORTIE);
+  return ECRIRE_GENERALE(bits, DECIMAL_RANGEE<15, false>(x), DS, SORTIE);
 }
 
 }  // namespace Nombres

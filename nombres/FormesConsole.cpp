@@ -98,7 +98,7 @@ int FORME_REEL(double V, char* SORTIE) {
   if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_REEL_FIXE(bits, SORTIE);
   TEchelonne x;
   if (!SANS_ECHELLE<17>(bits, x)) return FORME_REEL_GENERALE(V, SORTIE);
-  ECRIRE_REEL(bits, DECIMAL_RANGEE<17>(x), SORTIE);
+  ECRIRE_REEL(bits, DECIMAL_RANGEE<17, false>(x), SORTIE);
   return LONG_FORME_REEL;
 }
 
