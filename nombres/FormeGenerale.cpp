@@ -36,22 +36,6 @@ constexpr auto EXPOSANTS = [] {
   return t;
 }();
 
-// Zero, the infinities and NaN, kept off the path of the other numbers.
-[[gnu::noinline]] int FORME_GENERALE_FIXE(uint64_t bits, char* SORTIE) {
-  const uint64_t magnitude = bits & ~(1ull << 63);
-  constexpr uint64_t INF = 0x7FF0000000000000ull;
-  if (magnitude > INF) {
-    std::memcpy(SORTIE, "Nan", 3);
-    return 3;
-  }
-  if (magnitude == INF) {
-    std::memcpy(SORTIE, bits >> 63 ? "-Inf" : "+Inf", 4);
-    return 4;
-  }
-  SORTIE[0] = '0';
-  return 1;
-}
-
 // The text from the digits.
 [[gnu::always_inline]] inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
   // The 15 digits and a "0" in a register, first digit lowest: bytes 0..7
@@ -126,10 +110,25 @@ constexpr auto EXPOSANTS = [] {
   return int(fin - SORTIE);
 }
 
-// Subnormals, scaled exponents, 16 to 20 integer digits: the whole digit
-// generation.
+// Zero, the infinities, NaN, subnormals, scaled exponents and 16 to 20
+// integer digits: the fixed texts and the whole digit generation.
 [[gnu::noinline]] int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
-  return ECRIRE_GENERALE(std::bit_cast<uint64_t>(V), DECIMAL(V, 15), DS, SORTIE);
+  const uint64_t bits = std::bit_cast<uint64_t>(V);
+  const uint64_t magnitude = bits & ~(1ull << 63);
+  constexpr uint64_t INF = 0x7FF0000000000000ull;
+  if (magnitude > INF) {
+    std::memcpy(SORTIE, "Nan", 3);
+    return 3;
+  }
+  if (magnitude == INF) {
+    std::memcpy(SORTIE, bits >> 63 ? "-Inf" : "+Inf", 4);
+    return 4;
+  }
+  if (magnitude == 0) {
+    SORTIE[0] = '0';
+    return 1;
+  }
+  return ECRIRE_GENERALE(bits, DECIMAL(V, 15), DS, SORTIE);
 }
 
 }  // namespace
@@ -137,8 +136,8 @@ constexpr auto EXPOSANTS = [] {
 int FORME_GENERALE(double V, char DS, char* SORTIE) {
   static_assert(std::endian::native == std::endian::little);
   const uint64_t bits = std::bit_cast<uint64_t>(V);
-  // Zero (wrapped round to the top), the infinities and NaN: one test.
-  if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_GENERALE_FIXE(bits, SORTIE);
+  // One test keeps the usual numbers; zero, the infinities and NaN are not
+  // among them.
   TEchelonne x;
   if (!SANS_ECHELLE<15>(bits, x)) return FORME_GENERALE_GENERALE(V, DS, SORTIE);
   return ECRIRE_GENERALE(bits, DECIMAL_RANGEE<15, false>(x), DS, SORTIE);

@@ -45,8 +45,8 @@ constexpr auto EXPOSANTS = [] {
   return t;
 }();
 
-// Zero, the infinities and NaN, kept off the path of the other numbers.
-[[gnu::noinline]] int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
+// Zero, the infinities and NaN.
+int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
   const bool negatif = bits >> 63;
   const uint64_t magnitude = bits & ~(1ull << 63);
   constexpr uint64_t INF = 0x7FF0000000000000ull;
@@ -82,10 +82,13 @@ constexpr auto EXPOSANTS = [] {
   std::memcpy(SORTIE + 20, &EXPOSANTS[size_t(d.X - X_MIN)], 4);
 }
 
-// Subnormals, scaled exponents, 18 to 20 integer digits: the whole digit
-// generation.
+// Zero, the infinities, NaN, subnormals, scaled exponents and 18 to 20
+// integer digits: the fixed texts and the whole digit generation.
 [[gnu::noinline]] int FORME_REEL_GENERALE(double V, char* SORTIE) {
-  ECRIRE_REEL(std::bit_cast<uint64_t>(V), DECIMAL(V, 17), SORTIE);
+  const uint64_t bits = std::bit_cast<uint64_t>(V);
+  // Zero (wrapped round to the top), the infinities and NaN: one test.
+  if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) return FORME_REEL_FIXE(bits, SORTIE);
+  ECRIRE_REEL(bits, DECIMAL(V, 17), SORTIE);
   return LONG_FORME_REEL;
 }
 
@@ -94,8 +97,8 @@ constexpr auto EXPOSANTS = [] {
 int FORME_REEL(double V, char* SORTIE) {
   static_assert(std::endian::native == std::endian::little);
   const uint64_t bits = std::bit_cast<uint64_t>(V);
-  // Zero (wrapped round to the top), the infinities and NaN: one test.
-  if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) [[unlikely]] return FORME_REEL_FIXE(bits, SORTIE);
+  // One test keeps the usual numbers; zero, the infinities and NaN are not
+  // among them.
   TEchelonne x;
   if (!SANS_ECHELLE<17>(bits, x)) return FORME_REEL_GENERALE(V, SORTIE);
   ECRIRE_REEL(bits, DECIMAL_RANGEE<17, false>(x), SORTIE);
