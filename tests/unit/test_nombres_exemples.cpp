@@ -62,6 +62,52 @@ std::string generale(double v, char ds) {
   return std::string(s, size_t(n));
 }
 
+// The general real form as its rules lay it out from the 15 digits.
+std::string generale_selon_les_regles(double v, char ds) {
+  const TChiffres c = CHIFFRES(v, 15);
+  const std::string ch(c.D, size_t(c.M));
+  const int X = c.X, m = c.M;
+  std::string t = std::signbit(v) ? "-" : "";
+  if (X >= 0 && X <= 14) {
+    if (m <= X + 1) return t + ch + std::string(size_t(X + 1 - m), '0');
+    return t + ch.substr(0, size_t(X + 1)) + ds + ch.substr(size_t(X + 1));
+  }
+  if (X < 0 && X >= -5) return t + "0" + ds + std::string(size_t(-X - 1), '0') + ch;
+  t += ch[0];
+  if (m > 1) t += ds + ch.substr(1);
+  return t + "E" + (X < 0 ? "-" : "") + std::to_string(X < 0 ? -X : X);
+}
+
+// The console real form as its rules lay it out from the 17 digits.
+std::string reel_selon_les_regles(double v) {
+  const TChiffres c = CHIFFRES(v, 17);
+  std::string ch(c.D, size_t(c.M));
+  ch.resize(17, '0');
+  char exposant[16];
+  std::snprintf(exposant, sizeof exposant, "%c%03d", c.X < 0 ? '-' : '+', c.X < 0 ? -c.X : c.X);
+  return std::string(std::signbit(v) ? "-" : " ") + ch[0] + "." + ch.substr(1) + "E" + exposant;
+}
+
+// Doubles of every decimal exponent X from -324 to 308 with every count of
+// significant digits from 1 to 17, the last digit not 0, both signs: the
+// number forms at each of their layouts' edges.
+std::vector<double> chaque_exposant_et_longueur() {
+  std::mt19937_64 g(308);
+  std::vector<double> v;
+  for (int X = -324; X <= 308; ++X) {
+    for (int m = 1; m <= 17; ++m) {
+      std::string t(1, char('1' + g() % 9));
+      for (int i = 1; i < m; ++i) t += char('0' + g() % 10);
+      if (m > 1) t.back() = char('1' + g() % 9);
+      t.insert(1, ".");
+      t = (m % 2 ? "-" : "") + t + "E" + std::to_string(X);
+      const std::optional<double> x = CONV_REEL(t);
+      if (x && std::isfinite(*x) && *x != 0) v.push_back(*x);
+    }
+  }
+  return v;
+}
+
 // The bits of a read, or a marker for a rejection.
 constexpr uint64_t REJET = 0x7FF4DEADBEEF0001ull;  // a signalling NaN no read makes
 uint64_t lu(std::optional<double> r) { return r ? B(*r) : REJET; }
@@ -316,6 +362,21 @@ TEST(FormeGenerale, TableDuTexte) {
     EXPECT_EQ(generale(c.v, '.'), c.point) << std::hex << B(c.v);
     EXPECT_EQ(generale(c.v, ','), c.virgule) << std::hex << B(c.v);
   }
+}
+
+// Every layout at every exponent and length, against the rules applied to
+// the digit generation's own digits, with either separator.
+TEST(FormeGenerale, DispositionSelonLesRegles) {
+  int longueurs[16] = {};
+  for (double v : chaque_exposant_et_longueur()) {
+    for (char ds : {'.', ','}) ASSERT_EQ(generale(v, ds), generale_selon_les_regles(v, ds)) << std::hex << B(v);
+    ++longueurs[CHIFFRES(v, 15).M];
+  }
+  for (int m = 1; m <= 15; ++m) EXPECT_GT(longueurs[m], 600) << m;  // every exponent with every length
+}
+
+TEST(FormeReel, DispositionSelonLesRegles) {
+  for (double v : chaque_exposant_et_longueur()) ASSERT_EQ(reel(v), reel_selon_les_regles(v)) << std::hex << B(v);
 }
 
 // The general form of the twin-vector file reads back through the file's

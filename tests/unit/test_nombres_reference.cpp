@@ -511,6 +511,70 @@ bool syntaxe_acceptee(std::string_view t) {
   return i == t.size();
 }
 
+// Steps 3 to 6 of the digit generation written out digit by digit from the
+// scaled integer (F, E) and K: the integer part's digits, then fraction
+// digits until 18 exist or the fraction is 0, the sticky flag, the rounding
+// to 17 digits, and to 15 on the 16th digit. P digits with their zeros.
+Arrondi etapes_3_a_6(uint64_t F, int E, int K, int P) {
+  const int s = -E;
+  const uint64_t masque = s == 0 ? 0 : (~0ull >> (64 - s));
+  std::string ch = std::to_string(F >> s);
+  int nI = static_cast<int>(ch.size());
+  unsigned __int128 R = F & masque;
+  bool collant;
+  if (ch.size() > 18) {
+    collant = ch.find_first_not_of('0', 18) != std::string::npos || R != 0;
+    ch.resize(18);
+  } else {
+    while (ch.size() < 18 && R != 0) {
+      R *= 10;
+      ch += static_cast<char>('0' + static_cast<int>(R >> s));
+      R &= masque;
+    }
+    collant = R != 0;
+  }
+  uint64_t D = 0;
+  for (int i = 0; i < 17; ++i) D = D * 10 + (i < static_cast<int>(ch.size()) ? ch[i] - '0' : 0);
+  if (ch.size() > 17) {
+    const int r = ch[17] - '0';
+    if (r > 5 || (r == 5 && (collant || (D & 1)))) ++D;
+  }
+  if (D == puissance10(17)) { D = puissance10(16); ++nI; }
+  if (P == 15) {
+    const bool haut = (D / 10) % 10 >= 5;
+    D = D / 100 + haut;
+    if (D == puissance10(15)) { D = puissance10(14); ++nI; }
+  }
+  return Arrondi{D, nI - K - 1};
+}
+
+// Doubles at the edges of the digit generation's paths for one biased
+// exponent q (1 to 2046): the binade's ends, each power of ten in it and its
+// neighbours, and values whose exact digits put a tie or a run of nines at
+// the 17th or the 16th digit.
+std::vector<double> bords_de_binade(int q, std::mt19937_64& g) {
+  std::vector<double> v;
+  auto ajouter = [&](uint64_t b) {
+    if ((b >> 52) == static_cast<uint64_t>(q)) v.push_back(depuis_bits(b));
+  };
+  const uint64_t debut = static_cast<uint64_t>(q) << 52, fin = debut | ((1ull << 52) - 1);
+  for (uint64_t d = 0; d < 3; ++d) { ajouter(debut + d); ajouter(fin - d); }
+  const double bas = depuis_bits(debut), haut = depuis_bits(fin);
+  for (int n = -324; n <= 308; ++n) {
+    const double p = std::pow(10.0, n);
+    if (!(p >= bas && p <= haut)) continue;
+    for (int d = -3; d <= 3; ++d) ajouter(bits_de(p) + static_cast<uint64_t>(d));
+  }
+  // Short binary fractions: exact decimal expansions ending in 5, of every
+  // length around 16 to 18 significant digits when the binade allows it.
+  for (int i = 0; i < 40; ++i) {
+    const int zeros = 1 + static_cast<int>(g() % 52);
+    ajouter(((debut | (g() & ((1ull << 52) - 1))) & ~((1ull << zeros) - 1)) | (1ull << zeros));
+  }
+  for (int i = 0; i < 20; ++i) ajouter(debut | (g() & ((1ull << 52) - 1)));
+  return v;
+}
+
 // Random doubles: every bit pattern, the unscaled range and its edges, and
 // subnormals of every size. Zeros, infinities and NaNs are left out.
 std::vector<double> doubles_aleatoires(uint64_t graine, int tous, int exacts, int bords, int sous_normaux) {
@@ -626,6 +690,118 @@ TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
   RecordProperty("scaled_one_unit_off", static_cast<int>(hors_differents));
   EXPECT_GT(exacts, 50000);
   EXPECT_GT(sous_normaux, 30000);
+}
+
+// The unscaled range, at the edges of every shift's table row: the digit
+// generation gives the correctly rounded 17 digits of the exact expansion,
+// and 15 digits from them rounded half up on the 16th.
+TEST(NombresReferenceChiffres, SansEchelleAuxBordsDesRangees) {
+  std::mt19937_64 g(1025);
+  long n = 0, retenues = 0;
+  for (int q = 1025; q <= 1086; ++q) {
+    for (double x : bords_de_binade(q, g)) {
+      ++n;
+      const Arrondi r = reference_arrondie(x, 17);
+      const Nombres::TDecimal d17 = Nombres::DECIMAL(x, 17);
+      ASSERT_EQ(d17.D, r.N) << hex(bits_de(x));
+      ASSERT_EQ(d17.X, r.X) << hex(bits_de(x));
+      Arrondi q15{r.N / 100 + ((r.N / 10) % 10 >= 5), r.X};
+      if (q15.N == puissance10(15)) { q15.N /= 10; ++q15.X; }
+      const Nombres::TDecimal d15 = Nombres::DECIMAL(x, 15);
+      ASSERT_EQ(d15.D, q15.N) << hex(bits_de(x));
+      ASSERT_EQ(d15.X, q15.X) << hex(bits_de(x));
+      uint64_t m;
+      int e2, X;
+      decomposer_double(x, m, e2);
+      developpement(m, e2, X);
+      retenues += q15.X > X;  // rounded up to the next power of ten
+    }
+  }
+  std::cout << "[ rows    ] " << n << " unscaled doubles at the rows' edges, " << retenues
+            << " rounded up to a power of ten in 15 digits\n";
+  EXPECT_GT(retenues, 20);
+}
+
+// Every binary exponent, scaled or not, subnormals included: the digit
+// generation against its steps 3 to 6 written out digit by digit from the
+// scaled integer.
+TEST(NombresReferenceChiffres, EtapesDigitParDigitSurTousLesExposants) {
+  std::mt19937_64 g(2046);
+  std::vector<double> v;
+  for (int q = 1; q <= 2046; ++q)
+    for (double x : bords_de_binade(q, g)) v.push_back(x);
+  for (int z = 0; z < 52; ++z)
+    for (int i = 0; i < 40; ++i) v.push_back(depuis_bits((g() & ((1ull << 52) - 1)) >> z | 1));
+  for (double x : v) {
+    uint64_t m;
+    int e2;
+    decomposer_double(x, m, e2);
+    const int z = std::countl_zero(m);
+    const Nombres::TMiseAEchelle e = Nombres::MISE_A_ECHELLE(m << z, e2 - z);
+    for (int P : {17, 15}) {
+      const Arrondi r = etapes_3_a_6(e.F, e.E, e.K, P);
+      const Nombres::TDecimal d = Nombres::DECIMAL(x, P);
+      ASSERT_EQ(d.D, r.N) << hex(bits_de(x)) << " P=" << P;
+      ASSERT_EQ(d.X, r.X) << hex(bits_de(x)) << " P=" << P;
+    }
+  }
+}
+
+// Scaled integers that no double gives before the scaling: every shift with
+// significands at the thresholds of the digit counts, exact half-way points
+// of the 17th digit (an odd multiple of 2^(s-1) over 10^(17 - nI)), and
+// random ones, through the table's path and the general one.
+TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
+  std::mt19937_64 g(62);
+  long moities = 0;
+  for (int s = 0; s <= 61; ++s) {
+    std::vector<uint64_t> f = {1ull << 62, (1ull << 62) + 1, ~0ull, ~0ull - 1, 1ull << 63};
+    for (int n = 1; n <= 19; ++n) {
+      const unsigned __int128 seuil = static_cast<unsigned __int128>(puissance10(n)) << s;
+      for (int d = -2; d <= 2; ++d) {
+        const unsigned __int128 F = seuil + d;
+        if (F >= (static_cast<unsigned __int128>(1) << 62) && F < (static_cast<unsigned __int128>(1) << 64))
+          f.push_back(static_cast<uint64_t>(F));
+      }
+    }
+    for (int nI = 1; nI <= 17 && s >= 1; ++nI) {
+      const int k = 17 - nI;
+      if (s - 1 - k < 0) continue;
+      for (int i = 0; i < 30; ++i) {
+        // F = u * 2^(s-1-k) with u odd: F * 10^k / 2^s = u * 5^k / 2, half-way.
+        const uint64_t u = (g() >> (s - 1 - k + 1)) | 1 | (1ull << (62 - (s - 1 - k)));
+        const uint64_t F = u << (s - 1 - k);
+        if ((F >> (s - 1 - k)) != u || static_cast<int>(std::to_string(F >> s).size()) != nI) continue;
+        f.push_back(F);
+        ++moities;
+      }
+    }
+    for (int i = 0; i < 200; ++i) f.push_back(g() | (1ull << 62));
+    for (uint64_t F : f) {
+      for (int K : {0, -450, 36}) {
+        const Nombres::TEchelonne x{F, s, K};
+        for (int P : {17, 15}) {
+          const Arrondi r = etapes_3_a_6(F, -s, K, P);
+          const Nombres::TDecimal d = Nombres::DECIMAL_GENERAL(x, P);
+          ASSERT_EQ(d.D, r.N) << F << " s=" << s << " P=" << P;
+          ASSERT_EQ(d.X, r.X) << F << " s=" << s << " P=" << P;
+          if (s < Nombres::S_MIN<17>) continue;
+          const Nombres::TDecimal t = P == 17 ? Nombres::DECIMAL_RANGEE<17, true>(x) : Nombres::DECIMAL_RANGEE<17, false>(x);
+          if (P == 17) {
+            ASSERT_EQ(t.D, r.N) << F << " s=" << s;
+            ASSERT_EQ(t.X, r.X) << F << " s=" << s;
+          }
+          if (s < Nombres::S_MIN<15>) continue;
+          for (const Nombres::TDecimal u : {Nombres::DECIMAL_RANGEE<15, true>(x), Nombres::DECIMAL_RANGEE<15, false>(x)}) {
+            if (P != 15) continue;
+            ASSERT_EQ(u.D, r.N) << F << " s=" << s;
+            ASSERT_EQ(u.X, r.X) << F << " s=" << s;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(moities, 1000);
 }
 
 // The general real form read back: both readers agree, the digits are within
