@@ -141,7 +141,7 @@ template <bool ECHELONNE>
 
 template <bool ECHELONNE>
 [[gnu::always_inline]] inline TDix7 DIX7_RANGEE(TEchelonne x) {
-  const TRangee* const r = RANGEES_17.data() + unsigned(61 - x.S);
+  const TRangee* const r = RANGEES_17.data() + (61u - unsigned(x.S));
   const unsigned b = x.F > r->SEUIL;
   const unsigned __int128 W = (unsigned __int128)x.F * MULTIPLICATEUR<ECHELONNE>(r, b);
   const uint64_t haut = uint64_t(W >> 64), bas = uint64_t(W);
@@ -169,7 +169,7 @@ template <int P, bool ECHELONNE>
     // from v = 100k + 49.5 on). The product is v / 100 here, and the rounding
     // one comparison of its fraction with 0.495.
     constexpr uint64_t SEUIL_0495 = uint64_t(((unsigned __int128)99 << 61) / 25 + 1);  // ceil(0.495 * 2^64)
-    const TRangee* const r = RANGEES_15.data() + unsigned(61 - x.S);
+    const TRangee* const r = RANGEES_15.data() + (61u - unsigned(x.S));
     const unsigned b = x.F > r->SEUIL;
     const unsigned __int128 W = (unsigned __int128)x.F * MULTIPLICATEUR<ECHELONNE>(r, b);
     D = uint64_t(W >> 64) + (uint64_t(W) >= SEUIL_0495);
@@ -194,9 +194,9 @@ TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 // to a routine of their own.
 template <int P>
 [[gnu::always_inline]] inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
-  const int q = int(bits >> 52 & 0x7FF);
-  x = TEchelonne{(bits << 11) | (1ull << 63), 1086 - q, 0};
-  return unsigned(q - 1025) <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
+  const unsigned q = unsigned(bits >> 52) & 0x7FF;
+  x = TEchelonne{(bits << 11) | (1ull << 63), 1086 - int(q), 0};
+  return q - 1025 <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
 }
 
 // The whole digit generation, inlined where P is a constant.

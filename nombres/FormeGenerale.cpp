@@ -47,7 +47,7 @@ constexpr auto EXPOSANTS = [] {
   // m: the digit count without trailing zeros, from the last byte that is not
   // '0' (d1 is not 0, so some byte is not; the 16th byte is). 1 <= m <= 15.
   const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chiffres, _mm_set1_epi8('0'))));
-  const int m = _bit_scan_reverse(int(zeros ^ 0xFFFFu)) + 1;
+  const unsigned m = unsigned(_bit_scan_reverse(int(zeros ^ 0xFFFFu))) + 1;
 
   // The text is laid out with stores of fixed size, later ones over earlier
   // ones, which may write past its end but never past the 22 bytes: no loop
@@ -57,7 +57,7 @@ constexpr auto EXPOSANTS = [] {
   const int X = d.X;
   char* fin;
   if (unsigned(X) <= 14) {
-    const int entiers = X + 1;
+    const unsigned entiers = unsigned(X) + 1;
     if (m <= entiers) {
       // Digits, then the zeros that follow them: up to SORTIE + 16.
       _mm_storeu_si128(reinterpret_cast<__m128i*>(q), chiffres);
@@ -78,7 +78,7 @@ constexpr auto EXPOSANTS = [] {
       // and the "0" after them drops out (8 <= entiers < m <= 15). Up to
       // SORTIE + 16.
       const uint64_t B = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(chiffres, chiffres)));
-      const int e = entiers - 8;  // 0..6
+      const unsigned e = entiers - 8;  // 0..6
       const uint64_t bas = (1ull << (8 * e)) - 1;
       const uint64_t T = (B & bas) | (uint64_t((unsigned char)DS) << (8 * e)) | ((B & ~bas) << 8);
       std::memcpy(q, &A, 8);
@@ -92,7 +92,7 @@ constexpr auto EXPOSANTS = [] {
     std::memcpy(q, &zeros_tete, 8);
     std::memcpy(q + 1 - X, &A, 8);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 8 - X), _mm_srli_si128(chiffres, 7));
-    fin = q + 1 - X + m;
+    fin = q + 1 - X + int(m);
   } else {
     // d1, the separator and the other digits when there are any, then "E",
     // "-" for a negative exponent, 1 to 3 exponent digits. The digits go one

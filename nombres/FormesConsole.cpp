@@ -79,7 +79,7 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
   std::memcpy(SORTIE, &debut, 4);
   _mm_storeu_si128(reinterpret_cast<__m128i*>(SORTIE + 3), SEIZE_ASCII(haut, bas));
   SORTIE[19] = 'E';
-  std::memcpy(SORTIE + 20, &EXPOSANTS[size_t(d.X - X_MIN)], 4);
+  std::memcpy(SORTIE + 20, &EXPOSANTS[unsigned(d.X - X_MIN)], 4);
 }
 
 // Zero, the infinities, NaN, subnormals, scaled exponents and 18 to 20
