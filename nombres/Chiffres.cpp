@@ -1,5 +1,6 @@
-// Decimal digit generation: the digits as text, and the table that the
-// scaling of Decimal.h looks its power of ten up in.
+// Decimal digit generation: the digits as text, the steps for the shifts
+// that have no table row, and the table that the scaling of Decimal.h looks
+// its power of ten up in.
 #include "nombres/Chiffres.h"
 
 #include <bit>

@@ -153,7 +153,7 @@ template <bool ECHELONNE>
 
 // Steps 3 to 6 for s >= S_MIN<P>, from the table. The forms test s first and
 // leave the other shifts to a routine of their own, so that this path holds
-// no call and saves no register.
+// no call.
 template <int P, bool ECHELONNE>
 [[gnu::always_inline]] inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
   uint64_t D;
@@ -165,9 +165,9 @@ template <int P, bool ECHELONNE>
   } else {
     // Step 5 on the exact value: D17 rounded half to even then D17 / 100
     // rounded half up is floor(v / 100 + 0.505) for the value v of step 4,
-    // since both steps change at the same points (D17 = 100k + 50 exactly
-    // from v = 100k + 49.5 on). The product is v / 100 here, and the rounding
-    // one comparison of its fraction with 0.495.
+    // since both steps change at the same points (D17 reaches 100k + 50
+    // exactly when v reaches 100k + 49.5). The product is v / 100 here, and
+    // the rounding one comparison of its fraction with 0.495.
     constexpr uint64_t SEUIL_0495 = uint64_t(((unsigned __int128)99 << 61) / 25 + 1);  // ceil(0.495 * 2^64)
     const TRangee* const r = RANGEES_15.data() + (61u - unsigned(x.S));
     const unsigned b = x.F > r->SEUIL;
@@ -190,8 +190,8 @@ TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 
 // Step 1 for a normal double whose binary exponent needs no scaling and whose
 // shift s = 1086 - q has a table row (K = 0); returns false for any other.
-// The forms take this path without a register to save and leave the others
-// to a routine of their own.
+// The forms take this path with no call on it and leave the others to a
+// routine of their own.
 template <int P>
 [[gnu::always_inline]] inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
   const unsigned q = unsigned(bits >> 52) & 0x7FF;
