@@ -590,22 +590,23 @@ struct TValeurs {
   const char* const e = p + 2 + f;
   const char* const x = e + 1;  // the exponent: a sign or none, digits
   if (f + signe < 14 || CHIFFRE(p[0]) > 9 || p[1] != '.' || !LETTRE(*e, 'e') || x == fin) return CONV_EXPOSANT(TEXTE);
-  const bool eneg = *x == '-';
-  const int esigne = eneg | (*x == '+');
-  const int derniers = int(fin - x) - esigne;  // the exponent's digits
+  const char signe_e = *x;
+  const int64_t eneg = signe_e == '-';
+  const int derniers = int(fin - x) - int(eneg | (signe_e == '+'));  // the exponent's digits
   if (unsigned(derniers - 1) > 2u) return CONV_EXPOSANT(TEXTE);
-  uint64_t w;
-  std::memcpy(&w, fin - 8, 8);
-  const uint64_t garde = ~0ull << (8 * (8 - derniers));
-  // The byte below the digits is the sign or the "E": no carry reaches them.
-  if ((NON_CHIFFRES(w) & garde) != 0) return CONV_EXPOSANT(TEXTE);
-  const int64_t v = int64_t(VALEUR_HUIT((w & garde) - (ZEROS & garde)));
-  const int64_t T = ((v ^ -int64_t(eneg)) + int64_t(eneg)) - f;
+  // The exponent's digit values: the text's last eight bytes, masked to the
+  // top `derniers` of them.
+  const __m128i exposant =
+      _mm_and_si128(VALEURS_16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(fin - 8))),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(FIN_MASQUES + 8 + derniers)));
+  if (NON_CHIFFRES_16(exposant) != 0) return CONV_EXPOSANT(TEXTE);
 
   // e - 16 >= d, since f + signe >= 14.
   const __m128i fraction = VALEURS_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16)));
-  const uint64_t F = VALEUR_SEIZE(_mm_and_si128(fraction, MASQUE_FIN(f)));
-  const uint64_t M = CHIFFRE(p[0]) * P10[f] + F;
+  const TValeurs v = VALEURS_SEIZE_HUIT(_mm_and_si128(fraction, MASQUE_FIN(f)), exposant);
+  const int64_t Z = int64_t(v.H);  // at most 999
+  const int64_t T = ((Z ^ -eneg) + eneg) - f;
+  const uint64_t M = CHIFFRE(p[0]) * P10[f] + v.Q;
   if (M == 0 || T < T_MIN || T > T_MAX) return CONV_EXPOSANT(TEXTE);
   return VALEUR(negatif, M, T);
 }
