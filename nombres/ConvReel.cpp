@@ -149,21 +149,21 @@ inline uint64_t TETE_CHIFFRES(uint64_t w, int k) { return VALEUR_HUIT((w - ZEROS
   return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
 }
 
-// Steps 8 to 10 for M != 0 and T in [T_MIN, T_MAX] (T != 0 when SANS_ZERO):
-// f rounded to 53 bits, 2^53 after a carry that the steps would halve, and
-// the biased exponent B0 before that carry.
+// Steps 8 to 10 for M != 0, with the factor C for T when T != 0 (PRODUIT)
+// or none for T = 0: f rounded to 53 bits, 2^53 after a carry that the steps
+// would halve, and the biased exponent B0 before that carry.
 struct TArrondi {
   uint64_t f;
   int B0;
 };
-template <bool SANS_ZERO = false>
-[[gnu::always_inline]] inline TArrondi ARRONDI(uint64_t M, int64_t T) {
+template <bool PRODUIT>
+[[gnu::always_inline]] inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
   // Step 8.
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
 
   // Step 9.
-  if (SANS_ZERO || T != 0) x = PRODUIT_NORMALISE(x, PUISSANCES_T[T - T_MIN]);
+  if (PRODUIT) x = PRODUIT_NORMALISE(x, C);
 
   // Step 10: to 53 bits, half to even on the 11 bits dropped: up when bit 10
   // is set and so is a bit below it or bit 11 (f & 0xBFF).
@@ -174,14 +174,16 @@ template <bool SANS_ZERO = false>
 // Steps 11 and 12 for a normal result. f's bit 52 (or, after a carry, its bit
 // 53) is added into the exponent field, which is B0 - 1 below it: the field
 // becomes B0, or B0 + 1 with a zero fraction after a carry, as halving f and
-// raising B would give.
+// raising B would give. The sign goes in above the field, which stays below
+// 2047 after the carry.
 inline uint64_t NORMAL(bool negatif, TArrondi a) {
-  return SIGNE(negatif, (uint64_t(a.B0 - 1) << 52) + a.f);
+  return (uint64_t(a.B0 - 1 + (int(negatif) << 11)) << 52) + a.f;
 }
 
 // Steps 8 to 12 for M != 0 and T in [T_MIN, T_MAX].
 [[gnu::always_inline]] inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
-  const TArrondi a = ARRONDI(M, T);
+  const TEchelle& C = PUISSANCES_T[T - T_MIN];
+  const TArrondi a = T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
   const int retenue = int(a.f >> 53);  // f reached 2^53
   const int B = a.B0 + retenue;
   if (unsigned(B - 1) < 2046u) return NORMAL(negatif, a);
@@ -637,8 +639,8 @@ struct TValeurs {
   queue = VALEURS_16(queue);
   // The last lane that is not a digit's: 15 - f. With none, the test of the
   // point below fails.
-  const int f = std::countl_zero(NON_CHIFFRES_16(queue) | 1u) - 16;
-  const int q = int(n) - 1 - f;  // the point's place
+  const int64_t f = std::countl_zero(NON_CHIFFRES_16(queue) | 1u) - 16;
+  const int q = int(int64_t(n) - 1 - f);  // the point's place
   const bool negatif = d[0] == '-';
   const int signe = negatif | (d[0] == '+');
   const char* const p = d + signe;
@@ -655,8 +657,9 @@ struct TValeurs {
   const TValeurs v = VALEURS_SEIZE_HUIT(_mm_and_si128(queue, MASQUE_FIN(f)), entiers);
   const uint64_t M = v.H * P10[f] + v.Q;  // < 10^19
   if (M == 0) return CONV_AUTRE(TEXTE);  // a zero: the steps give its sign
-  // -f in [-15, -1]: M * 10^-f lies between 10^-15 and 10^18, a normal double.
-  return NORMAL(negatif, ARRONDI<true>(M, -f));
+  // T = -f in [-15, -1]: M * 10^-f lies between 10^-15 and 10^18, a normal
+  // double. G(T) = 0, so that the factor is the power for T alone.
+  return NORMAL(negatif, ARRONDI<true>(M, PUISSANCES_NEGATIVES[f]));
 }
 
 }  // namespace
