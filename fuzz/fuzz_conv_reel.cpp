@@ -5,6 +5,7 @@
 //   non-zero digit gives a zero of the sign given.
 // - Any other accepted text is within one unit in the last place of the
 //   correctly rounded value (the C library's strtod in the C locale).
+// - The same text behind a blank, which takes every step, gives the same bits.
 // - No floating-point condition is raised.
 #include <cmath>
 #include <cstddef>
@@ -74,6 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DONNEES, size_t TAILLE) {
   fuzz::EFFACER_CONDITIONS();
   const std::optional<double> V = Nombres::CONV_REEL(TEXTE);
   fuzz::VERIFIER_CONDITIONS(TEXTE, "CONV_REEL");
+
+  // The same text behind a blank takes every step in their order: the
+  // shorter paths give the very same bits.
+  if (TAILLE < 255) {
+    const std::string DERRIERE_BLANC = " " + std::string(TEXTE);
+    const uint64_t B = Nombres::CONV_REEL_BITS(TEXTE), B_ETAPES = Nombres::CONV_REEL_BITS(DERRIERE_BLANC);
+    FUZZ_EXIGER(B == B_ETAPES, TEXTE, "gives bits %016llX, behind a blank %016llX", static_cast<unsigned long long>(B),
+                static_cast<unsigned long long>(B_ETAPES));
+  }
 
   const TAnalyse A = GRAMMAIRE(TEXTE);
   FUZZ_EXIGER(V.has_value() == (A.GENRE != TGenre::REJET), TEXTE, "CONV_REEL %s a text the grammar %s",

@@ -14,12 +14,25 @@ namespace Nombres {
 // Whether the real text conversion accepts byte C somewhere: the digits, ".",
 // the signs, "E", the letters of Inf and Nan in either case, and the blank
 // that it skips in front.
-inline bool ADMIS_PAR_CONVERSION(char C) {
+constexpr bool ADMIS_PAR_CONVERSION(char C) {
   const unsigned c = (unsigned char)C;
   const unsigned m = c | 0x20u;  // folds exactly the ASCII capitals onto the small letters
   return c - '0' < 10u || c == '.' || c == '+' || c == '-' || c == ' ' || m == 'e' || m == 'i' || m == 'n' ||
          m == 'f' || m == 'a';
 }
+
+// For each byte as thousands separator, whether a field with "." as decimal
+// separator may go straight to the conversion (see ANALYSE_CHAMP_BITS): one
+// look-up per field in place of the tests of ADMIS_PAR_CONVERSION.
+struct TMilliersUsuels {
+  bool V[256];
+};
+constexpr TMilliersUsuels FAIRE_MILLIERS_USUELS() {
+  TMilliersUsuels t{};
+  for (int c = 0; c < 256; ++c) t.V[c] = c == ',' || c == '.' || !ADMIS_PAR_CONVERSION(char(c));
+  return t;
+}
+inline constexpr TMilliersUsuels MILLIERS_USUELS = FAIRE_MILLIERS_USUELS();
 
 // Every step of the parser, as bits (BITS_REJET for a rejection).
 uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS);
@@ -36,7 +49,7 @@ uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS);
 // steps would hand it unchanged, but for those blanks. A refusal goes the
 // whole way, where a byte 0 may still end the field before the refused part.
 inline uint64_t ANALYSE_CHAMP_BITS(std::string_view CHAMP, char DS, char TS) {
-  if (DS == '.' && CHAMP.size() <= 255 && (TS == ',' || TS == '.' || !ADMIS_PAR_CONVERSION(TS))) {
+  if (DS == '.' && CHAMP.size() <= 255 && MILLIERS_USUELS.V[(unsigned char)TS]) {
     const uint64_t b = CONV_REEL_BITS(CHAMP);
     if (b != BITS_REJET) return b;
   }

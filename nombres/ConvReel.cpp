@@ -149,28 +149,45 @@ inline uint64_t TETE_CHIFFRES(uint64_t w, int k) { return VALEUR_HUIT((w - ZEROS
   return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
 }
 
-// Steps 8 to 12 for M != 0 and T in [T_MIN, T_MAX].
-[[gnu::always_inline]] inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
+// Steps 8 to 10 for M != 0, with the factor C for T when T != 0 (PRODUIT)
+// or none for T = 0: f rounded to 53 bits, 2^53 after a carry that the steps
+// would halve, and the biased exponent B0 before that carry.
+struct TArrondi {
+  uint64_t f;
+  int B0;
+};
+template <bool PRODUIT>
+[[gnu::always_inline]] inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
   // Step 8.
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
 
   // Step 9.
-  if (T != 0) x = PRODUIT_NORMALISE(x, PUISSANCES_T[T - T_MIN]);
+  if (PRODUIT) x = PRODUIT_NORMALISE(x, C);
 
   // Step 10: to 53 bits, half to even on the 11 bits dropped: up when bit 10
   // is set and so is a bit below it or bit 11 (f & 0xBFF).
-  uint64_t f = x.F;
-  int e = x.E;
-  f = (f >> 11) + ((f >> 10) & uint64_t((f & 0xBFF) != 0));
-  const int retenue = int(f >> 53);  // f reached 2^53: halve it
-  f >>= retenue;
-  e += retenue;
-  const int B = e + 1086;
+  const uint64_t f = (x.F >> 11) + ((x.F >> 10) & uint64_t((x.F & 0xBFF) != 0));
+  return TArrondi{f, x.E + 1086};
+}
 
-  // Steps 11 and 12.
-  if (unsigned(B - 1) < 2046u) return SIGNE(negatif, (uint64_t(B) << 52) | (f & ((1ull << 52) - 1)));
-  return HORS_NORMAUX(negatif, f, B);
+// Steps 11 and 12 for a normal result. f's bit 52 (or, after a carry, its bit
+// 53) is added into the exponent field, which is B0 - 1 below it: the field
+// becomes B0, or B0 + 1 with a zero fraction after a carry, as halving f and
+// raising B would give. The sign goes in above the field, which stays below
+// 2047 after the carry.
+inline uint64_t NORMAL(bool negatif, TArrondi a) {
+  return (uint64_t(a.B0 - 1 + (int(negatif) << 11)) << 52) + a.f;
+}
+
+// Steps 8 to 12 for M != 0 and T in [T_MIN, T_MAX].
+[[gnu::always_inline]] inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
+  const TEchelle& C = PUISSANCES_T[T - T_MIN];
+  const TArrondi a = T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
+  const int retenue = int(a.f >> 53);  // f reached 2^53
+  const int B = a.B0 + retenue;
+  if (unsigned(B - 1) < 2046u) return NORMAL(negatif, a);
+  return HORS_NORMAUX(negatif, a.f >> retenue, B);
 }
 
 // Every text: the steps in their order.
@@ -507,43 +524,142 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   return VALEUR(negatif, M, T);
 }
 
-// The commonest text, 9 to 24 bytes: an optional sign, 1 to 7 integer
-// digits, ".", and the fraction's digits up to the end, 19 digits at most:
-// the same M and T as the steps give. The text is read right-aligned into a
-// 24-byte window of two registers (the bytes before it read as 0), and
-// every byte that is not a digit, the sign and the point included, counts as
-// the digit 0: the window's value V is then the integer part times
-// 10^(f+1) plus the fraction, and M = V - 9 * integer part * 10^f. V may
-// pass 2^64 (20 bytes after the sign); taken modulo 2^64 it still gives M
-// exactly, since M < 10^19. No branch on the lengths but the one between
-// the two load patterns. A text with an exponent after the fraction goes to
-// CONV_EXPOSANT, any other text to CONV_AUTRE.
-[[gnu::always_inline]] inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
+// The bytes from FIN_MASQUES + f: the last f of sixteen lanes set.
+alignas(32) constexpr uint8_t FIN_MASQUES[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                                 0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The digit values of sixteen bytes: '0'..'9' to 0..9, every other byte to
+// 10 or more (unsigned).
+[[gnu::always_inline]] inline __m128i VALEURS_16(__m128i x) { return _mm_sub_epi8(x, _mm_set1_epi8('0')); }
+
+// Bit i set when lane i of such values is not a digit's.
+[[gnu::always_inline]] inline unsigned NON_CHIFFRES_16(__m128i v) {
+  const __m128i dix = _mm_set1_epi8(10);
+  return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, dix), dix)));
+}
+
+// The values of sixteen digit values Q (lane 0 the most significant) and of
+// eight more in H's low half: pairs, quads, then eights by multiply-adds of
+// adjacent 16-bit lanes, both sets in the same steps from the quads on.
+struct TValeurs {
+  uint64_t Q, H;
+};
+[[gnu::always_inline]] inline TValeurs VALEURS_SEIZE_HUIT(__m128i Q, __m128i H) {
+  const __m128i nul = _mm_setzero_si128(), dix = _mm_set1_epi32(0x0001000A), cent = _mm_set1_epi32(0x00010064);
+  const __m128i paires = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(Q, nul), dix),
+                                         _mm_madd_epi16(_mm_unpackhi_epi8(Q, nul), dix));
+  const __m128i paires_h = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(H, nul), dix), nul);
+  const __m128i quads = _mm_packs_epi32(_mm_madd_epi16(paires, cent), _mm_madd_epi16(paires_h, cent));
+  const __m128i huit = _mm_madd_epi16(quads, _mm_set1_epi32(0x00012710));  // Q's two eights, H's, 0
+  const uint64_t q = uint64_t(_mm_cvtsi128_si64(huit));
+  return TValeurs{(q & 0xFFFFFFFFu) * 100000000u + (q >> 32),
+                  uint64_t(uint32_t(_mm_cvtsi128_si32(_mm_unpackhi_epi64(huit, huit))))};
+}
+
+// The same for sixteen alone.
+[[gnu::always_inline]] inline uint64_t VALEUR_SEIZE(__m128i Q) {
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i paires = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(Q, nul), _mm_set1_epi32(0x0001000A)),
+                                         _mm_madd_epi16(_mm_unpackhi_epi8(Q, nul), _mm_set1_epi32(0x0001000A)));
+  const __m128i quads = _mm_packs_epi32(_mm_madd_epi16(paires, _mm_set1_epi32(0x00010064)), nul);
+  const uint64_t q = uint64_t(_mm_cvtsi128_si64(_mm_madd_epi16(quads, _mm_set1_epi32(0x00012710))));
+  return (q & 0xFFFFFFFFu) * 100000000u + (q >> 32);
+}
+
+// The sixteen lanes from FIN_MASQUES + f: the last f set.
+[[gnu::always_inline]] inline __m128i MASQUE_FIN(int f) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(FIN_MASQUES + f));
+}
+
+// A text with an exponent whose mantissa is one digit, "." and 13 to 16
+// digits, as "%.17g" writes most numbers: an optional sign, the mantissa,
+// "E" or "e", an optional sign and 1 to 3 digits up to the end. Sixteen bytes
+// loaded after the point find the "E" (the fraction's length f); the fraction
+// is then read from the sixteen bytes that end at the "E", masked to its f
+// lanes. The same M and T as the steps give. Any other text goes to
+// CONV_EXPOSANT.
+[[gnu::noinline]] uint64_t CONV_SCIENTIFIQUE(std::string_view TEXTE) {
   const char* const d = TEXTE.data();
   const size_t n = TEXTE.size();
-  __m128i A, B;  // window bytes 0..7 (in A's low half; its high half is 0) and 8..23
-  FENETRE(d, n, A, B);
-  const __m128i nonA = NON_CHIFFRES_FENETRE(A), nonB = NON_CHIFFRES_FENETRE(B);
-  const uint64_t nc = NC_TEXTE(nonA, nonB, n);
-
+  const char* const fin = d + n;
   const bool negatif = d[0] == '-';
   const int signe = negatif | (d[0] == '+');
   const char* const p = d + signe;
-  const int L = int(n) - signe;                 // 8..24
-  const int k = std::countr_zero(nc >> signe);  // integer digits
-  // One non-digit after the sign, at k in 1..7, a "."; a digit after it; at
-  // most 19 digits.
-  if (unsigned(k - 1) > 6u || nc != (uint64_t(signe) | (1ull << (k + signe)) | (~0ull << n)) || p[k] != '.' ||
-      L > 20 || L - k < 2)
-    return CONV_EXPOSANT(TEXTE);
-  const int f = L - k - 1;  // 1..18
+  if (n < size_t(signe) + 19) return CONV_EXPOSANT(TEXTE);
+  const __m128i apres = VALEURS_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));  // p + 18 < fin
+  const int f = std::countr_zero(NON_CHIFFRES_16(apres) | 0x10000u);  // the "E" at p + 2 + f
+  const char* const e = p + 2 + f;
+  const char* const x = e + 1;  // the exponent: a sign or none, digits
+  if (f + signe < 14 || CHIFFRE(p[0]) > 9 || p[1] != '.' || !LETTRE(*e, 'e') || x == fin) return CONV_EXPOSANT(TEXTE);
+  const char signe_e = *x;
+  const int64_t eneg = signe_e == '-';
+  const int derniers = int(fin - x) - int(eneg | (signe_e == '+'));  // the exponent's digits
+  if (unsigned(derniers - 1) > 2u) return CONV_EXPOSANT(TEXTE);
+  // The exponent's digit values: the text's last eight bytes, masked to the
+  // top `derniers` of them.
+  const __m128i exposant =
+      _mm_and_si128(VALEURS_16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(fin - 8))),
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(FIN_MASQUES + 8 + derniers)));
+  if (NON_CHIFFRES_16(exposant) != 0) return CONV_EXPOSANT(TEXTE);
 
-  uint64_t w0;
-  std::memcpy(&w0, p, 8);  // L >= 8: inside the text
-  const uint64_t M = VALEUR_FENETRE(CHIFFRES_FENETRE(A, nonA), CHIFFRES_FENETRE(B, nonB)) -
-                     9 * TETE_CHIFFRES(w0, k) * P10[f];  // modulo 2^64; < 10^19
+  // e - 16 >= d, since f + signe >= 14.
+  const __m128i fraction = VALEURS_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16)));
+  const TValeurs v = VALEURS_SEIZE_HUIT(_mm_and_si128(fraction, MASQUE_FIN(f)), exposant);
+  const int64_t Z = int64_t(v.H);  // at most 999
+  const int64_t T = ((Z ^ -eneg) + eneg) - f;
+  const uint64_t M = CHIFFRE(p[0]) * P10[f] + v.Q;
+  if (M == 0 || T < T_MIN || T > T_MAX) return CONV_EXPOSANT(TEXTE);
+  return VALEUR(negatif, M, T);
+}
+
+// The commonest text, 9 to 20 bytes: an optional sign, 1 to 8 integer digits
+// (7 after a sign), ".", and 1 to 15 digits up to the end: the same M and T
+// as the steps give. Its last sixteen bytes (or, when it is shorter, the
+// text right-aligned after zeros) hold the point and the fraction: the last
+// lane that is not a digit's is the point, so that every byte after it is a
+// digit. The integer digits are checked and valued in the word after the
+// sign, moved to the top; the fraction is valued in the sixteen masked to its
+// lanes, in the same steps. A text with an exponent goes to
+// CONV_SCIENTIFIQUE, any other text on from there.
+[[gnu::always_inline]] inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
+  const char* const d = TEXTE.data();
+  const size_t n = TEXTE.size();
+  const char* const fin = d + n;
+  __m128i queue;
+  if (n >= 16) {
+    queue = _mm_loadu_si128(reinterpret_cast<const __m128i*>(fin - 16));
+  } else {
+    uint64_t tete, dernier;
+    std::memcpy(&tete, d, 8);
+    std::memcpy(&dernier, fin - 8, 8);
+    // Bytes d .. fin - 9 right-aligned below the last eight: a shift of 8 to 56.
+    queue = _mm_set_epi64x(int64_t(dernier), int64_t(tete << (8 * (16 - n))));
+  }
+  queue = VALEURS_16(queue);
+  // The last lane that is not a digit's: 15 - f. With none, the test of the
+  // point below fails.
+  const int64_t f = std::countl_zero(NON_CHIFFRES_16(queue) | 1u) - 16;
+  const int q = int(int64_t(n) - 1 - f);  // the point's place
+  const bool negatif = d[0] == '-';
+  const int signe = negatif | (d[0] == '+');
+  const char* const p = d + signe;
+  const int k = q - signe;  // integer digits; k + f <= 19
+  // k in 1..8 and f in 1..15 (f is at most 15 here), before the point is read.
+  if ((unsigned(k - 1) | (unsigned(f - 1) >> 1)) > 7u || p[k] != '.') return CONV_SCIENTIFIQUE(TEXTE);
+
+  uint64_t w;
+  std::memcpy(&w, p, 8);  // n - signe >= 8: inside the text
+  // The k integer digits' values at the top, zeros below: no byte before
+  // them can borrow, so the first that is not a digit shows as 10 or more.
+  const __m128i entiers = _mm_cvtsi64_si128(int64_t((w - ZEROS) << (64 - 8 * k)));
+  if (NON_CHIFFRES_16(entiers) != 0) return CONV_SCIENTIFIQUE(TEXTE);
+  const TValeurs v = VALEURS_SEIZE_HUIT(_mm_and_si128(queue, MASQUE_FIN(f)), entiers);
+  const uint64_t M = v.H * P10[f] + v.Q;  // < 10^19
   if (M == 0) return CONV_AUTRE(TEXTE);  // a zero: the steps give its sign
-  return VALEUR(negatif, M, -f);  // -f in [-18, -1], inside [T_MIN, T_MAX]
+  // T = -f in [-15, -1]: M * 10^-f lies between 10^-15 and 10^18, a normal
+  // double. G(T) = 0, so that the factor is the power for T alone.
+  return NORMAL(negatif, ARRONDI<true>(M, PUISSANCES_NEGATIVES[f]));
 }
 
 }  // namespace
@@ -551,7 +667,9 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
 uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
   static_assert(std::endian::native == std::endian::little);
   const size_t n = TEXTE.size();
-  return n - 9 <= 24 - 9 ? CONV_POINTEE(TEXTE) : CONV_AUTRE(TEXTE);
+  if (n - 9 <= 20 - 9) return CONV_POINTEE(TEXTE);
+  if (n - 21 <= 24 - 21) return CONV_SCIENTIFIQUE(TEXTE);
+  return CONV_AUTRE(TEXTE);
 }
 
 }  // namespace Nombres

@@ -1072,14 +1072,14 @@ void VERIFIER_TEXTE_DE_FENETRE(const std::string& t, const char* SIGNE, int MOTI
 }
 
 // Every layout of the commonest text at every length around the window's
-// edges (9 to 26 bytes): sign or none, 1 to 7 integer digits, a point, the
+// edges (9 to 26 bytes): sign or none, 1 to 9 integer digits, a point, the
 // fraction up to the end; digits all 9 (the largest window value), all 0 (a
 // signed zero, which the path hands on) and mixed. Each text, in exact-size
 // storage, against the same text behind a blank, which takes every step.
 TEST(NombresReferenceConvReel, TexteAPointAuxBordsDeLaFenetre) {
   long vus = 0;
   for (const char* signe : {"", "-", "+"})
-    for (int entiers = 1; entiers <= 7; ++entiers)
+    for (int entiers = 1; entiers <= 9; ++entiers)
       for (int n = 9; n <= 26; ++n)
         for (int motif = 0; motif < 3; ++motif) {
           const int fraction = n - int(std::strlen(signe)) - entiers - 1;
@@ -1112,6 +1112,44 @@ TEST(NombresReferenceConvReel, TexteAExposantAuxBordsDeLaFenetre) {
             ++vus;
           }
   EXPECT_GT(vus, 4000);
+}
+
+// Texts of the two usual layouts, a point text and a one-digit mantissa with
+// an exponent, at the lengths around their paths' edges, with one byte
+// replaced in turn by each byte that such a text must not hold there (or that
+// changes its layout): the grammar decides what is accepted, and the same
+// text behind a blank, which takes every step, gives the value. Exact-size
+// storage, so that the sanitizer build sees any read past the text.
+TEST(NombresReferenceConvReel, UnOctetChangeDansLesTextesUsuels) {
+  std::vector<std::string> textes;
+  for (const char* signe : {"", "-", "+"}) {
+    for (int entiers = 1; entiers <= 9; ++entiers)
+      for (int n = 9; n <= 22; ++n) {
+        const int fraction = n - int(std::strlen(signe)) - entiers - 1;
+        if (fraction >= 1) textes.push_back(TEXTE_DE_FENETRE(signe, entiers, fraction, 2, n, ""));
+      }
+    for (const char* exposant : {"e5", "E-7", "e+12", "e-308", "e+400", "e1234"})
+      for (int fraction = 11; fraction <= 18; ++fraction)
+        textes.push_back(TEXTE_DE_FENETRE(signe, 1, fraction, 2, fraction, exposant));
+  }
+  const char remplacants[] = {'.', '-', '+', 'e', 'E', ' ', '/', ':', '0', '5', 'x', '\xFF', '\x80', '\0'};
+  long vus = 0, acceptes = 0;
+  for (const std::string& t : textes)
+    for (size_t i = 0; i < t.size(); ++i)
+      for (const char r : remplacants) {
+        if (t[i] == r) continue;
+        std::string u = t;
+        u[i] = r;
+        auto texte = std::make_unique<char[]>(u.size());
+        std::memcpy(texte.get(), u.data(), u.size());
+        const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), u.size()));
+        if (r != '\0') { ASSERT_EQ(b != Nombres::BITS_REJET, syntaxe_acceptee(u)) << "[" << u << "]"; }
+        ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + u))) << "[" << u << "]";
+        ++vus;
+        acceptes += b != Nombres::BITS_REJET;
+      }
+  EXPECT_GT(vus, 30000);
+  EXPECT_GT(acceptes, 5000);
 }
 
 // The real text conversion over the public data set.
