@@ -66,6 +66,12 @@ void FICHIER_ECRIRE_FIN_LIGNE(TFichier& F) {
   if (F.VIDER_PAR_LIGNE) FLUX_VIDER(*F.FLUX);
 }
 
+void FICHIER_ECRIRE_LIGNE(TFichier& F, std::string_view LIGNE) {
+  if (!PRET(F, TMode::ECRITURE)) return;
+  FLUX_AJOUTER(*F.FLUX, LIGNE.data(), LIGNE.size());
+  if (F.VIDER_PAR_LIGNE) FLUX_VIDER(*F.FLUX);
+}
+
 void FICHIER_OUVRIR(TFichier& F) {
   TEtat& E = ETAT();
   if (E.CODE_ES != 0) return;
@@ -98,6 +104,11 @@ void FICHIER_LIRE_LIGNE(TFichier& F, std::string& LIGNE) {
 void FICHIER_SAUTER_FIN_LIGNE(TFichier& F) {
   if (!PRET(F, TMode::LECTURE)) return;
   FLUX_SAUTER_LIGNE(*F.FLUX);
+}
+
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
+  if (!PRET(F, TMode::LECTURE)) return std::string_view();
+  return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE);
 }
 
 void FICHIER_FERMER(TFichier& F) {

@@ -28,12 +28,19 @@ void FICHIER_ASSIGNER(TFichier& F, std::string_view NOM);
 void FICHIER_CREER(TFichier& F);
 void FICHIER_ECRIRE(TFichier& F, std::string_view TEXTE);
 void FICHIER_ECRIRE_FIN_LIGNE(TFichier& F);
+// A whole line: LIGNE holds its text and its line end, CR LF. The same as
+// FICHIER_ECRIRE of the text, then FICHIER_ECRIRE_FIN_LIGNE, in one append.
+void FICHIER_ECRIRE_LIGNE(TFichier& F, std::string_view LIGNE);
 void FICHIER_OUVRIR(TFichier& F);
 bool FICHIER_FIN(TFichier& F);
 // The rest of the current line into LIGNE (its storage is reused from line
 // to line), without its line end.
 void FICHIER_LIRE_LIGNE(TFichier& F, std::string& LIGNE);
 void FICHIER_SAUTER_FIN_LIGNE(TFichier& F);
+// FICHIER_LIRE_LIGNE, then FICHIER_SAUTER_FIN_LIGNE: the line's text, where it
+// lies in the file's buffer when it can, else in STOCKAGE. It lasts until the
+// file is read again.
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE);
 void FICHIER_FERMER(TFichier& F);
 
 }  // namespace Flux

@@ -1,4 +1,4 @@
-// The buffered stream: refills of one read, line scanning by pointer loops,
+// The buffered stream: refills of one read, line scanning with memchr,
 // output handed over in blocks.
 #include "flux/Flux.h"
 
@@ -14,10 +14,23 @@ namespace Flux {
 
 namespace {
 
-// The first CR, LF or byte 26 in [P, FINP), or FINP. The three stop bytes are
-// all below 27: one compare passes every other byte.
-inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP) {
-  return std::find_if(P, FINP, [](uint8_t C) { return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN); });
+// The index of the first byte C at or after the read position, or FIN. Kept
+// in CACHE: none lies between where it was looked for and what it found, so
+// it holds until the read position passes it.
+inline int32_t PROCHAIN(const TFlux& T, int32_t& CACHE, int C) {
+  if (CACHE < T.POS) {
+    const void* Q = std::memchr(T.OCTETS + T.POS, C, static_cast<size_t>(T.FIN - T.POS));
+    CACHE = Q != nullptr ? static_cast<int32_t>(static_cast<const uint8_t*>(Q) - T.OCTETS) : T.FIN;
+  }
+  return CACHE;
+}
+
+// The index of the first CR, LF or byte 26 at or after the read position, or
+// FIN. In a file of CR LF lines the CR and the LF are looked for once per
+// line; the 26, usually absent, once per refill.
+inline int32_t FIN_DE_LIGNE(TFlux& T) {
+  return std::min({PROCHAIN(T, T.PROCHAIN_CR, 13), PROCHAIN(T, T.PROCHAIN_LF, 10),
+                   PROCHAIN(T, T.PROCHAIN_26, OCTET_FIN)});
 }
 
 // A failed operation leaves its code for the input/output check.
@@ -30,11 +43,13 @@ void FLUX_OUVRIR(TFlux& F, PF_FLUX H) {
   F.H = H;
   F.POS = 0;
   F.FIN = 0;
+  F.PROCHAIN_CR = F.PROCHAIN_LF = F.PROCHAIN_26 = -1;
 }
 
 bool FLUX_REMPLIR(TFlux& T) {
   T.POS = 0;
   T.FIN = 0;
+  T.PROCHAIN_CR = T.PROCHAIN_LF = T.PROCHAIN_26 = -1;
   TEtat& E = ETAT();
   if (E.CODE_ES != 0) return false;
   size_t LUS = 0;
@@ -51,33 +66,27 @@ void FLUX_LIRE_LIGNE(TFlux& T, std::string& LIGNE) {
   if (CODE_EN_ATTENTE()) return;
   if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
   for (;;) {
-    const uint8_t* DEBUT = T.OCTETS + T.POS;
-    const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* const P = FIN_DE_LIGNE(DEBUT, FINP);
+    const int32_t P = FIN_DE_LIGNE(T);
     try {
-      LIGNE.append(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
+      LIGNE.append(reinterpret_cast<const char*>(T.OCTETS + T.POS), static_cast<size_t>(P - T.POS));
     } catch (const std::bad_alloc&) {
       LEVER_CODE(CODE_MEMOIRE);
     }
-    T.POS = static_cast<int32_t>(P - T.OCTETS);
-    if (P < FINP) return;
+    T.POS = P;
+    if (P < T.FIN) return;
     if (!FLUX_REMPLIR(T)) return;
   }
 }
 
-void FLUX_SAUTER_LIGNE(TFlux& T) {
+namespace {
+
+// Every case of the skip but the LF that comes at once.
+[[gnu::noinline]] void SAUTER_LIGNE_LENT(TFlux& T) {
   if (CODE_EN_ATTENTE()) return;
   if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
-  // After a number the line end usually comes next: an LF, consumed at once.
-  if (T.OCTETS[T.POS] == 10) {
-    ++T.POS;
-    return;
-  }
   for (;;) {
-    const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* const P = FIN_DE_LIGNE(T.OCTETS + T.POS, FINP);
-    T.POS = static_cast<int32_t>(P - T.OCTETS);
-    if (P < FINP) break;
+    T.POS = FIN_DE_LIGNE(T);
+    if (T.POS < T.FIN) break;
     if (!FLUX_REMPLIR(T)) return;
   }
   const uint8_t C = T.OCTETS[T.POS];
@@ -87,6 +96,44 @@ void FLUX_SAUTER_LIGNE(TFlux& T) {
   // A CR: an LF right after it belongs to the same line end, also across a refill.
   if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
   if (T.OCTETS[T.POS] == 10) ++T.POS;
+}
+
+}  // namespace
+
+void FLUX_SAUTER_LIGNE(TFlux& T) {
+  // After a number the line end usually comes next: an LF, consumed at once.
+  if (!CODE_EN_ATTENTE() && T.POS < T.FIN && T.OCTETS[T.POS] == 10) {
+    ++T.POS;
+    return;
+  }
+  SAUTER_LIGNE_LENT(T);
+}
+
+std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
+  if (!CODE_EN_ATTENTE() && T.POS < T.FIN) {
+    // The line and its whole line end in the buffer: no refill on the way, so
+    // the line can be given where it lies.
+    const int32_t DEBUT = T.POS;
+    const int32_t P = FIN_DE_LIGNE(T);
+    if (P < T.FIN) {
+      int32_t APRES = P;  // a 26 stays
+      const uint8_t C = T.OCTETS[P];
+      if (C == 10) {
+        APRES = P + 1;
+      } else if (C == 13) {
+        // Whether an LF follows is known only when the CR is not the last byte.
+        APRES = P + 1 < T.FIN ? P + 1 + (T.OCTETS[P + 1] == 10) : -1;
+      }
+      if (APRES >= 0) {
+        T.POS = APRES;
+        return std::string_view(reinterpret_cast<const char*>(T.OCTETS + DEBUT), static_cast<size_t>(P - DEBUT));
+      }
+    }
+  }
+  STOCKAGE.clear();
+  FLUX_LIRE_LIGNE(T, STOCKAGE);
+  FLUX_SAUTER_LIGNE(T);
+  return STOCKAGE;
 }
 
 bool FLUX_FIN(TFlux& T) {

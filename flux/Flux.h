@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Plateforme.h"
 
@@ -16,6 +17,12 @@ struct TFlux {
   PF_FLUX H = 0;    // the system's stream
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
+  // Reading: where the line scan last found the next CR, LF and byte 26 of
+  // the buffer (FIN for none). Each holds while POS has not passed it; a
+  // refill forgets them (-1).
+  int32_t PROCHAIN_CR = -1;
+  int32_t PROCHAIN_LF = -1;
+  int32_t PROCHAIN_26 = -1;
   uint8_t OCTETS[TAILLE_TAMPON];
 };
 
@@ -33,6 +40,11 @@ void FLUX_LIRE_LIGNE(TFlux& F, std::string& LIGNE);
 // Consumes bytes up to and including the next line end (LF, CR, or CR LF);
 // stops before a byte 26.
 void FLUX_SAUTER_LIGNE(TFlux& F);
+// FLUX_LIRE_LIGNE into an empty text, then FLUX_SAUTER_LIGNE: the same reads
+// and the same position after. The line is given where it lies in the buffer
+// when it ends there, else collected into STOCKAGE; the view lasts until the
+// stream is read again.
+std::string_view FLUX_PRENDRE_LIGNE(TFlux& F, std::string& STOCKAGE);
 // True at the end of input or when the next byte is 26.
 bool FLUX_FIN(TFlux& F);
 
