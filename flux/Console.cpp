@@ -175,12 +175,12 @@ double LIRE_REEL() {
     if (LF != nullptr) {
       size_t L = static_cast<size_t>(static_cast<const uint8_t*>(LF) - DEBUT);
       if (DEBUT[L - 1] == 13) --L;  // L >= 1: the first byte is above 32
-      if (L <= MAX_JETON) {
-        const uint64_t B = Nombres::CONV_REEL_BITS(std::string_view(reinterpret_cast<const char*>(DEBUT), L));
-        if (B != Nombres::BITS_REJET) {
-          T.POS += static_cast<int32_t>(L);
-          return std::bit_cast<double>(B);
-        }
+      // Within one buffer a token is never too long to be a number.
+      static_assert(TAILLE_TAMPON - 1 <= MAX_JETON);
+      const uint64_t B = Nombres::CONV_REEL_BITS(std::string_view(reinterpret_cast<const char*>(DEBUT), L));
+      if (B != Nombres::BITS_REJET) {
+        T.POS += static_cast<int32_t>(L);
+        return std::bit_cast<double>(B);
       }
     }
   }
