@@ -21,7 +21,7 @@ using Nombres::ANALYSE_CHAMP;
 using Nombres::FORME_GENERALE;
 using Nombres::MAX_FORME_GENERALE;
 using Nombres::MESSAGE_CHAMP;
-using UTableau::AGRANDIR;
+using UTableau::AGRANDIR_VITE;
 
 namespace {
 
@@ -106,8 +106,8 @@ void LIRE_SEPARATEURS() {
     const std::string_view LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
-    AGRANDIR(T1, LONGUEUR);
-    AGRANDIR(T2, LONGUEUR);
+    AGRANDIR_VITE(T1, LONGUEUR);
+    AGRANDIR_VITE(T2, LONGUEUR);
     const size_t P = POINT_VIRGULE(LIGNE);
     // No ";": the first field is empty and fails; the second is not looked at.
     const std::string_view CHAMP1 = LIGNE.substr(0, P == std::string_view::npos ? 0 : P);
@@ -151,7 +151,7 @@ void LIRE_SEPARATEURS() {
     const std::string_view LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
-    AGRANDIR(T, LONGUEUR);
+    AGRANDIR_VITE(T, LONGUEUR);
     T[NUMLIGNE] = VALEUR_CHAMP(LIGNE);
     NUMLIGNE = LONGUEUR;
   }

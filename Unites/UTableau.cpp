@@ -64,12 +64,6 @@ namespace {
 }
 
 [[gnu::noinline]] void AGRANDIR(TTableau& T, int32_t N) {
-  // The loader's case first: one element more, within the storage held.
-  if (static_cast<int64_t>(N) == static_cast<int64_t>(T.LONGUEUR) + 1 && N <= T.CAPACITE) {
-    T.D[T.LONGUEUR] = +0.0;
-    T.LONGUEUR = N;
-    return;
-  }
   if (N < 0) LEVER_CODE(CODE_INTERVALLE, VEC_ICI());
   if (N == 0) {
     LIBERER(T);

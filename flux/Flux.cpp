@@ -136,9 +136,19 @@ std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
   return STOCKAGE;
 }
 
+namespace {
+
+// The end test on a used-up buffer: it refills it.
+[[gnu::noinline]] bool FIN_APRES_REMPLISSAGE(TFlux& T) {
+  if (!FLUX_REMPLIR(T)) return true;
+  return T.OCTETS[T.POS] == OCTET_FIN;
+}
+
+}  // namespace
+
 bool FLUX_FIN(TFlux& T) {
   if (CODE_EN_ATTENTE()) return true;
-  if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return true;
+  if (T.POS >= T.FIN) return FIN_APRES_REMPLISSAGE(T);
   return T.OCTETS[T.POS] == OCTET_FIN;
 }
 
@@ -209,14 +219,24 @@ void FLUX_VIDER(TFlux& T) {
   if (ETAT().PF.ECRIRE(T.H, T.OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
 }
 
-void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
-  if (CODE_EN_ATTENTE()) return;
-  if (T.FIN == 0 && N > 0 && N <= static_cast<size_t>(TAILLE_TAMPON)) {
-    if (ETAT().PF.ECRIRE(T.H, OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
-    return;
-  }
+namespace {
+
+// A piece that is empty, longer than a buffer, or follows bytes already
+// waiting (or a pending code): through the buffer.
+[[gnu::noinline]] void ECRIRE_PIECE_PAR_LE_TAMPON(TFlux& T, const void* OCTETS, size_t N) {
   FLUX_AJOUTER(T, OCTETS, N);
   FLUX_VIDER(T);
+}
+
+}  // namespace
+
+void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
+  TEtat& E = ETAT();
+  if (E.CODE_ES == 0 && T.FIN == 0 && N - 1 < static_cast<size_t>(TAILLE_TAMPON)) {
+    if (E.PF.ECRIRE(T.H, OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
+    return;
+  }
+  ECRIRE_PIECE_PAR_LE_TAMPON(T, OCTETS, N);
 }
 
 }  // namespace Flux
