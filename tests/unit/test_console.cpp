@@ -109,11 +109,12 @@ void PASSER_LA_LIGNE_0() {
 }
 
 // A number alone on its line is converted where it lies; whatever byte of 32
-// or less ends it, the token stops there and that byte stays for the next read.
+// or less ends it, the token stops there and that byte stays for the next read
+// (a digit after it must not join the number).
 TEST_F(Console, ReelTermineParChaqueOctetDeControle) {
   for (int B = 0; B <= 32; ++B) {
     RECOMMENCER();
-    const std::string APRES = std::string(1, static_cast<char>(B)) + "5 x";
+    const std::string APRES = std::string(1, static_cast<char>(B)) + "5";
     ENTREE_TEXTE("0\n-7.25" + APRES + "\n");
     PASSER_LA_LIGNE_0();
     EXPECT_EQ(LIRE_REEL(), -7.25) << B;
