@@ -55,17 +55,6 @@ void FICHIER_CREER(TFichier& F) {
   F.MODE = TMode::ECRITURE;
 }
 
-void FICHIER_ECRIRE(TFichier& F, std::string_view TEXTE) {
-  if (!PRET(F, TMode::ECRITURE)) return;
-  FLUX_AJOUTER(*F.FLUX, TEXTE.data(), TEXTE.size());
-}
-
-void FICHIER_ECRIRE_FIN_LIGNE(TFichier& F) {
-  if (!PRET(F, TMode::ECRITURE)) return;
-  FLUX_AJOUTER(*F.FLUX, "\r\n", 2);
-  if (F.VIDER_PAR_LIGNE) FLUX_VIDER(*F.FLUX);
-}
-
 void FICHIER_ECRIRE_LIGNE(TFichier& F, std::string_view LIGNE) {
   if (!PRET(F, TMode::ECRITURE)) return;
   FLUX_AJOUTER(*F.FLUX, LIGNE.data(), LIGNE.size());
@@ -93,17 +82,6 @@ void FICHIER_OUVRIR(TFichier& F) {
 bool FICHIER_FIN(TFichier& F) {
   if (!PRET(F, TMode::LECTURE)) return true;
   return FLUX_FIN(*F.FLUX);
-}
-
-void FICHIER_LIRE_LIGNE(TFichier& F, std::string& LIGNE) {
-  LIGNE.clear();
-  if (!PRET(F, TMode::LECTURE)) return;
-  FLUX_LIRE_LIGNE(*F.FLUX, LIGNE);
-}
-
-void FICHIER_SAUTER_FIN_LIGNE(TFichier& F) {
-  if (!PRET(F, TMode::LECTURE)) return;
-  FLUX_SAUTER_LIGNE(*F.FLUX);
 }
 
 std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
