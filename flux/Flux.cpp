@@ -1,4 +1,4 @@
-// The buffered stream: refills of one read, line scanning with memchr,
+// The buffered stream: refills of one read, line scanning by pointer loops,
 // output handed over in blocks.
 #include "flux/Flux.h"
 
@@ -14,23 +14,16 @@ namespace Flux {
 
 namespace {
 
-// The index of the first byte C at or after the read position, or FIN. Kept
-// in CACHE: none lies between where it was looked for and what it found, so
-// it holds until the read position passes it.
-inline int32_t PROCHAIN(const TFlux& T, int32_t& CACHE, int C) {
-  if (CACHE < T.POS) {
-    const void* Q = std::memchr(T.OCTETS + T.POS, C, static_cast<size_t>(T.FIN - T.POS));
-    CACHE = Q != nullptr ? static_cast<int32_t>(static_cast<const uint8_t*>(Q) - T.OCTETS) : T.FIN;
-  }
-  return CACHE;
-}
-
 // The index of the first CR, LF or byte 26 at or after the read position, or
-// FIN. In a file of CR LF lines the CR and the LF are looked for once per
-// line; the 26, usually absent, once per refill.
-inline int32_t FIN_DE_LIGNE(TFlux& T) {
-  return std::min({PROCHAIN(T, T.PROCHAIN_CR, 13), PROCHAIN(T, T.PROCHAIN_LF, 10),
-                   PROCHAIN(T, T.PROCHAIN_26, OCTET_FIN)});
+// FIN. The three stop bytes are all below 27: one compare passes every other
+// byte. (Two memchr calls, for the CR and the LF, execute fewer instructions
+// per line but mispredict more, on where each line ends in a 32-byte word,
+// and the loader ran no faster.)
+inline int32_t FIN_DE_LIGNE(const TFlux& T) {
+  const uint8_t* const P = std::find_if(T.OCTETS + T.POS, T.OCTETS + T.FIN, [](uint8_t C) {
+    return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN);
+  });
+  return static_cast<int32_t>(P - T.OCTETS);
 }
 
 // A failed operation leaves its code for the input/output check.
@@ -43,13 +36,11 @@ void FLUX_OUVRIR(TFlux& F, PF_FLUX H) {
   F.H = H;
   F.POS = 0;
   F.FIN = 0;
-  F.PROCHAIN_CR = F.PROCHAIN_LF = F.PROCHAIN_26 = -1;
 }
 
 bool FLUX_REMPLIR(TFlux& T) {
   T.POS = 0;
   T.FIN = 0;
-  T.PROCHAIN_CR = T.PROCHAIN_LF = T.PROCHAIN_26 = -1;
   TEtat& E = ETAT();
   if (E.CODE_ES != 0) return false;
   size_t LUS = 0;

@@ -17,12 +17,6 @@ struct TFlux {
   PF_FLUX H = 0;    // the system's stream
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
-  // Reading: where the line scan last found the next CR, LF and byte 26 of
-  // the buffer (FIN for none). Each holds while POS has not passed it; a
-  // refill forgets them (-1).
-  int32_t PROCHAIN_CR = -1;
-  int32_t PROCHAIN_LF = -1;
-  int32_t PROCHAIN_26 = -1;
   uint8_t OCTETS[TAILLE_TAMPON];
 };
 
