@@ -21,7 +21,7 @@ using Nombres::ANALYSE_CHAMP;
 using Nombres::FORME_GENERALE;
 using Nombres::MAX_FORME_GENERALE;
 using Nombres::MESSAGE_CHAMP;
-using UTableau::AGRANDIR;
+using UTableau::AGRANDIR_VITE;
 
 namespace {
 
@@ -74,15 +74,15 @@ void LIRE_SEPARATEURS() {
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
   IOCHECK();
-  char LIGNE[2 * MAX_FORME_GENERALE + 1];
+  char LIGNE[2 * MAX_FORME_GENERALE + 3];
   const char DS = ETAT().SEPARATEUR_DECIMAL;
   for (int32_t I = 0; I < T1.LONGUEUR; ++I) {
     int N = FORME_GENERALE(T1[I], DS, LIGNE);
     LIGNE[N++] = ';';
     N += FORME_GENERALE(T2[I], DS, LIGNE + N);
-    FICHIER_ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
-    IOCHECK();
-    FICHIER_ECRIRE_FIN_LIGNE(F);
+    LIGNE[N++] = '\r';
+    LIGNE[N++] = '\n';
+    FICHIER_ECRIRE_LIGNE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
     IOCHECK();
   }
   // A failure above leaves F open and its buffer unwritten: only the blocks
@@ -97,24 +97,22 @@ void LIRE_SEPARATEURS() {
   FICHIER_OUVRIR(F);
   IOCHECK();
   int32_t NUMLIGNE = 0;
-  std::string LIGNE;
+  std::string STOCKAGE;  // a line that does not lie whole in the file's buffer
   for (;;) {
     bool FIN = FICHIER_FIN(F);
     IOCHECK();
     if (FIN) break;
-    FICHIER_LIRE_LIGNE(F, LIGNE);
-    IOCHECK();
-    FICHIER_SAUTER_FIN_LIGNE(F);
+    // The line, then its line end; it lasts until F is read again.
+    const std::string_view LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
-    AGRANDIR(T1, LONGUEUR);
-    AGRANDIR(T2, LONGUEUR);
-    const std::string_view L(LIGNE);
-    const size_t P = POINT_VIRGULE(L);
+    AGRANDIR_VITE(T1, LONGUEUR);
+    AGRANDIR_VITE(T2, LONGUEUR);
+    const size_t P = POINT_VIRGULE(LIGNE);
     // No ";": the first field is empty and fails; the second is not looked at.
-    const std::string_view CHAMP1 = L.substr(0, P == std::string_view::npos ? 0 : P);
+    const std::string_view CHAMP1 = LIGNE.substr(0, P == std::string_view::npos ? 0 : P);
     T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
-    const std::string_view CHAMP2 = P == std::string_view::npos ? L : L.substr(P + 1);
+    const std::string_view CHAMP2 = P == std::string_view::npos ? LIGNE : LIGNE.substr(P + 1);
     T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
     NUMLIGNE = LONGUEUR;
   }
@@ -127,12 +125,12 @@ void LIRE_SEPARATEURS() {
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
   IOCHECK();
-  char LIGNE[MAX_FORME_GENERALE];
+  char LIGNE[MAX_FORME_GENERALE + 2];
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
     int N = FORME_GENERALE(T[I], ETAT().SEPARATEUR_DECIMAL, LIGNE);
-    FICHIER_ECRIRE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
-    IOCHECK();
-    FICHIER_ECRIRE_FIN_LIGNE(F);
+    LIGNE[N++] = '\r';
+    LIGNE[N++] = '\n';
+    FICHIER_ECRIRE_LIGNE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
     IOCHECK();
   }
   FICHIER_FERMER(F);
@@ -145,17 +143,15 @@ void LIRE_SEPARATEURS() {
   FICHIER_OUVRIR(F);
   IOCHECK();
   int32_t NUMLIGNE = 0;
-  std::string LIGNE;
+  std::string STOCKAGE;
   for (;;) {
     bool FIN = FICHIER_FIN(F);
     IOCHECK();
     if (FIN) break;
-    FICHIER_LIRE_LIGNE(F, LIGNE);
-    IOCHECK();
-    FICHIER_SAUTER_FIN_LIGNE(F);
+    const std::string_view LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
-    AGRANDIR(T, LONGUEUR);
+    AGRANDIR_VITE(T, LONGUEUR);
     T[NUMLIGNE] = VALEUR_CHAMP(LIGNE);
     NUMLIGNE = LONGUEUR;
   }

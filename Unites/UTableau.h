@@ -27,6 +27,16 @@ void DIMENSIONNER(TTableau& T, int64_t N);
 // As DIMENSIONNER, for a vector grown one element at a time: the storage grows
 // geometrically, so n growths cost O(n).
 void AGRANDIR(TTableau& T, int32_t N);
+// AGRANDIR with its usual case inline: one element more, within the storage
+// held, is one store; any other case is AGRANDIR itself.
+inline void AGRANDIR_VITE(TTableau& T, int32_t N) {
+  if (static_cast<int64_t>(N) == static_cast<int64_t>(T.LONGUEUR) + 1 && N <= T.CAPACITE) {
+    T.D[T.LONGUEUR] = +0.0;
+    T.LONGUEUR = N;
+    return;
+  }
+  AGRANDIR(T, N);
+}
 // Frees the storage and leaves T empty.
 void LIBERER(TTableau& T);
 

@@ -3,6 +3,7 @@
 #include "flux/Console.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "nombres/FormesConsole.h"
@@ -136,7 +137,10 @@ int64_t LIRE_ENTIER() {
   return *V;
 }
 
-double LIRE_REEL() {
+namespace {
+
+// The real read, every case.
+[[gnu::noinline]] double LIRE_REEL_LENT() {
   uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0.0;
   char JETON[MAX_JETON];
@@ -154,6 +158,33 @@ double LIRE_REEL() {
     return 0.0;
   }
   return *V;
+}
+
+}  // namespace
+
+double LIRE_REEL() {
+  // The usual token: one number alone on its line, right at the read
+  // position. The bytes up to the line's LF (and a CR before it) are tried as
+  // the number: the conversion refuses any byte of 32 or less past the first,
+  // so a text it takes is the whole token. Anything else, the full read.
+  TEtat& E = ETAT();
+  TFlux& T = E.ENTREE;
+  if (E.CODE_ES == 0 && T.POS < T.FIN && T.OCTETS[T.POS] > 32) {
+    const uint8_t* const DEBUT = T.OCTETS + T.POS;
+    const void* const LF = std::memchr(DEBUT, 10, static_cast<size_t>(T.FIN - T.POS));
+    if (LF != nullptr) {
+      size_t L = static_cast<size_t>(static_cast<const uint8_t*>(LF) - DEBUT);
+      if (DEBUT[L - 1] == 13) --L;  // L >= 1: the first byte is above 32
+      // Within one buffer a token is never too long to be a number.
+      static_assert(TAILLE_TAMPON - 1 <= MAX_JETON);
+      const uint64_t B = Nombres::CONV_REEL_BITS(std::string_view(reinterpret_cast<const char*>(DEBUT), L));
+      if (B != Nombres::BITS_REJET) {
+        T.POS += static_cast<int32_t>(L);
+        return std::bit_cast<double>(B);
+      }
+    }
+  }
+  return LIRE_REEL_LENT();
 }
 
 std::string LIRE_LIGNE() {

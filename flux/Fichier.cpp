@@ -55,14 +55,9 @@ void FICHIER_CREER(TFichier& F) {
   F.MODE = TMode::ECRITURE;
 }
 
-void FICHIER_ECRIRE(TFichier& F, std::string_view TEXTE) {
+void FICHIER_ECRIRE_LIGNE(TFichier& F, std::string_view LIGNE) {
   if (!PRET(F, TMode::ECRITURE)) return;
-  FLUX_AJOUTER(*F.FLUX, TEXTE.data(), TEXTE.size());
-}
-
-void FICHIER_ECRIRE_FIN_LIGNE(TFichier& F) {
-  if (!PRET(F, TMode::ECRITURE)) return;
-  FLUX_AJOUTER(*F.FLUX, "\r\n", 2);
+  FLUX_AJOUTER(*F.FLUX, LIGNE.data(), LIGNE.size());
   if (F.VIDER_PAR_LIGNE) FLUX_VIDER(*F.FLUX);
 }
 
@@ -89,15 +84,9 @@ bool FICHIER_FIN(TFichier& F) {
   return FLUX_FIN(*F.FLUX);
 }
 
-void FICHIER_LIRE_LIGNE(TFichier& F, std::string& LIGNE) {
-  LIGNE.clear();
-  if (!PRET(F, TMode::LECTURE)) return;
-  FLUX_LIRE_LIGNE(*F.FLUX, LIGNE);
-}
-
-void FICHIER_SAUTER_FIN_LIGNE(TFichier& F) {
-  if (!PRET(F, TMode::LECTURE)) return;
-  FLUX_SAUTER_LIGNE(*F.FLUX);
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
+  if (!PRET(F, TMode::LECTURE)) return std::string_view();
+  return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE);
 }
 
 void FICHIER_FERMER(TFichier& F) {

@@ -1,5 +1,5 @@
 // Text files over the platform's file calls, with the 256-byte buffer: create,
-// write, close; open, read a line, skip a line end, test the end. An empty
+// write a line, close; open, take a line with its line end, test the end. An empty
 // name is the console: standard output with a hand-over per line, or the
 // console's own input stream, so nothing it has taken in is lost. Each
 // operation leaves its code pending on failure; the caller follows it with
@@ -26,14 +26,17 @@ struct TFichier {
 
 void FICHIER_ASSIGNER(TFichier& F, std::string_view NOM);
 void FICHIER_CREER(TFichier& F);
-void FICHIER_ECRIRE(TFichier& F, std::string_view TEXTE);
-void FICHIER_ECRIRE_FIN_LIGNE(TFichier& F);
+// A whole line: LIGNE holds its text and its line end, CR LF. Its bytes go
+// into the buffer, each full buffer handed over on the way; then, for
+// standard output, what is waiting is handed over too.
+void FICHIER_ECRIRE_LIGNE(TFichier& F, std::string_view LIGNE);
 void FICHIER_OUVRIR(TFichier& F);
 bool FICHIER_FIN(TFichier& F);
-// The rest of the current line into LIGNE (its storage is reused from line
-// to line), without its line end.
-void FICHIER_LIRE_LIGNE(TFichier& F, std::string& LIGNE);
-void FICHIER_SAUTER_FIN_LIGNE(TFichier& F);
+// The rest of the current line, without its line end, then that line end
+// skipped (FLUX_LIRE_LIGNE, then FLUX_SAUTER_LIGNE). The text is where it
+// lies in the file's buffer when it can be, else in STOCKAGE (its storage is
+// reused from line to line); it lasts until the file is read again.
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE);
 void FICHIER_FERMER(TFichier& F);
 
 }  // namespace Flux

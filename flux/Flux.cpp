@@ -14,10 +14,16 @@ namespace Flux {
 
 namespace {
 
-// The first CR, LF or byte 26 in [P, FINP), or FINP. The three stop bytes are
-// all below 27: one compare passes every other byte.
-inline const uint8_t* FIN_DE_LIGNE(const uint8_t* P, const uint8_t* const FINP) {
-  return std::find_if(P, FINP, [](uint8_t C) { return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN); });
+// The index of the first CR, LF or byte 26 at or after the read position, or
+// FIN. The three stop bytes are all below 27: one compare passes every other
+// byte. (Two memchr calls, for the CR and the LF, execute fewer instructions
+// per line but mispredict more, on where each line ends in a 32-byte word,
+// and the loader ran no faster.)
+inline int32_t FIN_DE_LIGNE(const TFlux& T) {
+  const uint8_t* const P = std::find_if(T.OCTETS + T.POS, T.OCTETS + T.FIN, [](uint8_t C) {
+    return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN);
+  });
+  return static_cast<int32_t>(P - T.OCTETS);
 }
 
 // A failed operation leaves its code for the input/output check.
@@ -51,33 +57,27 @@ void FLUX_LIRE_LIGNE(TFlux& T, std::string& LIGNE) {
   if (CODE_EN_ATTENTE()) return;
   if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
   for (;;) {
-    const uint8_t* DEBUT = T.OCTETS + T.POS;
-    const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* const P = FIN_DE_LIGNE(DEBUT, FINP);
+    const int32_t P = FIN_DE_LIGNE(T);
     try {
-      LIGNE.append(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
+      LIGNE.append(reinterpret_cast<const char*>(T.OCTETS + T.POS), static_cast<size_t>(P - T.POS));
     } catch (const std::bad_alloc&) {
       LEVER_CODE(CODE_MEMOIRE);
     }
-    T.POS = static_cast<int32_t>(P - T.OCTETS);
-    if (P < FINP) return;
+    T.POS = P;
+    if (P < T.FIN) return;
     if (!FLUX_REMPLIR(T)) return;
   }
 }
 
-void FLUX_SAUTER_LIGNE(TFlux& T) {
+namespace {
+
+// Every case of the skip but the LF that comes at once.
+[[gnu::noinline]] void SAUTER_LIGNE_LENT(TFlux& T) {
   if (CODE_EN_ATTENTE()) return;
   if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
-  // After a number the line end usually comes next: an LF, consumed at once.
-  if (T.OCTETS[T.POS] == 10) {
-    ++T.POS;
-    return;
-  }
   for (;;) {
-    const uint8_t* const FINP = T.OCTETS + T.FIN;
-    const uint8_t* const P = FIN_DE_LIGNE(T.OCTETS + T.POS, FINP);
-    T.POS = static_cast<int32_t>(P - T.OCTETS);
-    if (P < FINP) break;
+    T.POS = FIN_DE_LIGNE(T);
+    if (T.POS < T.FIN) break;
     if (!FLUX_REMPLIR(T)) return;
   }
   const uint8_t C = T.OCTETS[T.POS];
@@ -89,9 +89,57 @@ void FLUX_SAUTER_LIGNE(TFlux& T) {
   if (T.OCTETS[T.POS] == 10) ++T.POS;
 }
 
+}  // namespace
+
+void FLUX_SAUTER_LIGNE(TFlux& T) {
+  // After a number the line end usually comes next: an LF, consumed at once.
+  if (!CODE_EN_ATTENTE() && T.POS < T.FIN && T.OCTETS[T.POS] == 10) {
+    ++T.POS;
+    return;
+  }
+  SAUTER_LIGNE_LENT(T);
+}
+
+std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
+  if (!CODE_EN_ATTENTE() && T.POS < T.FIN) {
+    // The line and its whole line end in the buffer: no refill on the way, so
+    // the line can be given where it lies.
+    const int32_t DEBUT = T.POS;
+    const int32_t P = FIN_DE_LIGNE(T);
+    if (P < T.FIN) {
+      int32_t APRES = P;  // a 26 stays
+      const uint8_t C = T.OCTETS[P];
+      if (C == 10) {
+        APRES = P + 1;
+      } else if (C == 13) {
+        // Whether an LF follows is known only when the CR is not the last byte.
+        APRES = P + 1 < T.FIN ? P + 1 + (T.OCTETS[P + 1] == 10) : -1;
+      }
+      if (APRES >= 0) {
+        T.POS = APRES;
+        return std::string_view(reinterpret_cast<const char*>(T.OCTETS + DEBUT), static_cast<size_t>(P - DEBUT));
+      }
+    }
+  }
+  STOCKAGE.clear();
+  FLUX_LIRE_LIGNE(T, STOCKAGE);
+  FLUX_SAUTER_LIGNE(T);
+  return STOCKAGE;
+}
+
+namespace {
+
+// The end test on a used-up buffer: it refills it.
+[[gnu::noinline]] bool FIN_APRES_REMPLISSAGE(TFlux& T) {
+  if (!FLUX_REMPLIR(T)) return true;
+  return T.OCTETS[T.POS] == OCTET_FIN;
+}
+
+}  // namespace
+
 bool FLUX_FIN(TFlux& T) {
   if (CODE_EN_ATTENTE()) return true;
-  if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return true;
+  if (T.POS >= T.FIN) return FIN_APRES_REMPLISSAGE(T);
   return T.OCTETS[T.POS] == OCTET_FIN;
 }
 
@@ -162,14 +210,24 @@ void FLUX_VIDER(TFlux& T) {
   if (ETAT().PF.ECRIRE(T.H, T.OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
 }
 
-void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
-  if (CODE_EN_ATTENTE()) return;
-  if (T.FIN == 0 && N > 0 && N <= static_cast<size_t>(TAILLE_TAMPON)) {
-    if (ETAT().PF.ECRIRE(T.H, OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
-    return;
-  }
+namespace {
+
+// A piece that is empty, longer than a buffer, or follows bytes already
+// waiting (or a pending code): through the buffer.
+[[gnu::noinline]] void ECRIRE_PIECE_PAR_LE_TAMPON(TFlux& T, const void* OCTETS, size_t N) {
   FLUX_AJOUTER(T, OCTETS, N);
   FLUX_VIDER(T);
+}
+
+}  // namespace
+
+void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
+  TEtat& E = ETAT();
+  if (E.CODE_ES == 0 && T.FIN == 0 && N - 1 < static_cast<size_t>(TAILLE_TAMPON)) {
+    if (E.PF.ECRIRE(T.H, OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
+    return;
+  }
+  ECRIRE_PIECE_PAR_LE_TAMPON(T, OCTETS, N);
 }
 
 }  // namespace Flux

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Plateforme.h"
 
@@ -33,6 +34,11 @@ void FLUX_LIRE_LIGNE(TFlux& F, std::string& LIGNE);
 // Consumes bytes up to and including the next line end (LF, CR, or CR LF);
 // stops before a byte 26.
 void FLUX_SAUTER_LIGNE(TFlux& F);
+// FLUX_LIRE_LIGNE into an empty text, then FLUX_SAUTER_LIGNE: the same reads
+// and the same position after. The line is given where it lies in the buffer
+// when it ends there, else collected into STOCKAGE; the view lasts until the
+// stream is read again.
+std::string_view FLUX_PRENDRE_LIGNE(TFlux& F, std::string& STOCKAGE);
 // True at the end of input or when the next byte is 26.
 bool FLUX_FIN(TFlux& F);
 

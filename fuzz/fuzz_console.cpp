@@ -5,13 +5,15 @@
 //
 // Input layout: byte 0 the number of calls (1 to 48), byte 1 how standard
 // input is cut, then one byte per call, then the bytes of standard input.
-// A call byte: bits 0-1 the operation; 0xF0 and above also makes the next read
-// of standard input fail with a read fault (161).
+// A call byte: bits 0-1 the operation; for the line read, bit 2 takes the line
+// with its line end in one call (FLUX_PRENDRE_LIGNE); 0xF0 and above also
+// makes the next read of standard input fail with a read fault (161).
 //
 // After every call, against a plain model of the rules over the whole input:
 // - the call consumed exactly the bytes the rules give it (token: leading
-//   bytes up to 32 then the token; line: up to CR, LF or byte 26; skip: up to
-//   and including one line end; a byte 26 is never consumed), and its result
+//   bytes up to 32 then the token; line: up to CR, LF or byte 26, and its
+//   line end when taken with it; skip: up to and including one line end; a
+//   byte 26 is never consumed), and its result
 //   is the one the rules give (CONV_ENTIER / CONV_REEL of the token, code 106
 //   for a rejected or missing number);
 // - what the reader holds unconsumed is byte for byte the input that follows,
@@ -117,6 +119,7 @@ bool FIN_JETON_ADMISE(const TJeton& J, size_t APRES) {
 
 void UN_APPEL(uint8_t OCTET) {
   const int OP = OCTET & 3;
+  const bool PRENDRE = OP == 2 && (OCTET & 4) != 0;
   // Armed: the next read is refused; it happened when the read count passed it.
   if (OCTET >= 0xF0 && FAUX->LECTURE_REFUSEE_A < FAUX->LECTURES) FAUX->LECTURE_REFUSEE_A = FAUX->LECTURES;
   const bool ARMEE = FAUX->LECTURE_REFUSEE_A >= FAUX->LECTURES;
@@ -129,7 +132,14 @@ void UN_APPEL(uint8_t OCTET) {
   switch (OP) {
     case 0: ENTIER = Flux::LIRE_ENTIER(); break;
     case 1: REEL = Flux::LIRE_REEL(); break;
-    case 2: LIGNE = Flux::LIRE_LIGNE(); break;
+    case 2:
+      if (PRENDRE) {
+        std::string STOCKAGE;
+        LIGNE = std::string(Flux::FLUX_PRENDRE_LIGNE(ETAT->ENTREE, STOCKAGE));
+      } else {
+        LIGNE = Flux::LIRE_LIGNE();
+      }
+      break;
     default: Flux::SAUTER_FIN_LIGNE(); break;
   }
   fuzz::VERIFIER_CONDITIONS(D, "a console read");
@@ -144,7 +154,7 @@ void UN_APPEL(uint8_t OCTET) {
   switch (OP) {
     case 0:
     case 1: ATTENDU = J.FIN; break;
-    case 2: ATTENDU = FIN_DE_LIGNE(AVANT); break;
+    case 2: ATTENDU = PRENDRE ? APRES_SAUT(AVANT) : FIN_DE_LIGNE(AVANT); break;
     default: ATTENDU = APRES_SAUT(AVANT); break;
   }
 
@@ -181,8 +191,8 @@ void UN_APPEL(uint8_t OCTET) {
   FUZZ_EXIGER(CODE == 0, D, "call %d at %zu left code %d", OP, AVANT, CODE);
   FUZZ_EXIGER(APRES == ATTENDU, D, "call %d at %zu consumed to %zu, rules %zu", OP, AVANT, APRES, ATTENDU);
   if (OP == 2)
-    FUZZ_EXIGER(LIGNE == D.substr(AVANT, ATTENDU - AVANT), D, "line read at %zu gives %zu bytes", AVANT,
-                LIGNE.size());
+    FUZZ_EXIGER(LIGNE == D.substr(AVANT, FIN_DE_LIGNE(AVANT) - AVANT), D, "line read at %zu gives %zu bytes",
+                AVANT, LIGNE.size());
 }
 
 }  // namespace

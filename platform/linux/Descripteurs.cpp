@@ -35,20 +35,32 @@ int32_t PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
   }
 }
 
-int32_t PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
-  const int FD = static_cast<int>(F);
-  const char* P = static_cast<const char*>(TAMPON);
-  while (N > 0) {
-    const ssize_t R = ::write(FD, P, N);
+namespace {
+
+// The rest of a write that the kernel did not take at once: a part taken, an
+// interrupted call, a descriptor not ready. Out of line, so that the usual
+// complete write costs one call and a compare.
+[[gnu::noinline]] int32_t ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R) {
+  for (;;) {
     if (R > 0) {
       P += R;
       N -= static_cast<size_t>(R);
-      continue;
+      if (N == 0) return 0;
+    } else if (R == 0 || (errno != EINTR && !ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) {
+      // An interrupted call took nothing: try again. Anything else, a write
+      // that takes no byte included, is a refusal.
+      return CODE_DISQUE_PLEIN;
     }
-    // An interrupted call took nothing: try again. Anything else, a write
-    // that takes no byte included, is a refusal.
-    if (R < 0 && (errno == EINTR || ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) continue;
-    return CODE_DISQUE_PLEIN;
+    R = ::write(FD, P, N);
   }
-  return 0;
+}
+
+}  // namespace
+
+int32_t PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
+  if (N == 0) return 0;  // nothing to hand over: no call
+  const int FD = static_cast<int>(F);
+  const ssize_t R = ::write(FD, TAMPON, N);
+  if (__builtin_expect(R == static_cast<ssize_t>(N), 1)) return 0;
+  return ECRIRE_RESTE(FD, static_cast<const char*>(TAMPON), N, R);
 }

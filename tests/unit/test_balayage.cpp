@@ -117,7 +117,7 @@ TEST_F(Balayage, LignesSautsEtFinCommeLeModele) {
     std::memset(T.OCTETS, G() % 2 ? '\n' : 26, sizeof T.OCTETS);
     TModele M{S};
     for (int OP = 0; OP < 60; ++OP) {
-      switch (G() % 3) {
+      switch (G() % 4) {
         case 0: {
           std::string L = "x";  // the read appends
           FLUX_LIRE_LIGNE(T, L);
@@ -128,11 +128,70 @@ TEST_F(Balayage, LignesSautsEtFinCommeLeModele) {
           FLUX_SAUTER_LIGNE(T);
           M.SAUTER();
           break;
+        case 2: {
+          std::string STOCKAGE = "stale";
+          const std::string LIGNE = M.LIGNE();
+          ASSERT_EQ(FLUX_PRENDRE_LIGNE(T, STOCKAGE), LIGNE) << "case " << CAS << " op " << OP;
+          M.SAUTER();
+          break;
+        }
         default:
           ASSERT_EQ(FLUX_FIN(T), M.FIN()) << "case " << CAS << " op " << OP;
       }
       ASSERT_EQ(ETAT.CODE_ES, 0);
     }
+  }
+}
+
+// Lines of every length around a block, ended by each kind of line end, by
+// a 26, or by nothing.
+std::string LIGNES_ALEATOIRES(std::mt19937& G) {
+  static const char* const FINS[] = {"\r\n", "\r\n", "\n", "\r", "\n\r", "\x1a", "\x1a\r\n", ""};
+  std::string S;
+  const int LIGNES = std::uniform_int_distribution<int>(0, 30)(G);
+  for (int I = 0; I < LIGNES; ++I) {
+    const int L = G() % 5 == 0 ? std::uniform_int_distribution<int>(250, 262)(G)
+                               : std::uniform_int_distribution<int>(0, 40)(G);
+    for (int K = 0; K < L; ++K) S += static_cast<char>('a' + G() % 26);
+    S += FINS[G() % (sizeof FINS / sizeof FINS[0])];
+  }
+  return S;
+}
+
+// The line taken with its line end in one call against a line read and a
+// skip: the same lines, the same reads (a line end at the end of input, or a
+// CR at the buffer's last byte, costs a refill), and the same refused read.
+TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
+  std::mt19937 G(4242);
+  for (int CAS = 0; CAS < 3000; ++CAS) {
+    const std::string S = CAS % 2 ? LIGNES_ALEATOIRES(G) : TEXTE_ALEATOIRE(G, false);
+    const int REFUS = G() % 4 == 0 ? static_cast<int>(G() % 6) : -1;
+    const std::mt19937 DEPART = G;
+    std::vector<std::string> VU[2];
+    int LECTURES[2];
+    for (int VOIE = 0; VOIE < 2; ++VOIE) {
+      std::mt19937 H = DEPART;
+      PREPARER(H, S, H() % 2 == 0);
+      FAUX.LECTURE_REFUSEE_A = REFUS;
+      FAUX.CODE_LECTURE = 5;
+      TFlux T;
+      FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
+      std::memset(T.OCTETS, H() % 2 ? '\r' : 26, sizeof T.OCTETS);
+      for (int K = 0; K < 40; ++K) {
+        std::string LIGNE = "stale";
+        if (VOIE == 0) {
+          LIGNE.clear();
+          FLUX_LIRE_LIGNE(T, LIGNE);
+          FLUX_SAUTER_LIGNE(T);
+        } else {
+          LIGNE = std::string(FLUX_PRENDRE_LIGNE(T, LIGNE));
+        }
+        VU[VOIE].push_back(LIGNE + "|" + std::to_string(PRENDRE_CODE()) + "|" + std::to_string(FLUX_FIN(T)));
+      }
+      LECTURES[VOIE] = FAUX.LECTURES;
+    }
+    ASSERT_EQ(VU[1], VU[0]) << "case " << CAS;
+    ASSERT_EQ(LECTURES[1], LECTURES[0]) << "case " << CAS;
   }
 }
 
@@ -180,6 +239,18 @@ TEST_F(Balayage, BornesDesSeizeOctets) {
       std::string X;
       FLUX_LIRE_LIGNE(T, X);
       EXPECT_EQ(X, "fin");
+      EXPECT_TRUE(FLUX_FIN(T));
+      // The same lines taken with their line ends.
+      PREPARER(G, S, true);
+      FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
+      std::memset(T.OCTETS, '\r', sizeof T.OCTETS);
+      TModele M2{S};
+      for (int K = 0; K < 4; ++K) {
+        std::string STOCKAGE;
+        const std::string LIGNE = M2.LIGNE();
+        ASSERT_EQ(FLUX_PRENDRE_LIGNE(T, STOCKAGE), LIGNE) << DECALAGE << " " << L;
+        M2.SAUTER();
+      }
       EXPECT_TRUE(FLUX_FIN(T));
     }
   }

@@ -14,6 +14,7 @@
 #include "failure/Programme.h"
 #include "failure/Verif.h"
 #include "flux/Console.h"
+#include "nombres/ConvReel.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
 using namespace Flux;
@@ -95,6 +96,65 @@ TEST_F(Console, LectureReel) {
     ENTREE_TEXTE(C.ENTREE);
     EXPECT_EQ(LIRE_REEL(), C.VALEUR) << C.NOM;
     EXPECT_EQ(PRENDRE_CODE(), C.CODE) << C.NOM;
+  }
+}
+
+// The input of a case after a first line, so that the read under test finds
+// its token already in the buffer (the first read of a run refills it).
+void PASSER_LA_LIGNE_0() {
+  ETAT().CODE_ES = 0;
+  ASSERT_EQ(LIRE_LIGNE(), "0");
+  SAUTER_FIN_LIGNE();
+  ASSERT_EQ(ETAT().CODE_ES, 0);
+}
+
+// A number alone on its line is converted where it lies; whatever byte of 32
+// or less ends it, the token stops there and that byte stays for the next read
+// (a digit after it must not join the number).
+TEST_F(Console, ReelTermineParChaqueOctetDeControle) {
+  for (int B = 0; B <= 32; ++B) {
+    RECOMMENCER();
+    const std::string APRES = std::string(1, static_cast<char>(B)) + "5";
+    ENTREE_TEXTE("0\n-7.25" + APRES + "\n");
+    PASSER_LA_LIGNE_0();
+    EXPECT_EQ(LIRE_REEL(), -7.25) << B;
+    EXPECT_EQ(PRENDRE_CODE(), 0) << B;
+    // The line read stops at once at a line end or a 26.
+    const bool ARRET = B == 10 || B == 13 || B == 26;
+    EXPECT_EQ(LIRE_LIGNE(), ARRET ? "" : APRES) << B;
+  }
+}
+
+struct CasReelEtReste {
+  const char* NOM;
+  std::string ENTREE;
+  std::string JETON;  // the number read, as its text
+  std::string SUITE;  // the next line, after the end-of-line skip
+};
+
+TEST_F(Console, ReelPuisFinDeLigne) {
+  // After the first line "0" and its LF, 254 bytes are left in the buffer.
+  const std::string L253 = "1" + std::string(252, '0');
+  const std::string L252 = "1" + std::string(251, '0');
+  const CasReelEtReste CAS[] = {
+      {"LF", "1.5\n2\n", "1.5", "2"},
+      {"CR LF", "1.5\r\n2\n", "1.5", "2"},
+      {"deux CR", "1.5\r\r\n2\n", "1.5", ""},
+      {"blanc avant la fin", "1.5 \r\n2\n", "1.5", "2"},
+      {"deux nombres", "1.5 2.5\n3\n", "1.5", "3"},
+      {"LF au dernier octet du tampon", L253 + "\n2\n", L253, "2"},
+      {"CR LF aux deux derniers", L252 + "\r\n2\n", L252, "2"},
+      {"CR au dernier octet du tampon", L253 + "\r\n2\n", L253, "2"},
+      {"26 avant CR LF", "1.5\x1a\r\n2\n", "1.5", ""},
+  };
+  for (const CasReelEtReste& C : CAS) {
+    RECOMMENCER();
+    ENTREE_TEXTE("0\n" + C.ENTREE);
+    PASSER_LA_LIGNE_0();
+    EXPECT_EQ(LIRE_REEL(), *Nombres::CONV_REEL(C.JETON)) << C.NOM;
+    EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+    SAUTER_FIN_LIGNE();
+    EXPECT_EQ(LIRE_LIGNE(), C.SUITE) << C.NOM;
   }
 }
 

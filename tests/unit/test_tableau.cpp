@@ -91,6 +91,41 @@ TEST(Tableau, AgrandirUnParUnEstGeometrique) {
   EXPECT_EQ(T.D, nullptr);
 }
 
+// The inline growth against AGRANDIR itself, from vectors of every shape:
+// empty, full, cut within their storage (stale values past the length).
+TEST(Tableau, AgrandirViteCommeAgrandir) {
+  struct TDepart {
+    const char* NOM;
+    std::vector<double> VALEURS;
+    int32_t COUPE;  // the length after a cut by AGRANDIR, or -1
+  };
+  const TDepart DEPARTS[] = {
+      {"vide", {}, -1},
+      {"plein", {1, 2}, -1},
+      {"coupe", {1, 2, 3, 4}, 2},
+      {"coupe a zero", {1, 2}, 0},
+  };
+  const int32_t CROISSANCES[] = {-1, 0, 1, 2, 3, 5, 40};
+  for (const TDepart& D : DEPARTS) {
+    for (int32_t DELTA : CROISSANCES) {
+      TTableau A, B;
+      for (TTableau* T : {&A, &B}) {
+        REMPLIR_DE(*T, D.VALEURS);
+        if (D.COUPE >= 0) AGRANDIR(*T, D.COUPE);
+      }
+      const int32_t N = A.LONGUEUR + DELTA;
+      if (N < 0) {
+        EXPECT_THROW(AGRANDIR_VITE(B, N), ERangeError) << D.NOM;
+        continue;
+      }
+      AGRANDIR(A, N);
+      AGRANDIR_VITE(B, N);
+      EXPECT_EQ(CONTENU(B), CONTENU(A)) << D.NOM << " +" << DELTA;
+      EXPECT_EQ(B.CAPACITE, A.CAPACITE) << D.NOM << " +" << DELTA;
+    }
+  }
+}
+
 // ---- the mean product ----
 
 struct CasProduit {
