@@ -575,7 +575,7 @@ struct TValeurs {
 // A text with an exponent whose mantissa is one digit, "." and 13 to 16
 // digits, as "%.17g" writes most numbers: an optional sign, the mantissa,
 // "E" or "e", an optional sign and 1 to 3 digits up to the end. Sixteen bytes
-// loaded after the point find the "E" (the fraction's length f); the fraction
+// loaded from the text's fourth find the "E" (the fraction's length f); the fraction
 // is then read from the sixteen bytes that end at the "E", masked to its f
 // lanes. The same M and T as the steps give. Any other text goes to
 // CONV_EXPOSANT.
@@ -586,12 +586,16 @@ struct TValeurs {
   const bool negatif = d[0] == '-';
   const int signe = negatif | (d[0] == '+');
   const char* const p = d + signe;
-  if (n < size_t(signe) + 19) return CONV_EXPOSANT(TEXTE);
-  const __m128i apres = VALEURS_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2)));  // p + 18 < fin
-  const int f = std::countr_zero(NON_CHIFFRES_16(apres) | 0x10000u);  // the "E" at p + 2 + f
-  const char* const e = p + 2 + f;
+  // From the text's fourth byte on, the fraction's digits run up to the "E"
+  // whether a sign comes first or not: a load that need not wait for it.
+  const __m128i apres = VALEURS_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 3)));
+  const int k = std::countr_zero(NON_CHIFFRES_16(apres) | 0x10000u);  // the "E" at d + 3 + k
+  const char* const e = d + 3 + k;
+  const int f = k + 1 - signe;
   const char* const x = e + 1;  // the exponent: a sign or none, digits
-  if (f + signe < 14 || CHIFFRE(p[0]) > 9 || p[1] != '.' || !LETTRE(*e, 'e') || x == fin) return CONV_EXPOSANT(TEXTE);
+  // f from 14 - signe to 16: k from 13 to 15 + signe.
+  if (unsigned(k - 13) > unsigned(2 + signe) || CHIFFRE(p[0]) > 9 || p[1] != '.' || !LETTRE(*e, 'e') || x == fin)
+    return CONV_EXPOSANT(TEXTE);
   const char signe_e = *x;
   const int64_t eneg = signe_e == '-';
   const int derniers = int(fin - x) - int(eneg | (signe_e == '+'));  // the exponent's digits
@@ -601,16 +605,27 @@ struct TValeurs {
   const __m128i exposant =
       _mm_and_si128(VALEURS_16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(fin - 8))),
                     _mm_loadl_epi64(reinterpret_cast<const __m128i*>(FIN_MASQUES + 8 + derniers)));
-  if (NON_CHIFFRES_16(exposant) != 0) return CONV_EXPOSANT(TEXTE);
+  // p[2], before the first load when there is no sign, is checked with the
+  // exponent's digits, in the lane that the mask clears.
+  const __m128i p2 = _mm_cvtsi32_si128(int(uint8_t(p[2] - '0')));
+  if (NON_CHIFFRES_16(_mm_or_si128(exposant, p2)) != 0) return CONV_EXPOSANT(TEXTE);
 
   // e - 16 >= d, since f + signe >= 14.
-  const __m128i fraction = VALEURS_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16)));
-  const TValeurs v = VALEURS_SEIZE_HUIT(_mm_and_si128(fraction, MASQUE_FIN(f)), exposant);
+  const __m128i fraction =
+      _mm_and_si128(VALEURS_16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(e - 16))), MASQUE_FIN(f));
+  const TValeurs v = VALEURS_SEIZE_HUIT(fraction, exposant);
   const int64_t Z = int64_t(v.H);  // at most 999
   const int64_t T = ((Z ^ -eneg) + eneg) - f;
   const uint64_t M = CHIFFRE(p[0]) * P10[f] + v.Q;
   if (M == 0 || T < T_MIN || T > T_MAX) return CONV_EXPOSANT(TEXTE);
   return VALEUR(negatif, M, T);
+}
+
+// Where a text that the path below refuses goes: CONV_SCIENTIFIQUE reads
+// sixteen bytes from the text's fourth, so that only texts of 20 bytes or
+// more may go there.
+[[gnu::noinline]] uint64_t APRES_POINTEE(std::string_view TEXTE) {
+  return TEXTE.size() >= 20 ? CONV_SCIENTIFIQUE(TEXTE) : CONV_EXPOSANT(TEXTE);
 }
 
 // The commonest text, 9 to 20 bytes: an optional sign, 1 to 8 integer digits
@@ -621,7 +636,7 @@ struct TValeurs {
 // digit. The integer digits are checked and valued in the word after the
 // sign, moved to the top; the fraction is valued in the sixteen masked to its
 // lanes, in the same steps. A text with an exponent goes to
-// CONV_SCIENTIFIQUE, any other text on from there.
+// CONV_SCIENTIFIQUE (through APRES_POINTEE), any other text on from there.
 [[gnu::always_inline]] inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
   const char* const d = TEXTE.data();
   const size_t n = TEXTE.size();
@@ -646,14 +661,14 @@ struct TValeurs {
   const char* const p = d + signe;
   const int k = q - signe;  // integer digits; k + f <= 19
   // k in 1..8 and f in 1..15 (f is at most 15 here), before the point is read.
-  if ((unsigned(k - 1) | (unsigned(f - 1) >> 1)) > 7u || p[k] != '.') return CONV_SCIENTIFIQUE(TEXTE);
+  if ((unsigned(k - 1) | (unsigned(f - 1) >> 1)) > 7u || p[k] != '.') return APRES_POINTEE(TEXTE);
 
   uint64_t w;
   std::memcpy(&w, p, 8);  // n - signe >= 8: inside the text
   // The k integer digits' values at the top, zeros below: no byte before
   // them can borrow, so the first that is not a digit shows as 10 or more.
   const __m128i entiers = _mm_cvtsi64_si128(int64_t((w - ZEROS) << (64 - 8 * k)));
-  if (NON_CHIFFRES_16(entiers) != 0) return CONV_SCIENTIFIQUE(TEXTE);
+  if (NON_CHIFFRES_16(entiers) != 0) return APRES_POINTEE(TEXTE);
   const TValeurs v = VALEURS_SEIZE_HUIT(_mm_and_si128(queue, MASQUE_FIN(f)), entiers);
   const uint64_t M = v.H * P10[f] + v.Q;  // < 10^19
   if (M == 0) return CONV_AUTRE(TEXTE);  // a zero: the steps give its sign
