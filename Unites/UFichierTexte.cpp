@@ -8,9 +8,9 @@
 
 #include "nombres/AnalyseChamp.h"
 #include "nombres/FormeGenerale.h"
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "failure/Lever.h"
-#include "failure/Verif.h"
+#include "flux/Verif.h"
 #include "flux/Etat.h"
 #include "flux/Fichier.h"
 

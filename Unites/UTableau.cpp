@@ -9,12 +9,11 @@
 #include <string_view>
 
 #include "nombres/FormesConsole.h"
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "failure/Flottants.h"
 #include "failure/Lever.h"
-#include "failure/Verif.h"
+#include "flux/Verif.h"
 #include "flux/Console.h"
-#include "platform/Fpu.h"
 
 namespace UTableau {
 
@@ -179,46 +178,35 @@ constexpr std::string_view ETOILES = "********************";
   IOCHECK();
 }
 
-namespace {
-constexpr int FAUTES = PF_FE_INVALIDE | PF_FE_ZERO | PF_FE_DEPASSEMENT;
-}
-
 [[gnu::noinline]] double PRODCROISE(const TTableau& T1, const TTableau& T2) {
   const int32_t N = T1.LONGUEUR;
   const double* const A = T1.D;
   const double* const B = T2.D;
 
   // Fast path: the plain loop, the flags read once at the end.
-  PF_FPU_EFFACER();
+  FLOTTANT_DEBUT();
   double S = +0.0;
   for (int32_t I = 0; I < N; ++I) S = (A[I] * B[I]) + S;
-  PF_FPU_BARRIERE(S);
-  if (PF_FPU_ETAT() & FAUTES) {
+  if (FLOTTANT_FAUTIF(S)) {
     // Replay with a test after every operation: the first one that faulted
     // decides the failure, by its own conditions only.
     S = +0.0;
     for (int32_t I = 0; I < N; ++I) {
-      PF_FPU_EFFACER();
+      FLOTTANT_DEBUT();
       double P = A[I] * B[I];
-      PF_FPU_BARRIERE(P);
-      int32_t CODE = CODE_FLOTTANT(PF_FPU_ETAT());
-      if (CODE != 0) LEVER_CODE(CODE);
-      PF_FPU_EFFACER();
+      FLOTTANT_VERIFIER(P);
+      FLOTTANT_DEBUT();
       S = P + S;
-      PF_FPU_BARRIERE(S);
-      CODE = CODE_FLOTTANT(PF_FPU_ETAT());
-      if (CODE != 0) LEVER_CODE(CODE);
+      FLOTTANT_VERIFIER(S);
     }
   }
 
   // The exact count: no rounding of the divisor to single precision.
-  PF_FPU_EFFACER();
+  FLOTTANT_DEBUT();
   double DIVISEUR = static_cast<double>(N);
-  PF_FPU_BARRIERE(DIVISEUR);
+  FLOTTANT_LIER(DIVISEUR);
   double R = S / DIVISEUR;
-  PF_FPU_BARRIERE(R);
-  int32_t CODE = CODE_FLOTTANT(PF_FPU_ETAT());
-  if (CODE != 0) LEVER_CODE(CODE);
+  FLOTTANT_VERIFIER(R);
   return R;
 }
 

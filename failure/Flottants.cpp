@@ -1,7 +1,7 @@
 // The code of the floating-point condition that stopped an operation.
 #include "failure/Flottants.h"
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "platform/Fpu.h"
 
 int32_t CODE_FLOTTANT(int FLAGS) {

@@ -1,9 +1,45 @@
-// Floating-point faults of the programs' arithmetic: the code of the condition
-// that stopped an operation.
+// The floating-point fault policy of the programs' arithmetic: the hardware
+// stays masked, a guarded computation starts with the status flags cleared,
+// the flags are tested once its value is tied down, and a computation that
+// faulted is replayed one operation at a time so that the operation that
+// faulted names the failure by its own conditions only.
+//
+// The steps that raise are macros: the failure's location is then the line of
+// the guarded computation in the routine that computes, not a line here.
 #pragma once
 #include <cstdint>
+
+#include "failure/Lever.h"
+#include "platform/Fpu.h"
 
 // Conditions as the platform reports them (platform/Fpu.h flags).
 // Returns 207 (invalid operation), 208 (division by zero) or 205 (overflow),
 // in that order of precedence, or 0 when none of the three is set.
 int32_t CODE_FLOTTANT(int FLAGS);
+
+// The conditions that stop an operation; underflow, denormal operands and
+// inexact results pass silently.
+inline constexpr int FAUTES_FLOTTANTES = PF_FE_INVALIDE | PF_FE_ZERO | PF_FE_DEPASSEMENT;
+
+// Starts a guarded computation: no condition of an earlier one counts.
+inline void FLOTTANT_DEBUT() { PF_FPU_EFFACER(); }
+
+// True when one of the operations that produced V (a variable) faulted since
+// FLOTTANT_DEBUT: the test on the fast path, which raises nothing.
+inline bool FLOTTANT_FAUTIF(double& V) {
+  PF_FPU_BARRIERE(V);
+  return (PF_FPU_ETAT() & FAUTES_FLOTTANTES) != 0;
+}
+
+// Ties V (a variable) to this point: the operations that use it come after
+// everything before, a clearing of the flags included.
+inline void FLOTTANT_LIER(double& V) { PF_FPU_BARRIERE(V); }
+
+// Raises the failure of the condition that stopped the computation of V (a
+// variable) since FLOTTANT_DEBUT, at this line; nothing when none did.
+#define FLOTTANT_VERIFIER(V)                                        \
+  do {                                                              \
+    PF_FPU_BARRIERE(V);                                             \
+    const int32_t CODE_FLOTTANT_ = CODE_FLOTTANT(PF_FPU_ETAT());    \
+    if (CODE_FLOTTANT_ != 0) LEVER_CODE(CODE_FLOTTANT_);            \
+  } while (0)

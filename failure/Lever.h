@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 
 class Exception;
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 
 std::string MESSAGE_ES(int32_t CODE) {
   switch (CODE) {

@@ -9,7 +9,7 @@
 #include "nombres/FormesConsole.h"
 #include "nombres/ConvEntier.h"
 #include "nombres/ConvReel.h"
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "flux/Etat.h"
 
 namespace Flux {

@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "failure/Lever.h"
 #include "flux/Etat.h"
 

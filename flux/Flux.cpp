@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "failure/Lever.h"
 #include "flux/Etat.h"
 

@@ -1,13 +1,12 @@
 // Scanning an input buffer sixteen bytes at a time (the target is x86-64,
-// which always has SSE2: platform/Config.h refuses any other).
+// which always has SSE2: nombres/Cible.h refuses any other).
 #pragma once
-#include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Config.h"
+#include "nombres/Cible.h"
 
 namespace Nombres {
 

@@ -5,9 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <emmintrin.h>
 #include <string_view>
 
+#include "nombres/Cible.h"
 #include "nombres/ConvReel.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Echelle.h"

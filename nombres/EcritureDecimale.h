@@ -2,11 +2,12 @@
 // look-up, divisions by constants only (the compiler turns them into
 // multiplications), no loop over single bytes.
 #pragma once
-#include <emmintrin.h>  // x86-64 always has SSE2 (platform/Config.h refuses any other target)
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+
+#include "nombres/Cible.h"
 
 namespace Nombres {
 

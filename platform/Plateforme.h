@@ -5,7 +5,7 @@
 // The floating-point control (platform/Fpu.h) and the stack walk
 // (platform/Pile.h) complete it.
 //
-// Every operation answers with an input/output code (failure/Codes.h): 0
+// Every operation answers with an input/output code (platform/Codes.h): 0
 // when it succeeded, else the code the failure reports. A test replaces the
 // whole table with its own, to inject faults at this seam.
 #pragma once

@@ -3,8 +3,8 @@
 
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
-#include "failure/Programme.h"
-#include "failure/Verif.h"
+#include "programme/Programme.h"
+#include "flux/Verif.h"
 #include "flux/Console.h"
 
 using namespace Flux;

@@ -5,7 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "platform/linux/Erreurs.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 
 namespace {
 

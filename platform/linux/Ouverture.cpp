@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "platform/linux/Erreurs.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/windows/Erreurs.h"
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 
 int32_t PF_CODE_WINDOWS(DWORD ERREUR) {
   if (ERREUR < ERROR_WRITE_PROTECT) return static_cast<int32_t>(ERREUR);

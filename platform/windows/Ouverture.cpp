@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "platform/windows/Erreurs.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Reads and writes on handles.
 #include "platform/windows/Poignees.h"
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "platform/windows/Erreurs.h"
 
 namespace {

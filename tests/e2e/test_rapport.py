@@ -36,11 +36,11 @@ class LignesDeLieu(unittest.TestCase):
         # each expected frame: routine, source, a text its named line holds
         table = [
             ("empty vectors", VECPROD, b"0\n", None,
-             [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "LEVER_CODE"),
+             [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "FLOTTANT_VERIFIER"),
               ("DIALOGUE", "vecprod/vecprod.cpp", "PRODCROISE("),
-              ("EXECUTER_PROGRAMME", "failure/Programme.cpp", "DIALOGUE()")]),
+              ("EXECUTER_PROGRAMME", "programme/Programme.cpp", "DIALOGUE()")]),
             ("overflow", VECPROD, b"1\n1e200\n1e200\n", None,
-             [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "LEVER_CODE"),
+             [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "FLOTTANT_VERIFIER"),
               ("DIALOGUE", "vecprod/vecprod.cpp", "PRODCROISE(")]),
             ("missing file", VECSHOW, b"absent\n", None,
              [("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "IOCHECK"),

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "failure/Exceptions.h"
-#include "failure/Programme.h"
-#include "failure/Verif.h"
+#include "programme/Programme.h"
+#include "flux/Verif.h"
 #include "flux/Console.h"
 #include "nombres/ConvReel.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"

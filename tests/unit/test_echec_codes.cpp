@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "failure/Exceptions.h"
 #include "failure/Flottants.h"
 #include "failure/Lever.h"
 #include "failure/Messages.h"
-#include "failure/Verif.h"
+#include "flux/Verif.h"
 #include "platform/Config.h"
 #include "platform/Fpu.h"
 #include "platform/Pile.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "failure/Lever.h"
 #include "failure/Exceptions.h"
 #include "failure/Rapport.h"

@@ -19,7 +19,7 @@
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
-#include "failure/Verif.h"
+#include "flux/Verif.h"
 #include "flux/Console.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 

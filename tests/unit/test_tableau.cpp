@@ -11,7 +11,7 @@
 
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
-#include "failure/Verif.h"
+#include "flux/Verif.h"
 #include "platform/Fpu.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 

@@ -1,7 +1,7 @@
 // The test double of the platform interface.
 #include "tests/unit/commun/FaussePlateforme.h"
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 
 namespace {
 

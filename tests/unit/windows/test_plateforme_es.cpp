@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "platform/Plateforme.h"
 #include "platform/windows/Erreurs.h"
 #include "platform/windows/Poignees.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "platform/Plateforme.h"
 
 namespace {

@@ -1,16 +1,16 @@
 // The top of each program: start-up, the dialogue, the report and the end.
-#include "failure/Programme.h"
+#include "programme/Programme.h"
 
 #include <exception>
 #include <new>
 #include <string_view>
 
 #include "Unites/UFichierTexte.h"
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "failure/Exceptions.h"
 #include "failure/Lever.h"
 #include "failure/Rapport.h"
-#include "failure/Verif.h"
+#include "flux/Verif.h"
 #include "flux/Console.h"
 #include "flux/Etat.h"
 #include "platform/Fpu.h"
@@ -58,8 +58,8 @@ int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, cons
   PREPARER_ECHEC_MEMOIRE();
   TEtatDuProgramme P(PF);
   Flux::TEtat& ETAT = P.ETAT;
-  UFichierTexte::LIRE_SEPARATEURS();
   try {
+    UFichierTexte::LIRE_SEPARATEURS();
     if (const char* TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
       Flux::ECRIRE_TEXTE_FIN(TEXTE);
       IOCHECK();

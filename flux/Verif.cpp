@@ -1,5 +1,5 @@
 // The slow path of the input/output check.
-#include "failure/Verif.h"
+#include "flux/Verif.h"
 
 #include "failure/Lever.h"
 #include "platform/Config.h"
