@@ -28,6 +28,29 @@ LISTAGE_EXEMPLE = sortie_vecshow([forme_console(1.5), forme_console(2.0)],
                                  [forme_console(6.25), forme_console(-0.25)])
 
 
+# `cmake --install` records what it installed in the build directory: the
+# record a user's own install left there is put back afterwards, so that the
+# tests leave the user's build as they found it.
+MANIFESTE = os.path.join(BUILD, "install_manifest.txt")
+_manifeste_avant = None
+
+
+def setUpModule():
+    global _manifeste_avant
+    if os.path.exists(MANIFESTE):
+        with open(MANIFESTE, "rb") as f:
+            _manifeste_avant = f.read()
+
+
+def tearDownModule():
+    if _manifeste_avant is None:
+        if os.path.exists(MANIFESTE):
+            os.remove(MANIFESTE)
+    else:
+        with open(MANIFESTE, "wb") as f:
+            f.write(_manifeste_avant)
+
+
 def commande(test, arguments, **options):
     """Runs a tool; fails the test with its output when it fails."""
     p = subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, **options)
@@ -203,6 +226,11 @@ class PaquetDebian(unittest.TestCase):
         sortie = p.stdout.decode(errors="replace")
         signales = [l for l in sortie.splitlines() if re.match(r"[EW]: ", l)]
         self.assertEqual((p.returncode, signales), (0, []), sortie)
+        # the hardening every Debian package gets: no hardening tag at any level
+        p = subprocess.run(["lintian", "--display-info", "--pedantic", self.paquet],
+                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        sortie = p.stdout.decode(errors="replace")
+        self.assertEqual([l for l in sortie.splitlines() if ": hardening-" in l], [], sortie)
         # the kept debug information is overridden on purpose, with its reason
         p = subprocess.run(["lintian", "--show-overrides", self.paquet],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
