@@ -34,6 +34,6 @@ if [ ! -f "$dossier/CMakeCache.txt" ]; then
   etape "$dossier/configuration.log" cmake -S "$racine" -B "$dossier" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEC_TESTS=OFF -DVEC_BENCH=OFF
 fi
-echo "$moi: build ($taches jobs)" >&2
+echo "$moi: build ($taches job$([ "$taches" = 1 ] || echo s))" >&2
 etape "$dossier/construction.log" cmake --build "$dossier" -j"$taches" --target vecprod vecshow
 exec "$dossier/bin/$programme"

@@ -33,7 +33,11 @@ fixer_taches
 mkdir -p "$dossier"
 echo "$moi: configure $dossier ($preset)" >&2
 etape "$dossier/configuration.log" cmake --preset "$preset" -B "$dossier"
-echo "$moi: build ($taches jobs)" >&2
+echo "$moi: build ($taches job$([ "$taches" = 1 ] || echo s))" >&2
 etape "$dossier/construction.log" cmake --build "$dossier" -j"$taches"
 echo "$moi: tests ($taches at once)" >&2
-ctest --test-dir "$dossier" --output-on-failure -j"$taches"
+statut=0
+ctest --test-dir "$dossier" --output-on-failure -j"$taches" || statut=$?
+# Every skipped case with its reason, whether the run passed or not.
+python3 .ci/sauts.py "$dossier" || true
+exit "$statut"

@@ -190,22 +190,31 @@ class Scripts(unittest.TestCase):
 
     @seulement_sous("linux", "run.sh builds and runs the Linux programs")
     def test_programmes_dans_le_dossier_de_l_appelant(self):
+        # a copy of the repository with a build of its own: the user's tree
+        # and its build directory are left alone
+        copie = os.path.join(self.dossier, "depot")
+        shutil.copytree(SOURCE, copie, symlinks=True,
+                        ignore=shutil.ignore_patterns(".git", "build*", "__pycache__"))
+        construction = os.path.join(copie, "build")
         ici = os.path.join(self.dossier, "ici")
         os.mkdir(ici)
-        run = os.path.join(SOURCE, "run.sh")
-        avant = set(os.listdir(SOURCE))
-        statut, sortie, erreur = lancer([run], self.env_construit(), cwd=ici,
-                                        entree=b"2\n1.5\n2\n4\n8\nv.txt\n\n")
+        run = os.path.join(copie, "run.sh")
+        avant = set(os.listdir(copie))
+        env = self.env_construit(VEC_JOBS="4")
+        del env["VEC_BUILD_DIR"]
+        statut, sortie, erreur = lancer([run], env, cwd=ici, entree=b"2\n1.5\n2\n4\n8\nv.txt\n\n")
         self.assertEqual((statut, sortie), (0, sortie_vecprod(2, forme_console(11.0))), erreur)
-        # the steps, and no configure step for a build directory already set up
-        self.assertEqual(erreur, "run.sh: packages\nrun.sh: build (1 jobs)\n")
+        # the first run configures the repository's build directory
+        self.assertEqual(erreur, "run.sh: packages\nrun.sh: configure %s\nrun.sh: build (4 jobs)\n"
+                         % construction)
         with open(os.path.join(ici, "v.txt"), "rb") as f:
             self.assertEqual(f.read(), b"1.5;4\r\n2;8\r\n")
-        self.assertEqual(set(os.listdir(SOURCE)), avant)
+        self.assertEqual(set(os.listdir(copie)), avant | {"build"})
 
-        statut, sortie, erreur = lancer([run, "vecshow"], self.env_construit(), cwd=ici,
-                                        entree=b"v.txt\n\n")
-        self.assertEqual((statut, erreur), (0, "run.sh: packages\nrun.sh: build (1 jobs)\n"))
+        # a later run only checks the build; one job is said in the singular
+        statut, sortie, erreur = lancer([run, "vecshow"], self.env_construit(VEC_JOBS="1", VEC_BUILD_DIR=""),
+                                        cwd=ici, entree=b"v.txt\n\n")
+        self.assertEqual((statut, erreur), (0, "run.sh: packages\nrun.sh: build (1 job)\n"))
         self.assertEqual(sortie, sortie_vecshow([forme_console(1.5), forme_console(2.0)],
                                                 [forme_console(4.0), forme_console(8.0)]))
 
@@ -240,7 +249,7 @@ class Scripts(unittest.TestCase):
                                                 cwd=self.dossier, entree=b"2\n")
                 self.assertEqual((statut, sortie), (1, b""), erreur)
                 self.assertTrue(erreur.startswith(
-                    "{0}: packages\n{0}: configure {1}{2}\n{0}: build (1 jobs)\n".format(
+                    "{0}: packages\n{0}: configure {1}{2}\n{0}: build (1 job)\n".format(
                         script, construction, preset)), erreur)
                 self.assertRegex(erreur, r"\n%s/\S+\.cpp:1:1: error: expected declaration\n" % SOURCE)
                 self.assertIn("%s: failed: cmake --build" % script, erreur)
