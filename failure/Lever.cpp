@@ -6,6 +6,7 @@
 
 #include "failure/Exceptions.h"
 #include "failure/Messages.h"
+#include "failure/Reserve.h"
 #include "platform/Config.h"
 #include "platform/Pile.h"
 
@@ -53,6 +54,7 @@ std::string TEXTE_OU_MEMOIRE(std::string_view MESSAGE, uintptr_t LIEU) {
   try {
     return std::string(MESSAGE);
   } catch (const std::bad_alloc&) {
+    RESERVE_RENDRE();
     throw MEMOIRE_SITUEE(LIEU);
   }
 }
@@ -62,13 +64,15 @@ template <class TGenre>
 [[noreturn]] __attribute__((always_inline)) inline void LANCER_GENRE(const char* MESSAGE, uintptr_t LIEU) {
   TGenre E{TEXTE_OU_MEMOIRE(MESSAGE, LIEU)};
   SITUER(E, LIEU);
+  RESERVE_RENDRE();
   throw E;
 }
 
 }  // namespace
 
-void PREPARER_ECHEC_MEMOIRE() {
+bool PREPARER_ECHEC_MEMOIRE() {
   if (ECHEC_MEMOIRE == nullptr) ECHEC_MEMOIRE = new (STOCKAGE_MEMOIRE) EOutOfMemory("Out of memory");
+  return RESERVE_PRENDRE();
 }
 
 PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
@@ -76,6 +80,7 @@ PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
   switch (CODE) {
     case CODE_MEMOIRE_ANCIEN:
     case CODE_MEMOIRE:
+      RESERVE_RENDRE();
       throw MEMOIRE_SITUEE(LIEU);
     case CODE_INTERVALLE: LANCER_GENRE<ERangeError>("Range check error", LIEU);
     case CODE_DEPASSEMENT: LANCER_GENRE<EOverflow>("Floating point overflow", LIEU);
@@ -87,11 +92,13 @@ PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
       try {
         MESSAGE = MESSAGE_ES(CODE);
       } catch (const std::bad_alloc&) {
+        RESERVE_RENDRE();
         throw MEMOIRE_SITUEE(LIEU);
       }
       EInOutError E(std::move(MESSAGE));
       E.Code = CODE;
       SITUER(E, LIEU);
+      RESERVE_RENDRE();
       throw E;
     }
   }
@@ -115,5 +122,6 @@ PF_NOINLINE void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU) {
   if (LIEU == 0) LIEU = VEC_ICI();
   EConvertError E(std::move(MESSAGE));
   SITUER(E, LIEU);
+  RESERVE_RENDRE();
   throw E;
 }

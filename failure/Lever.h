@@ -11,9 +11,10 @@ class Exception;
 
 // Made once at start-up, in static storage. Raising it throws a copy: its
 // message fits the string's own buffer, so the copy needs no heap, and the
-// runtime takes the thrown object from its emergency reserve when the heap is
-// exhausted. The report is built in fixed buffers.
-void PREPARER_ECHEC_MEMOIRE();
+// thrown object's storage comes from the reserve that every raise gives back
+// first (failure/Reserve.h). The report is built in fixed buffers. False when
+// that reserve cannot be had: memory has run out before the dialogue.
+bool PREPARER_ECHEC_MEMOIRE();
 
 // Raise the failure for a code: 1 and 203 the memory failure, the failure code
 // table, else EInOutError with the code's message. LIEU 0 means "the point

@@ -55,9 +55,12 @@ int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, cons
                        const TPresentation* PRESENTATION) {
   PF.DEMARRER();
   PF_FPU_INIT();
-  PREPARER_ECHEC_MEMOIRE();
+  const bool PRET = PREPARER_ECHEC_MEMOIRE();
   TEtatDuProgramme P(PF);
   Flux::TEtat& ETAT = P.ETAT;
+  // Without the memory that raising needs, no later failure could reach its
+  // report: memory has run out already, and that is reported at once.
+  if (!PRET) return FINIR_EN_ECHEC(ETAT, ECHEC_MEMOIRE_ICI());
   try {
     UFichierTexte::LIRE_SEPARATEURS();
     if (const char* TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
