@@ -105,9 +105,12 @@ def listage_grand_fichier(n):
 @seulement_sous("linux", "a file size limit (RLIMIT_FSIZE)")
 class LimiteDeTaille(unittest.TestCase):
     """ulimit -f: the refused write is "Disk Full" with the report and 217,
-    never a kill; the file keeps exactly the whole blocks written before."""
+    never a kill; the file keeps exactly the bytes the system accepted: the
+    whole blocks written before, and of the block that crossed the limit the
+    part below it."""
 
-    LIMITE = 1024  # ulimit -f 1: four 256-byte blocks
+    # whole blocks only (ulimit -f 1 is 1024), and a limit inside a block
+    LIMITES = (512, 600, 1024)
 
     def test_fichier_de_vecprod(self):
         n = 300
@@ -116,23 +119,25 @@ class LimiteDeTaille(unittest.TestCase):
         s = 0.0
         for i in range(n):
             s = (i + 0.25) * (n + i + 0.25) + s
-        with tempfile.TemporaryDirectory() as d:
-            r = executer(VECPROD, entree, cwd=d, preexec_fn=limite_de_taille(self.LIMITE))
-            controler(self, r, sortie_vecprod(n, forme_console(s / n)), DISK_FULL)
-            self.assertEqual(arbre(d), {"f": fichier[:self.LIMITE]})
+        for limite in self.LIMITES:
+            with self.subTest(limite=limite), tempfile.TemporaryDirectory() as d:
+                r = executer(VECPROD, entree, cwd=d, preexec_fn=limite_de_taille(limite))
+                controler(self, r, sortie_vecprod(n, forme_console(s / n)), DISK_FULL)
+                self.assertEqual(arbre(d), {"f": fichier[:limite]})
 
     def test_sortie_standard_de_vecshow_dans_un_fichier(self):
         n = 200
-        with tempfile.TemporaryDirectory() as d:
-            with open(os.path.join(d, "in.txt"), "wb") as f:
-                f.write(grand_fichier(n))
-            chemin = os.path.join(d, "listage")
-            with open(chemin, "wb") as sortie:
-                r = executer(VECSHOW, b"in.txt\n\n", cwd=d, stdout=sortie,
-                             preexec_fn=limite_de_taille(self.LIMITE))
-            controler(self, r, b"", DISK_FULL)
-            with open(chemin, "rb") as f:
-                self.assertEqual(f.read(), listage_grand_fichier(n)[:self.LIMITE])
+        for limite in self.LIMITES:
+            with self.subTest(limite=limite), tempfile.TemporaryDirectory() as d:
+                with open(os.path.join(d, "in.txt"), "wb") as f:
+                    f.write(grand_fichier(n))
+                chemin = os.path.join(d, "listage")
+                with open(chemin, "wb") as sortie:
+                    r = executer(VECSHOW, b"in.txt\n\n", cwd=d, stdout=sortie,
+                                 preexec_fn=limite_de_taille(limite))
+                controler(self, r, b"", DISK_FULL)
+                with open(chemin, "rb") as f:
+                    self.assertEqual(f.read(), listage_grand_fichier(n)[:limite])
 
 
 @seulement_sous("linux", "non-blocking descriptors (O_NONBLOCK)")
