@@ -23,6 +23,14 @@ bool REPERTOIRE_EXISTE(const char* CHEMIN) {
   return ::stat(REP.c_str(), &ST) == 0 && S_ISDIR(ST.st_mode);
 }
 
+// Is CHEMIN itself a directory? The kernel refuses to create through a name
+// that ends with "/" whatever is there.
+bool EST_REPERTOIRE(const char* CHEMIN) {
+  if (CHEMIN == nullptr) return true;
+  struct stat ST;
+  return ::stat(CHEMIN, &ST) == 0 && S_ISDIR(ST.st_mode);
+}
+
 }  // namespace
 
 int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION OP, const char* CHEMIN) {
@@ -37,9 +45,12 @@ int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION OP, const char* CHEMIN) {
     case EMFILE:
     case ENFILE:
       return CODE_TROP_DE_FICHIERS;
+    case EISDIR:
+      // A name that ends with "/" where no directory is: a missing directory.
+      if (OP == PF_OP_CREATION && !EST_REPERTOIRE(CHEMIN)) return CODE_NOM_INVALIDE;
+      return CODE_ACCES_REFUSE;
     case EACCES:
     case EPERM:
-    case EISDIR:
     case ETXTBSY:
     case EEXIST:
     case ENOTEMPTY:

@@ -9,6 +9,7 @@
 
 #include "platform/Codes.h"
 #include "platform/windows/Erreurs.h"
+#include "platform/windows/Noms.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ int32_t GARDER(HANDLE H, PF_FLUX* F) {
 int32_t PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
   // A byte 0 would end the name early: the name is refused, never cut.
   if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  // Before anything is looked up: the system would look up another name.
+  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return CODE;
   const std::string CHEMIN(NOM, LONGUEUR);
   // Windows itself refuses to replace a read-only file; a system that lets an
   // administrator do it (Wine run by root) is told no here, in the same terms.
@@ -37,6 +40,7 @@ int32_t PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
 
 int32_t PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
   if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return CODE;
   const std::string CHEMIN(NOM, LONGUEUR);
   // A directory cannot be opened this way: the system refuses access.
   return GARDER(CreateFileA(CHEMIN.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -47,7 +47,8 @@ def arbre(dossier):
 
 
 class SeparateursDeRepertoires(unittest.TestCase):
-    """A backslash in a name separates directories as "/" does."""
+    """A backslash in a name separates directories as "/" does; a name that
+    ends with either names a directory, never a file."""
 
     def lancer(self, programme, entree, sortie, ligne2, avant, apres):
         with tempfile.TemporaryDirectory() as d:
@@ -69,6 +70,10 @@ class SeparateursDeRepertoires(unittest.TestCase):
              {"sub": None, "sub/deep": None, "sub/deep/out.txt": FICHIER_EXEMPLE}),
             ("nodir\\out.txt", {}, INVALID_FILENAME, {}),
             ("d\\", {"d": None}, ACCESS_DENIED, {"d": None}),
+            ("d/", {"d": None}, ACCESS_DENIED, {"d": None}),
+            # a missing directory named as such is a missing directory
+            ("nosuch/", {}, INVALID_FILENAME, {}),
+            ("nosuch\\", {}, INVALID_FILENAME, {}),
         ]
         for nom, avant, ligne2, apres in table:
             with self.subTest(nom):
@@ -79,7 +84,9 @@ class SeparateursDeRepertoires(unittest.TestCase):
         avant = {"sub": None, "sub/in.txt": FICHIER_EXEMPLE}
         self.lancer(VECSHOW, b"sub\\in.txt\n\n", LISTAGE_EXEMPLE, None,
                     avant, avant)
-        self.lancer(VECSHOW, b"absent\\x.txt\n\n", INVITE_ENTREE, INVALID_FILENAME, {}, {})
+        for nom in (b"absent\\x.txt", b"nosuch/", b"nosuch\\"):
+            self.lancer(VECSHOW, nom + b"\n\n", INVITE_ENTREE, INVALID_FILENAME, {}, {})
+        self.lancer(VECSHOW, b"d/\n\n", INVITE_ENTREE, ACCESS_DENIED, {"d": None}, {"d": None})
 
 
 def limite_de_taille(octets):

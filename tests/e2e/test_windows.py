@@ -70,5 +70,50 @@ class NomsRefuses(unittest.TestCase):
                 self.assertEqual(fichiers(d), {})
 
 
+@seulement_sous("windows", "the blanks and dots that Windows drops from a name's end, and its "
+                "limit on one part of a name")
+class NomsQueLeSystemeChangerait(unittest.TestCase):
+    """A name whose last part ends with a blank or a dot would name the file
+    without them, and a part longer than 255 characters is answered "not
+    found" by Wine: both are "Invalid filename" before anything is made or
+    read, and the other file keeps its data."""
+
+    NOMS = [b"keep.txt ", b"keep.txt.", b"keep.txt..", b"keep.txt. .", b"sub\\keep.txt.",
+            b"sub/../keep.txt "]
+
+    def test_vecprod_ne_remplace_pas_l_autre_fichier(self):
+        for nom in self.NOMS:
+            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
+                os.mkdir(os.path.join(d, "sub"))
+                for chemin in ("keep.txt", os.path.join("sub", "keep.txt")):
+                    with open(os.path.join(d, chemin), "wb") as f:
+                        f.write(b"7;8\r\n")
+                r = executer(VECPROD, EXEMPLE + nom + b"\n\n", cwd=d)
+                controler(self, r, SORTIE_EXEMPLE, "EInOutError: Invalid filename")
+                self.assertEqual(fichiers(d), {"keep.txt": b"7;8\r\n"})
+                self.assertEqual(fichiers(os.path.join(d, "sub")), {"keep.txt": b"7;8\r\n"})
+
+    def test_vecshow_ne_lit_pas_l_autre_fichier(self):
+        for nom in self.NOMS:
+            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
+                os.mkdir(os.path.join(d, "sub"))
+                for chemin in ("keep.txt", os.path.join("sub", "keep.txt")):
+                    with open(os.path.join(d, chemin), "wb") as f:
+                        f.write(b"7;8\r\n")
+                r = executer(VECSHOW, nom + b"\n\n", cwd=d)
+                controler(self, r, INVITE_ENTREE, "EInOutError: Invalid filename")
+
+    def test_part_de_256_a_260_octets(self):
+        for longueur in (256, 258, 260):
+            nom = b"n" * longueur
+            for programme, entree, sortie in ((VECPROD, EXEMPLE + nom + b"\n\n", SORTIE_EXEMPLE),
+                                              (VECSHOW, nom + b"\n\n", INVITE_ENTREE)):
+                with self.subTest(longueur=longueur, programme=os.path.basename(programme)), \
+                        tempfile.TemporaryDirectory() as d:
+                    r = executer(programme, entree, cwd=d)
+                    controler(self, r, sortie, "EInOutError: Invalid filename")
+                    self.assertEqual(fichiers(d), {})
+
+
 if __name__ == "__main__":
     unittest.main()

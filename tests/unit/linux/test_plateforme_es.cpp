@@ -32,7 +32,7 @@ TEST(PlateformeCodeErreur, TableDesNumeros) {
       {ENOENT, PF_OP_CREATION, 3}, {ENOTDIR, PF_OP_OUVERTURE, 3}, {ENOTDIR, PF_OP_CREATION, 3},
       {ENAMETOOLONG, PF_OP_OUVERTURE, 3}, {ENAMETOOLONG, PF_OP_CREATION, 3},
       {EMFILE, PF_OP_OUVERTURE, 4}, {ENFILE, PF_OP_CREATION, 4},
-      {EACCES, PF_OP_CREATION, 5}, {EPERM, PF_OP_CREATION, 5}, {EISDIR, PF_OP_CREATION, 5},
+      {EACCES, PF_OP_CREATION, 5}, {EPERM, PF_OP_CREATION, 5}, {EISDIR, PF_OP_AUTRE, 5},
       {ETXTBSY, PF_OP_CREATION, 5}, {EEXIST, PF_OP_CREATION, 5}, {ENOTEMPTY, PF_OP_AUTRE, 5},
       {EWOULDBLOCK, PF_OP_OUVERTURE, 5},
       {EBADF, PF_OP_LECTURE, 6}, {EBADF, PF_OP_AUTRE, 6},
@@ -71,6 +71,11 @@ TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
     EXPECT_EQ(PF_CODE_ERREUR(ENOENT, PF_OP_OUVERTURE, C.CHEMIN.c_str()), C.CODE) << C.CHEMIN;
   // Creating: a missing component is always a path fault.
   EXPECT_EQ(PF_CODE_ERREUR(ENOENT, PF_OP_CREATION, (REP + "/absent").c_str()), 3);
+  // Creating through a name that ends with "/": the directory itself is
+  // refused access, a missing one (or a file) is a missing directory.
+  EXPECT_EQ(PF_CODE_ERREUR(EISDIR, PF_OP_CREATION, (REP + "/").c_str()), 5);
+  EXPECT_EQ(PF_CODE_ERREUR(EISDIR, PF_OP_CREATION, REP.c_str()), 5);
+  EXPECT_EQ(PF_CODE_ERREUR(EISDIR, PF_OP_CREATION, (REP + "/absent/").c_str()), 3);
   rmdir(MODELE);
 }
 

@@ -144,6 +144,10 @@ TEST_F(PlateformeFichiers, CodesDesNomsRefuses) {
       {CHEMIN("fichier/t.txt"), -3, -3},  // a file used as a directory
       {CHEMIN("rep"), -5, -5},
       {CHEMIN("rep/"), -5, -5},
+      {CHEMIN("rep\\"), -5, -5},
+      {CHEMIN("pas_de_rep/"), -3, -3},  // a missing directory, named as one
+      {CHEMIN("pas_de_rep\\"), -3, -3},
+      {CHEMIN("fichier/"), -3, -3},
       {CHEMIN(LONG_COMPOSANT), -3, -3},
       {REP + "/" + std::string(5000, 'd'), -3, -3},
       {REP + "/" + [] { std::string S; for (int I = 0; I < 2100; ++I) S += "a/"; return S; }() + "t", -3, -3},

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/Codes.h"
 #include "platform/Plateforme.h"
@@ -123,6 +125,119 @@ TEST_F(PlateformeFichiers, RefusEtCodes) {
   }
   // A long name is refused whole: no file of its first 255 characters.
   EXPECT_FALSE(EXISTE(REP + "\\" + LONG_NOM.substr(0, 255)));
+}
+
+// The names in a directory, "." and ".." left out, in order.
+std::vector<std::string> NOMS_DANS(const std::string& REP) {
+  std::vector<std::string> NOMS;
+  WIN32_FIND_DATAA D;
+  HANDLE H = FindFirstFileA((REP + "\\*").c_str(), &D);
+  if (H == INVALID_HANDLE_VALUE) return NOMS;
+  do {
+    const std::string N = D.cFileName;
+    if (N != "." && N != "..") NOMS.push_back(N);
+  } while (FindNextFileA(H, &D));
+  FindClose(H);
+  std::sort(NOMS.begin(), NOMS.end());
+  return NOMS;
+}
+
+// The system drops the blanks and dots that end a name's last part: such a
+// name would replace, or read, the file without them. It is refused as an
+// invalid name before anything is made, in either direction of separator.
+TEST_F(PlateformeFichiers, NomQueLeSystemeChangeraitRefuse) {
+  const std::string F = CHEMIN("keep.txt");
+  ECRIRE_TOUT(F, "garde");
+  CreateDirectoryA(CHEMIN("rep").c_str(), nullptr);
+  const std::string CAS[] = {
+      REP + "\\keep.txt ", REP + "\\keep.txt.", REP + "\\keep.txt..", REP + "\\keep.txt. .",
+      REP + "/keep.txt.",   REP + "\\rep\\..\\keep.txt ", REP + "\\rep.",  REP + "\\...",
+  };
+  for (const std::string& N : CAS) {
+    TOuvert O = OUVRIR(N);
+    EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << N;
+    if (O.CODE == 0) FERMER(O);
+    O = CREER(N);
+    EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << N;
+    if (O.CODE == 0) FERMER(O);
+    EXPECT_EQ(LIRE_TOUT(F), "garde") << N;
+    EXPECT_EQ(NOMS_DANS(REP), (std::vector<std::string>{"keep.txt", "rep"})) << N;
+  }
+  // A last part of "." or ".." names a directory, refused as one; a dot or a
+  // blank inside a name is the name's own.
+  for (const std::string& N : {REP + "\\.", REP + "\\rep\\..", REP + "/rep/."}) {
+    EXPECT_EQ(OUVRIR(N).CODE, CODE_ACCES_REFUSE) << N;
+    EXPECT_EQ(CREER(N).CODE, CODE_ACCES_REFUSE) << N;
+  }
+  for (const std::string& N : {CHEMIN("a b.c d"), CHEMIN(".cache")}) {
+    TOuvert O = CREER(N);
+    EXPECT_EQ(O.CODE, 0) << N;
+    if (O.CODE == 0) FERMER(O);
+    EXPECT_TRUE(EXISTE(N)) << N;
+  }
+}
+
+// A part of a name holds at most 255 characters on the system's file
+// systems; a longer one, whatever the system's own answer (Wine says "not
+// found" up to a name of 260 bytes), is an invalid name. A long name of short
+// parts is the system's to take. Relative to the test's directory, so that
+// the system is handed exactly these names.
+TEST_F(PlateformeFichiers, PartDeNomTropLongue) {
+  char AVANT[MAX_PATH + 1];
+  ASSERT_GT(GetCurrentDirectoryA(sizeof AVANT, AVANT), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(REP.c_str()));
+  for (size_t L : {256u, 257u, 259u, 260u, 261u, 300u}) {
+    for (const std::string& N : {std::string(L, 'n'), std::string(L, 'd') + "\\x.txt", "./" + std::string(L, 'n')}) {
+      EXPECT_EQ(OUVRIR(N).CODE, CODE_NOM_INVALIDE) << L;
+      EXPECT_EQ(CREER(N).CODE, CODE_NOM_INVALIDE) << L;
+    }
+  }
+  EXPECT_EQ(NOMS_DANS(REP), std::vector<std::string>{});
+
+  const std::string LE_PLUS_LONG(255, 'n');
+  A_EFFACER.insert(A_EFFACER.begin(), REP + "\\" + LE_PLUS_LONG);
+  TOuvert O = CREER(LE_PLUS_LONG);
+  EXPECT_EQ(O.CODE, 0);
+  if (O.CODE == 0) FERMER(O);
+  EXPECT_TRUE(EXISTE(LE_PLUS_LONG));
+
+  // 258 bytes in all, in parts of 9.
+  std::string N;
+  while (N.size() + 10 < 258) {
+    N += "ddddddddd";
+    CreateDirectoryA(N.c_str(), nullptr);
+    A_EFFACER.insert(A_EFFACER.begin(), REP + "\\" + N);
+    N += "\\";
+  }
+  N += std::string(258 - N.size(), 'x');
+  A_EFFACER.insert(A_EFFACER.begin(), REP + "\\" + N);
+  O = CREER(N);
+  EXPECT_EQ(O.CODE, 0) << N;
+  if (O.CODE == 0) FERMER(O);
+  EXPECT_TRUE(EXISTE(N));
+  SetCurrentDirectoryA(AVANT);
+}
+
+// A name that ends with a separator names a directory: a missing one is an
+// invalid name, as a missing directory on the path is; an existing one is
+// refused access, as the system refuses a directory.
+TEST_F(PlateformeFichiers, NomFiniParUnSeparateur) {
+  CreateDirectoryA(CHEMIN("rep").c_str(), nullptr);
+  ECRIRE_TOUT(CHEMIN("f.txt"), "garde");
+  const struct {
+    std::string NOM;
+    int32_t CODE;
+  } CAS[] = {
+      {REP + "\\nosuch\\", CODE_NOM_INVALIDE}, {REP + "/nosuch/", CODE_NOM_INVALIDE},
+      {REP + "\\f.txt\\", CODE_NOM_INVALIDE},  {REP + "\\rep\\", CODE_ACCES_REFUSE},
+      {REP + "/rep/", CODE_ACCES_REFUSE},
+  };
+  for (const auto& C : CAS) {
+    EXPECT_EQ(OUVRIR(C.NOM).CODE, C.CODE) << C.NOM;
+    EXPECT_EQ(CREER(C.NOM).CODE, C.CODE) << C.NOM;
+  }
+  EXPECT_EQ(NOMS_DANS(REP), (std::vector<std::string>{"f.txt", "rep"}));
+  EXPECT_EQ(LIRE_TOUT(REP + "\\f.txt"), "garde");
 }
 
 // A read-only file is never replaced.
