@@ -1,8 +1,14 @@
-// The 67 powers of ten recomputed here with a small big integer of the test's
-// own (exact products for 10^k, bitwise long division for 10^-n), and the grid
-// exponent against its definition.
+// The powers of ten held by the tables, checked against their definition by
+// exact multiplication, not recomputed the way the generator makes them: for
+// 10^k, (c, b) must have bit 63 of c set and c must be the integer nearest to
+// 10^k * 2^-b. With everything multiplied by 2^max(b, 0) * 10^max(-k, 0), that
+// is an inequality between integers: 2 |c * 2^max(b,0) * 10^max(-k,0) -
+// 10^max(k,0) * 2^max(-b,0)| < 2^max(b,0) * 10^max(-k,0). The scaling factors
+// of the real text conversion are checked against the product of those powers
+// by 32-bit halves, and against 10^T itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -12,153 +18,144 @@ using namespace Nombres;
 
 namespace {
 
-// Little-endian 32-bit limbs, no leading zero limbs required.
+// A natural number in little-endian 32-bit limbs, no zero limb on top.
 using Grand = std::vector<uint32_t>;
 
-int longueur(const Grand& g) {
-  for (int i = int(g.size()) - 1; i >= 0; --i)
-    if (g[i]) return i * 32 + 32 - __builtin_clz(g[i]);
-  return 0;
+void normaliser(Grand& a) {
+  while (!a.empty() && a.back() == 0) a.pop_back();
 }
-bool bit(const Grand& g, int i) { return size_t(i / 32) < g.size() && ((g[i / 32] >> (i % 32)) & 1); }
 
-Grand dix_puissance(int n) {
-  Grand g{1};
-  for (int i = 0; i < n; ++i) {
+Grand de(uint64_t v) {
+  Grand a{uint32_t(v), uint32_t(v >> 32)};
+  normaliser(a);
+  return a;
+}
+
+Grand produit(const Grand& a, const Grand& b) {
+  Grand p(a.size() + b.size(), 0);
+  for (size_t i = 0; i < a.size(); ++i) {
     uint64_t retenue = 0;
-    for (auto& l : g) {
-      uint64_t t = uint64_t(l) * 10 + retenue;
-      l = uint32_t(t);
+    for (size_t j = 0; j < b.size(); ++j) {
+      const uint64_t t = uint64_t(a[i]) * b[j] + p[i + j] + retenue;
+      p[i + j] = uint32_t(t);
       retenue = t >> 32;
     }
-    if (retenue) g.push_back(uint32_t(retenue));
+    p[i + b.size()] = uint32_t(retenue);
   }
-  return g;
+  normaliser(p);
+  return p;
 }
 
-// a >= b
-bool superieur_egal(const Grand& a, const Grand& b) {
-  size_t n = std::max(a.size(), b.size());
-  for (size_t i = n; i-- > 0;) {
-    uint32_t x = i < a.size() ? a[i] : 0, y = i < b.size() ? b[i] : 0;
-    if (x != y) return x > y;
+// 10^n by squaring: 10^n = (10^(n/2))^2 * 10^(n mod 2).
+Grand dix_puissance(int n) {
+  Grand r{1}, base{10};
+  for (; n > 0; n >>= 1) {
+    if (n & 1) r = produit(r, base);
+    base = produit(base, base);
   }
-  return true;
+  return r;
 }
-void soustrait(Grand& a, const Grand& b) {  // a -= b, a >= b
+
+Grand deux_puissance(int n) {
+  Grand a(size_t(n / 32 + 1), 0);
+  a.back() = 1u << (n % 32);
+  return a;
+}
+
+int comparer(const Grand& a, const Grand& b) {
+  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+  for (size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+// |a - b|
+Grand ecart(const Grand& a, const Grand& b) {
+  const bool inverse = comparer(a, b) < 0;
+  const Grand& g = inverse ? b : a;
+  const Grand& p = inverse ? a : b;
+  Grand d = g;
   int64_t emprunt = 0;
-  for (size_t i = 0; i < a.size(); ++i) {
-    int64_t t = int64_t(a[i]) - (i < b.size() ? b[i] : 0) - emprunt;
+  for (size_t i = 0; i < d.size(); ++i) {
+    const int64_t t = int64_t(d[i]) - (i < p.size() ? p[i] : 0) - emprunt;
     emprunt = t < 0;
-    a[i] = uint32_t(t + (emprunt << 32));
+    d[i] = uint32_t(t + (emprunt << 32));
   }
-}
-void double_plus(Grand& a, bool b) {  // a = 2a + b
-  uint32_t retenue = b;
-  for (auto& l : a) {
-    uint32_t haut = l >> 31;
-    l = (l << 1) | retenue;
-    retenue = haut;
-  }
-  if (retenue) a.push_back(retenue);
+  normaliser(d);
+  return d;
 }
 
-// floor(2^N / d), bit by bit; the quotient must fit in 128 bits.
-unsigned __int128 quotient_puissance_deux(int N, const Grand& d) {
-  Grand r{0};
-  unsigned __int128 q = 0;
-  for (int i = N; i >= 0; --i) {
-    double_plus(r, i == N);
-    q <<= 1;
-    if (superieur_egal(r, d)) {
-      soustrait(r, d);
-      q |= 1;
-    }
-  }
-  return q;
+// Whether |c - 10^k * 2^-b| < DEMIS / 2, compared in integers: DEMIS = 1 for
+// the nearest integer.
+bool PROCHE(uint64_t c, int b, int k, uint64_t DEMIS) {
+  const Grand echelle = produit(deux_puissance(std::max(b, 0)), dix_puissance(std::max(-k, 0)));
+  const Grand gauche = produit(de(c), echelle);
+  const Grand droite = produit(dix_puissance(std::max(k, 0)), deux_puissance(std::max(-b, 0)));
+  return comparer(produit(ecart(gauche, droite), de(2)), produit(echelle, de(DEMIS))) < 0;
 }
 
-// (c, b) for 10^k, k >= 0: the top 64 bits of the exact value, rounded to
-// nearest with the whole remainder in view.
-TEchelle attendu_positif(int k) {
-  Grand g = dix_puissance(k);
-  int L = longueur(g);
-  if (L <= 64) {
-    uint64_t v = g[0] | (g.size() > 1 ? uint64_t(g[1]) << 32 : 0);
-    return TEchelle{v << (64 - L), L - 64};
-  }
-  uint64_t c = 0;
-  for (int i = 0; i < 64; ++i) c = (c << 1) | bit(g, L - 1 - i);
-  bool moitie = bit(g, L - 65), reste = false;
-  for (int i = 0; i < L - 65; ++i) reste |= bit(g, i);
-  EXPECT_FALSE(moitie && !reste) << "a tie for 10^" << k;
-  int b = L - 64;
-  if (moitie) {
-    if (++c == 0) {
-      c = 1ull << 63;
-      ++b;
-    }
-  }
-  return TEchelle{c, b};
+// The 64-bit power of ten for k, as its definition gives it.
+void VERIFIER_PUISSANCE(TEchelle p, int k) {
+  EXPECT_TRUE(p.F >> 63) << "10^" << k << ": bit 63 of c clear";
+  EXPECT_TRUE(PROCHE(p.F, p.E, k, 1)) << "10^" << k << ": c is not the integer nearest to 10^k * 2^-b";
 }
 
-// (c, b) for 10^-n, n >= 1: with L the bit length of 10^n and N = 63 + L,
-// 2^N / 10^n lies in (2^63, 2^64); q = floor(2^(N+1) / 10^n) has one more bit,
-// the rounding bit (no tie: 10^n is not a power of two).
-TEchelle attendu_negatif(int n) {
-  Grand d = dix_puissance(n);
-  int N = 63 + longueur(d);
-  unsigned __int128 q = quotient_puissance_deux(N + 1, d);
-  unsigned __int128 c = (q + 1) >> 1;
-  int b = -N;
-  if (c == (unsigned __int128)1 << 64) {
-    c >>= 1;
-    ++b;
+// The product of two scaled integers by its 32-bit halves, the low 32 bits of
+// w1 * w2 left out of the rounding; then one left shift when bit 63 is clear.
+TEchelle PRODUIT_PAR_MOITIES(TEchelle A, TEchelle B) {
+  const uint64_t u1 = A.F >> 32, w1 = uint32_t(A.F), u2 = B.F >> 32, w2 = uint32_t(B.F);
+  const uint64_t t = ((w1 * w2) >> 32) + uint32_t(u1 * w2) + uint32_t(w1 * u2) + (1ull << 31);
+  TEchelle r{u1 * u2 + ((u1 * w2) >> 32) + ((w1 * u2) >> 32) + (t >> 32), A.E + B.E + 64};
+  if (!(r.F >> 63)) {
+    r.F <<= 1;
+    r.E -= 1;
   }
-  return TEchelle{uint64_t(c), b};
-}
-
-TEchelle attendu(int k) {
-  if (k == 0) return TEchelle{1ull << 63, -63};
-  return k > 0 ? attendu_positif(k) : attendu_negatif(-k);
+  return r;
 }
 
 }  // namespace
 
-TEST(Puissances, GrilleRecalculee) {
-  for (int j = 0; j < GRILLE_NB; ++j) {
-    int k = GRILLE_MIN + GRILLE_PAS * j;
-    TEchelle a = attendu(k), p = PUISSANCE_GRILLE(k);
-    EXPECT_EQ(p.F, a.F) << "10^" << k;
-    EXPECT_EQ(p.E, a.E) << "10^" << k;
-    EXPECT_TRUE(p.F >> 63) << "10^" << k;
-    EXPECT_EQ(PUISSANCES_GRILLE[j].F, p.F);
-    EXPECT_EQ(PUISSANCES_GRILLE[j].E, p.E);
-  }
+// A planted fault in the checks themselves shows: a neighbour of a power, or
+// the power with another exponent, is refused.
+TEST(Puissances, VerificationRefuseLesVoisins) {
+  EXPECT_TRUE(PROCHE(1ull << 63, -63, 0, 1));
+  EXPECT_TRUE(PROCHE(0xCCCCCCCCCCCCCCCDull, -67, -1, 1));  // 0.1
+  EXPECT_FALSE(PROCHE(0xCCCCCCCCCCCCCCCCull, -67, -1, 1));
+  EXPECT_FALSE(PROCHE(0xCCCCCCCCCCCCCCCEull, -67, -1, 1));
+  EXPECT_TRUE(PROCHE(1000000000000000000ull << 4, -4, 18, 1));  // 10^18, exact
+  EXPECT_FALSE(PROCHE((1000000000000000000ull << 4) + 1, -4, 18, 1));
+  EXPECT_FALSE(PROCHE(1000000000000000000ull << 4, -3, 18, 1));
 }
 
-TEST(Puissances, NegativesRecalculees) {
-  for (int n = 0; n < NEGATIVES_NB; ++n) {
-    TEchelle a = attendu(-n), p = PUISSANCE_NEGATIVE(n);
-    EXPECT_EQ(p.F, a.F) << "10^-" << n;
-    EXPECT_EQ(p.E, a.E) << "10^-" << n;
-    EXPECT_TRUE(p.F >> 63) << "10^-" << n;
-    EXPECT_EQ(PUISSANCES_NEGATIVES[n].F, p.F);
-    EXPECT_EQ(PUISSANCES_NEGATIVES[n].E, p.E);
-  }
+TEST(Puissances, GrilleSelonLaDefinition) {
+  for (int j = 0; j < GRILLE_NB; ++j) VERIFIER_PUISSANCE(PUISSANCES_GRILLE[size_t(j)], GRILLE_MIN + GRILLE_PAS * j);
+  // The values that are exact in 64 bits: 10^0 and 10^18.
+  EXPECT_EQ(PUISSANCES_GRILLE[25].F, 1ull << 63);
+  EXPECT_EQ(PUISSANCES_GRILLE[25].E, -63);
+  EXPECT_EQ(PUISSANCES_GRILLE[26].F, 1000000000000000000ull << 4);
+  EXPECT_EQ(PUISSANCES_GRILLE[26].E, -4);
 }
 
-// The factors of the real text conversion for every decimal exponent T: the
-// grid power, the negative power or their normalized product, by the rule.
+TEST(Puissances, NegativesSelonLaDefinition) {
+  for (int n = 0; n < NEGATIVES_NB; ++n) VERIFIER_PUISSANCE(PUISSANCES_NEGATIVES[size_t(n)], -n);
+}
+
+// The factor of the real text conversion for every decimal exponent T: with
+// K = G(T) and n = K - T, the grid power for K when n = 0, the power for -n
+// when K = 0, and else their normalized product by 32-bit halves; and in any
+// case within two units of the last place of 10^T itself.
 TEST(Puissances, FacteursParExposant) {
   for (int T = T_MIN; T <= T_MAX; ++T) {
     const int K = GRILLE(T), n = K - T;
     ASSERT_GE(n, 0);
     ASSERT_LT(n, NEGATIVES_NB);
-    const TEchelle g = attendu(K), h = attendu(-n);
-    TEchelle c = n == 0 ? g : K == 0 ? h : PRODUIT_NORMALISE(g, h);
-    EXPECT_EQ(PUISSANCES_T[T - T_MIN].F, c.F) << T;
-    EXPECT_EQ(PUISSANCES_T[T - T_MIN].E, c.E) << T;
+    const TEchelle g = PUISSANCES_GRILLE[size_t((K - GRILLE_MIN) / GRILLE_PAS)], h = PUISSANCES_NEGATIVES[size_t(n)];
+    const TEchelle c = n == 0 ? g : K == 0 ? h : PRODUIT_PAR_MOITIES(g, h);
+    const TEchelle f = PUISSANCES_T[size_t(T - T_MIN)];
+    EXPECT_EQ(f.F, c.F) << T;
+    EXPECT_EQ(f.E, c.E) << T;
+    EXPECT_TRUE(f.F >> 63) << T;
+    EXPECT_TRUE(PROCHE(f.F, f.E, T, 4)) << "10^" << T;
   }
   EXPECT_EQ(GRILLE(T_MIN - 1) - (T_MIN - 1), NEGATIVES_NB);  // below T_MIN, n is 18
 }
