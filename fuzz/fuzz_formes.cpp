@@ -24,7 +24,7 @@
 #include "nombres/AnalyseChamp.h"
 #include "nombres/FormeGenerale.h"
 #include "nombres/FormesConsole.h"
-#include "nombres/Chiffres.h"
+#include "nombres/Decimal.h"
 #include "nombres/ConvReel.h"
 #include "fuzz/Proprietes.h"
 
@@ -135,19 +135,10 @@ void CONSOLE(double V, std::string_view ENTREE, TDix7& R17) {
               ENTREE, "FORME_REEL shape: [%.24s]", T);
   FUZZ_EXIGER(LIRE_17(T + 1, 23, R17), ENTREE, "FORME_REEL shape: [%.24s]", T);
 
-  // The digit generation behind it, under both of its interfaces.
+  // The whole digit generation gives the digits of the form's own path.
   const Nombres::TDecimal DEC = Nombres::DECIMAL(V, 17);
   FUZZ_EXIGER(DEC.D == R17.D && DEC.X == R17.X, ENTREE, "DECIMAL(17) %llu E%d, FORME_REEL [%.24s]",
               static_cast<unsigned long long>(DEC.D), DEC.X, T);
-  const Nombres::TChiffres CH = Nombres::CHIFFRES(V, 17);
-  FUZZ_EXIGER(CH.M >= 1 && CH.M <= 17 && CH.D[0] != '0' && CH.X == R17.X, ENTREE, "CHIFFRES(17) M %d X %d",
-              CH.M, CH.X);
-  uint64_t DCH = 0;
-  for (int I = 0; I < 17; ++I) {
-    FUZZ_EXIGER(I >= CH.M || CHIFFRE(CH.D[I]), ENTREE, "CHIFFRES(17) digit %d", I);
-    DCH = DCH * 10 + (I < CH.M ? static_cast<uint64_t>(CH.D[I] - '0') : 0);
-  }
-  FUZZ_EXIGER(DCH == R17.D, ENTREE, "CHIFFRES(17) %llu, FORME_REEL [%.24s]", static_cast<unsigned long long>(DCH), T);
 
   // Against the correctly rounded 17 digits.
   char EXACT[40];

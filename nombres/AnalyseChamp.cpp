@@ -13,10 +13,11 @@ namespace Nombres {
 // Every step, for the fields that the shortcut of ANALYSE_CHAMP_BITS leaves;
 // out of line, so that the shortcut stays small where it is inlined.
 [[gnu::noinline]] uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
-  // Steps 1 to 3 in one scan for the first byte 0, TS (when it differs from
-  // DS) or "." (when DS is another byte). A byte 0 ends the text, and the
-  // text before it holds neither of the others; either of those first is in
-  // the text and refuses it. A test that is off looks for 0 again.
+  // The text ends at its first byte 0; before that, a TS (when it differs
+  // from DS) refuses it, and so does a "." (when DS is another byte). One
+  // scan for the first of the three: a 0 found first cuts the text, which
+  // then holds neither of the others; either found first refuses it. A test
+  // that is off looks for 0 again.
   const uint8_t zero = 0;
   const uint8_t ts = TS != DS ? uint8_t(TS) : zero;
   const uint8_t point = DS != '.' ? uint8_t('.') : zero;
@@ -34,15 +35,15 @@ namespace Nombres {
     if (*arret != 0) return BITS_REJET;
     CHAMP = CHAMP.substr(0, size_t(arret - debut));
   }
-  // Step 4: the first DS stands for "."; it is never trimmed away, whatever byte it is.
+  // The first DS stands for "."; it is never trimmed away, whatever byte it is.
   const size_t pos = DS != '.' ? CHAMP.find(DS) : std::string_view::npos;
-  // Step 5: bytes 0 to 32 off both ends.
+  // Bytes 0 to 32 off both ends.
   size_t a = 0, b = CHAMP.size();
   while (a < b && a != pos && (unsigned char)CHAMP[a] <= 32) ++a;
   while (b > a && b - 1 != pos && (unsigned char)CHAMP[b - 1] <= 32) --b;
-  // Step 6.
+  // More than 255 bytes left refuse the field, even a valid number.
   if (b - a > 255) return BITS_REJET;
-  // Step 7.
+  // What is left goes to the real text conversion, the first DS as ".".
   if (pos == std::string_view::npos) return Nombres::CONV_REEL_BITS(CHAMP.substr(a, b - a));
   char tampon[255];
   std::memcpy(tampon, CHAMP.data() + a, b - a);

@@ -1,5 +1,7 @@
-// Scanning an input buffer sixteen bytes at a time (the target is x86-64,
-// which always has SSE2: nombres/Cible.h refuses any other).
+// The search of a text of its own (a field of the twin-vector file) for its
+// first stop byte, sixteen bytes at a time, reading nothing outside the text
+// (the target is x86-64, which always has SSE2: nombres/Cible.h refuses any
+// other).
 #pragma once
 
 #include <cstddef>
@@ -10,33 +12,14 @@
 
 namespace Nombres {
 
-// The first byte of [P, FINP) that stops the scan, else FINP. MASQUE marks the
-// stopping lanes of sixteen bytes; ARRET is the same test on one byte, for the
-// tail. Sixteen bytes are read at a time while they lie inside the buffer's
-// array (BORNE is its end, P <= FINP <= BORNE): bytes past the fill count are
-// read with them but masked off, so stale bytes never stop the scan.
-template <class MASQUE_16, class ARRET_1>
-inline const uint8_t* CHERCHER(const uint8_t* P, const uint8_t* const FINP, const uint8_t* const BORNE,
-                               MASQUE_16 MASQUE, ARRET_1 ARRET) {
-  while (P < FINP && P + 16 <= BORNE) {
-    const __m128i X = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P));
-    unsigned M = static_cast<unsigned>(_mm_movemask_epi8(MASQUE(X)));
-    const ptrdiff_t RESTE = FINP - P;
-    if (RESTE < 16) M &= (1u << RESTE) - 1;
-    if (M != 0) return P + __builtin_ctz(M);
-    if (RESTE <= 16) return FINP;
-    P += 16;
-  }
-  while (P < FINP && !ARRET(*P)) ++P;
-  return P;
-}
-
-// The same search over a text of its own, [P, FINP), with no array around it:
-// nothing outside it is read. From sixteen bytes up, sixteen at a time, the
-// last load ending at FINP and overlapping bytes already passed (masked off).
-// Shorter texts in one test too: two loads of eight bytes (or of four) from
-// both ends, overlapping, into the low lanes; only texts under four bytes are
-// taken byte by byte. Lanes past the loaded bytes are masked off.
+// The first byte of [P, FINP) that stops the search, else FINP. MASQUE marks
+// the stopping lanes of sixteen bytes; ARRET is the same test on one byte.
+// The text has no array around it: nothing outside it is read. From sixteen
+// bytes up, sixteen at a time, the last load ending at FINP and overlapping
+// bytes already passed (masked off). Shorter texts in one test too: two loads
+// of eight bytes (or of four) from both ends, overlapping, into the low lanes;
+// only texts under four bytes are taken byte by byte. Lanes past the loaded
+// bytes are masked off.
 template <class MASQUE_16, class ARRET_1>
 inline const uint8_t* CHERCHER_DANS(const uint8_t* P, const uint8_t* const FINP, MASQUE_16 MASQUE, ARRET_1 ARRET) {
   const ptrdiff_t N = FINP - P;

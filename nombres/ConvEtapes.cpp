@@ -1,5 +1,7 @@
-// Real text conversion, every text: the steps in their order, and the two
-// ends of the range where no product is made or the result is not normal.
+// Real text conversion, every text: the steps in their order (blanks and
+// sign, the words, the digits, the exponent, the rounding to 19 digits, the
+// scaling, the rounding to 53 bits), and the two ends of the range where no
+// product is made or the result is not normal.
 #include "nombres/ConvPas.h"
 
 #include <algorithm>
@@ -8,8 +10,9 @@ namespace Nombres::Lecture {
 
 namespace {
 
-// The significand so far: M holds min(ns, 19) digits; ns stops at 20 once the
-// rounding digit rd is known; collant records any non-zero digit after it.
+// The significand so far: M holds min(ns, CHIFFRES_M) digits; ns stops at
+// CHIFFRES_M + 1 once the rounding digit rd is known; collant records any
+// non-zero digit after it.
 struct TSignificande {
   uint64_t M;
   int ns;
@@ -17,7 +20,7 @@ struct TSignificande {
   bool collant;
 };
 
-// The rest of a run of digits once M holds 19: the rounding digit, then
+// The rest of a run of digits once M holds CHIFFRES_M: the rounding digit, then
 // whether any later digit is not 0. Rare, so kept out of the main path; it
 // takes S by value and gives it back, so that S stays in registers there.
 struct TSuite {
@@ -28,9 +31,9 @@ struct TSuite {
   for (; p < fin; ++p) {
     const unsigned d = CHIFFRE(*p);
     if (d > 9) break;
-    if (S.ns == 19) {
+    if (S.ns == CHIFFRES_M) {
       S.rd = d;
-      S.ns = 20;
+      S.ns = CHIFFRES_M + 1;
     } else {
       S.collant |= d != 0;
     }
@@ -44,7 +47,7 @@ struct TSuite {
 // bytes, which would chain the loads one after the other.
 inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& S) {
   uint64_t w;
-  while (S.ns <= 11 && fin - p >= 8 && (std::memcpy(&w, p, 8), NON_CHIFFRES(w) == 0)) {
+  while (S.ns <= CHIFFRES_M - 8 && fin - p >= 8 && (std::memcpy(&w, p, 8), NON_CHIFFRES(w) == 0)) {
     S.M = S.M * 100000000u + VALEUR_HUIT(w - ZEROS);
     S.ns += 8;
     p += 8;
@@ -52,7 +55,7 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
   for (; p < fin; ++p) {
     const unsigned d = CHIFFRE(*p);
     if (d > 9) break;
-    if (S.ns >= 19) {
+    if (S.ns >= CHIFFRES_M) {
       const TSuite r = LIRE_AU_DELA(p, fin, S);
       S = r.S;
       return r.p;
@@ -63,22 +66,25 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
   return p;
 }
 
-// Steps 6 and 7 when the product of step 9 is not needed: a zero or an
-// infinity with the sign given.
+// The results that need no product: a zero M, a saturated exponent, and a T
+// beyond the grid (an infinity) or so far below it that n = G(T) - T is above
+// 17 (a zero), each with the sign given.
 [[gnu::noinline]] uint64_t HORS_ECHELLE(bool negatif, uint64_t M, int64_t Z, int64_t T) {
-  if (Z >= 100000 || T >= 1000)
-    T = 1000;
-  else if (Z <= -100000 || T <= -1000)
-    T = -1000;
-  if (M == 0 || T == -1000) return SIGNE(negatif, 0);
-  if (T > GRILLE_MAX) return SIGNE(negatif, BITS_INF);  // T = 1000 included
-  return SIGNE(negatif, 0);  // T < T_MIN: n = G(T) - T is above 17
+  if (Z >= Z_SATURE || T >= T_SATURE)
+    T = T_SATURE;
+  else if (Z <= -Z_SATURE || T <= -T_SATURE)
+    T = -T_SATURE;
+  if (M == 0 || T == -T_SATURE) return SIGNE(negatif, 0);
+  if (T > GRILLE_MAX) return SIGNE(negatif, BITS_INF);  // T = T_SATURE included
+  return SIGNE(negatif, 0);  // T < T_MIN
 }
 
 
 }  // namespace
 
-// Step 11 outside the normal range: B of 2047 or more, or at most 0.
+// Outside the normal range: B of 2047 or more is an infinity, below -52 a
+// zero; from -52 to 0 the subnormal is f shifted right by 1 - B bits,
+// rounded half to even on the bits shifted out.
 uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B) {
   if (B >= 2047) return SIGNE(negatif, BITS_INF);
   if (B < -52) return SIGNE(negatif, 0);
@@ -95,7 +101,7 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
   const char* p = TEXTE.data();
   const char* const fin = p + TEXTE.size();
 
-  // Step 1: blanks (byte 32 only), then one optional sign.
+  // Blanks (byte 32 only), then one optional sign; something must follow.
   while (p < fin && *p == ' ') ++p;
   if (p == fin) return REJET;
   // Signs of either kind are equally likely: no branch on them.
@@ -103,7 +109,8 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
   p += negatif || *p == '+';
   if (p == fin) return REJET;
 
-  // Step 2: the words Inf and Nan, in any case, and nothing else.
+  // Anything but a point, a digit or an "E" must be the whole word Inf or
+  // Nan, in any case.
   if (!(*p == '.' || CHIFFRE(*p) <= 9 || LETTRE(*p, 'e'))) {
     if (fin - p != 3) return REJET;
     if (LETTRE(p[0], 'i') && LETTRE(p[1], 'n') && LETTRE(p[2], 'f')) return SIGNE(negatif, BITS_INF);
@@ -111,9 +118,10 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
     return REJET;
   }
 
-  // Step 4: M takes the first 19 significant digits (M < 10^19), rd the 20th,
-  // collant whether any later one is not 0. D is the decimal exponent of M's
-  // last digit; |D| stays below the text's length.
+  // Leading zeros skipped, M takes the first CHIFFRES_M significant digits
+  // (M < 10^19), rd the next, collant whether any later one is not 0. D is
+  // the decimal exponent of M's last digit; |D| stays below the text's
+  // length.
   TSignificande S{};
   int64_t D = 0;
 
@@ -126,7 +134,7 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
   } else {  // integer part: every digit beyond the 19th raises D
     const char* debut = p;
     p = LIRE_CHIFFRES(p, fin, S);
-    D += (p - debut) - std::min(S.ns, 19);
+    D += (p - debut) - std::min(S.ns, CHIFFRES_M);
   }
   if (p < fin && *p == '.') {  // fraction: every digit taken into M lowers D
     ++p;
@@ -136,15 +144,15 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
           D -= p - debut;
           break;
         }
-    const int avant = std::min(S.ns, 19);
+    const int avant = std::min(S.ns, CHIFFRES_M);
     p = LIRE_CHIFFRES(p, fin, S);
-    D -= std::min(S.ns, 19) - avant;
+    D -= std::min(S.ns, CHIFFRES_M) - avant;
   }
   uint64_t M = S.M;
 
-  // Step 6 (syntax): "E" or "e", then at least one byte: an optional sign and
+  // The exponent: "E" or "e", then at least one byte: an optional sign and
   // digits, of which there may be none after a sign. The value saturates at
-  // 100000 or more; later digits are still checked.
+  // Z_SATURE or more; later digits are still checked. Then the text must end.
   int64_t Z = 0;
   if (p < fin && LETTRE(*p, 'e')) {
     ++p;
@@ -157,7 +165,7 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
       // The usual exponent: the text's last eight bytes hold it whole. Its
       // digits are the top `reste` bytes of the word; the byte just below them
       // is "E", "e" or a sign, so no carry reaches them in NON_CHIFFRES. At
-      // most 8 digits: the full value is at least 100000 exactly when the
+      // most 8 digits: the full value is at least Z_SATURE exactly when the
       // saturating one is, and below that both are the same.
       uint64_t w;
       std::memcpy(&w, fin - 8, 8);
@@ -169,20 +177,20 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
       for (; p < fin; ++p) {
         const unsigned d = CHIFFRE(*p);
         if (d > 9) break;
-        if (v < 100000) v = v * 10 + d;  // v <= 999999
+        if (v < Z_SATURE) v = v * 10 + d;  // v < 10 * Z_SATURE
       }
     }
     Z = (v ^ -int64_t(eneg)) + int64_t(eneg);  // -v when eneg, without a branch
   }
   if (p != fin) return REJET;
 
-  // Step 5: 19 digits, half to even on the 20th (M <= 10^19 < 2^64 after).
+  // CHIFFRES_M digits, half to even on the next (M <= 10^19 < 2^64 after).
   if (S.rd > 5 || (S.rd == 5 && (S.collant || (M & 1)))) ++M;
 
-  // Steps 6 to 9 on the main path: a product is needed only for a non-zero M
-  // and T in [T_MIN, T_MAX] (|Z| < 100000 keeps T clear of the saturation).
+  // A product is needed only for a non-zero M and T = D + Z in
+  // [T_MIN, T_MAX] (|Z| < Z_SATURE keeps T clear of the saturation).
   const int64_t T = D + Z;
-  if (M == 0 || Z <= -100000 || Z >= 100000 || T < T_MIN || T > T_MAX) return HORS_ECHELLE(negatif, M, Z, T);
+  if (M == 0 || Z <= -Z_SATURE || Z >= Z_SATURE || T < T_MIN || T > T_MAX) return HORS_ECHELLE(negatif, M, Z, T);
 
   return VALEUR(negatif, M, T);
 }

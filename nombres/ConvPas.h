@@ -20,6 +20,50 @@ constexpr uint64_t BITS_NAN = 0xFFF8000000000000ull;  // sign bit set, whatever 
 
 constexpr uint64_t REJET = BITS_REJET;  // no text converts to this NaN
 
+// M holds at most 19 digits: M < 10^19 < 2^64, and with the digit after them
+// rounded in, M <= 10^19 still fits.
+constexpr int CHIFFRES_M = 19;
+
+// The exponent's value saturates: a value of Z_SATURE or more (or at most
+// -Z_SATURE) gives T = T_SATURE (or -T_SATURE), as does |T| >= T_SATURE; both
+// lie far outside [T_MIN, T_MAX], where the result is a zero or an infinity.
+constexpr int64_t Z_SATURE = 100000;
+constexpr int64_t T_SATURE = 1000;
+
+// The text lengths n that each window path takes; each is checked where that
+// path is chosen, and every load of a path lies inside [d, d + n) for them.
+// The point text: 8 bytes after an optional sign are loaded as a word (n >= 9),
+// and at most CHIFFRES_M digits and the point leave M below 10^19 (n <= 20).
+constexpr size_t LONG_POINTEE_MIN = 9, LONG_POINTEE_MAX = CHIFFRES_M + 1;
+// The scientific form: sixteen bytes loaded from the text's fourth need 19;
+// the path is tried from LONG_POINTEE_MAX on, and its longest text is 24 (a
+// sign, a digit, ".", 16 digits, "E", a sign and 3 digits).
+constexpr size_t LONG_SCIENTIFIQUE_MIN = LONG_POINTEE_MAX, LONG_SCIENTIFIQUE_MAX = 24;
+// The exponent window: two registers, 8 + 16 bytes; the text's first eight
+// bytes and the eight after a sign are loaded as words.
+constexpr size_t LONG_FENETRE_MIN = 9, LONG_FENETRE_MAX = 24;
+// The usual text: words of eight bytes, and a mask from two sixteen-byte
+// loads from both ends.
+constexpr size_t LONG_RAPIDE_MIN = 8, LONG_RAPIDE_MAX = 32;
+// Every text that the point and scientific paths refuse goes on to the window.
+static_assert(LONG_FENETRE_MIN <= LONG_POINTEE_MIN && LONG_SCIENTIFIQUE_MAX <= LONG_FENETRE_MAX);
+static_assert(LONG_SCIENTIFIQUE_MIN >= 19);
+
+// The low 32-bit half of a 64-bit lane.
+constexpr uint64_t BAS_32 = 0xFFFFFFFFull;
+
+// Multipliers of _mm_madd_epi16 for adjacent 16-bit lanes (a, b), giving
+// a * m + b in a 32-bit lane: two digits, two pairs, two quads. Every partial
+// value stays below 2^15 before the last step.
+constexpr int32_t MADD_DIX = 10 | 1 << 16, MADD_CENT = 100 | 1 << 16, MADD_DIX_MILLE = 10000 | 1 << 16;
+
+// A set lane for each byte that is not a digit: x + 0x50 takes '0'..'9' to
+// -128..-119 as signed bytes, and every other byte above -119.
+[[gnu::always_inline]] inline __m128i NON_CHIFFRES_OCTETS(__m128i x) {
+  constexpr char DECALAGE = 0x50, DERNIER = -119;  // '9' + 0x50 as a signed byte
+  return _mm_cmpgt_epi8(_mm_add_epi8(x, _mm_set1_epi8(DECALAGE)), _mm_set1_epi8(DERNIER));
+}
+
 inline uint64_t SIGNE(bool negatif, uint64_t magnitude) { return magnitude | (uint64_t(negatif) << 63); }
 
 // 0..9 for a digit, above 9 for anything else.
@@ -37,16 +81,17 @@ inline bool LETTRE(char c, char minuscule) { return (c | 0x20) == minuscule; }
 // and including the first non-digit; a byte from 0xFA up may carry into the
 // next one, which lies after it.
 inline uint64_t NON_CHIFFRES(uint64_t w) {
-  constexpr uint64_t HAUT = 0xF0F0F0F0F0F0F0F0ull, TROIS = 0x3030303030303030ull;
-  return ((w & HAUT) ^ TROIS) | (((w + 0x0606060606060606ull) & HAUT) ^ TROIS);
+  constexpr uint64_t HAUT = 0xF0F0F0F0F0F0F0F0ull, TROIS = 0x3030303030303030ull, SIX = 0x0606060606060606ull;
+  return ((w & HAUT) ^ TROIS) | (((w + SIX) & HAUT) ^ TROIS);
 }
 
 // The eight-digit number whose digits (0..9, most significant first) are the
 // bytes of v from the lowest up: pairs, then quads, then the whole.
 inline uint64_t VALEUR_HUIT(uint64_t v) {
+  constexpr uint64_t OCTETS_0_ET_4 = 0x000000FF000000FFull;  // one pair's value in each 32-bit half
   v = v * 10 + (v >> 8);
-  return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-          (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >> 32;
+  return (((v & OCTETS_0_ET_4) * (100 + (1000000ull << 32))) + (((v >> 16) & OCTETS_0_ET_4) * (1 + (10000ull << 32)))) >>
+         32;
 }
 
 constexpr uint64_t ZEROS = 0x3030303030303030ull;  // eight '0'
@@ -70,32 +115,35 @@ constexpr uint64_t ZEROS = 0x3030303030303030ull;  // eight '0'
 // them runs upwards and is shifted out.
 inline uint64_t TETE_CHIFFRES(uint64_t w, int k) { return VALEUR_HUIT((w - ZEROS) << (64 - 8 * k)); }
 
-// Step 11 outside the normal range (ConvEtapes.cpp).
+// A result whose biased exponent B is not that of a normal double, 2047 or
+// more, or at most 0 (ConvEtapes.cpp): an infinity, a zero or a subnormal.
 [[gnu::noinline]] uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B);
 
-// Steps 8 to 10 for M != 0, with the factor C for T when T != 0 (PRODUIT)
-// or none for T = 0: f rounded to 53 bits, 2^53 after a carry that the steps
-// would halve, and the biased exponent B0 before that carry.
+// For M != 0: M normalized (bit 63 set), times the factor C for T when
+// T != 0 (PRODUIT) or alone for T = 0, then rounded to 53 bits: f, which is
+// 2^53 after a carry out of 53 bits (worth 2^52 and one more in the
+// exponent), and the biased exponent B0 before that carry.
 struct TArrondi {
   uint64_t f;
   int B0;
 };
 template <bool PRODUIT>
 [[gnu::always_inline]] inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
-  // Step 8.
+  // (f, e) = M with its bit 63 set.
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
 
-  // Step 9.
+  // Scaled by 10^T.
   if (PRODUIT) x = PRODUIT_NORMALISE(x, C);
 
-  // Step 10: to 53 bits, half to even on the 11 bits dropped: up when bit 10
-  // is set and so is a bit below it or bit 11 (f & 0xBFF).
-  const uint64_t f = (x.F >> 11) + ((x.F >> 10) & uint64_t((x.F & 0xBFF) != 0));
+  // To 53 bits, half to even on the 11 bits dropped: up when the round bit
+  // (bit 10) is set and so is a bit below it or the last bit kept (bit 11).
+  constexpr uint64_t COLLANTS_ET_PARITE = 0xBFF;  // bits 0..9 and 11
+  const uint64_t f = (x.F >> 11) + ((x.F >> 10) & uint64_t((x.F & COLLANTS_ET_PARITE) != 0));
   return TArrondi{f, x.E + 1086};
 }
 
-// Steps 11 and 12 for a normal result. f's bit 52 (or, after a carry, its bit
+// A normal result: f's bit 52 (or, after a carry, its bit
 // 53) is added into the exponent field, which is B0 - 1 below it: the field
 // becomes B0, or B0 + 1 with a zero fraction after a carry, as halving f and
 // raising B would give. The sign goes in above the field, which stays below
@@ -104,7 +152,7 @@ inline uint64_t NORMAL(bool negatif, TArrondi a) {
   return (uint64_t(a.B0 - 1 + (int(negatif) << 11)) << 52) + a.f;
 }
 
-// Steps 8 to 12 for M != 0 and T in [T_MIN, T_MAX].
+// The double for M != 0 and T in [T_MIN, T_MAX]: M times 10^T, rounded.
 [[gnu::always_inline]] inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
   const TEchelle& C = PUISSANCES_T[T - T_MIN];
   const TArrondi a = T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
@@ -119,7 +167,9 @@ inline uint64_t NORMAL(bool negatif, TArrondi a) {
 [[gnu::noinline]] uint64_t CONV_GENERALE(std::string_view TEXTE);
 // every text that the window paths leave (ConvRapide.cpp);
 [[gnu::noinline]] uint64_t CONV_AUTRE(std::string_view TEXTE);
-// the texts with an exponent in the 24-byte window (ConvFenetre.cpp);
+// the texts with an exponent in the 24-byte window (ConvFenetre.cpp), of
+// LONG_FENETRE_MIN to LONG_FENETRE_MAX bytes only: 9 <= n <= 24, or its loads
+// leave the text.
 [[gnu::noinline]] uint64_t CONV_EXPOSANT(std::string_view TEXTE);
 
 }  // namespace Nombres::Lecture

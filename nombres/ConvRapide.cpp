@@ -19,11 +19,7 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
 // not a digit, and every bit from n up set. The text is read by two loads
 // from its ends, overlapping: nothing outside it.
 [[gnu::always_inline]] inline uint64_t NON_CHIFFRES_TEXTE(const char* d, size_t n) {
-  // x + 0x50 takes '0'..'9' to -128..-119 as signed bytes, and every other
-  // byte above -119.
-  const auto masque = [](__m128i x) {
-    return unsigned(_mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(x, _mm_set1_epi8(0x50)), _mm_set1_epi8(-119))));
-  };
+  const auto masque = [](__m128i x) { return unsigned(_mm_movemask_epi8(NON_CHIFFRES_OCTETS(x))); };
   uint64_t bas, haut;
   if (n >= 16) {
     bas = masque(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)));
@@ -31,7 +27,8 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
   } else {
     // Eight bytes in the low lanes; the zero lanes above them are marked and
     // are masked off, or land from bit n up.
-    bas = masque(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d))) & 0xFFu;
+    constexpr unsigned HUIT_LANES = 0xFFu;
+    bas = masque(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d))) & HUIT_LANES;
     haut = uint64_t(masque(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(d + n - 8)))) << (n - 8);
   }
   return bas | haut | (~0ull << n);
@@ -53,7 +50,7 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
 
 [[gnu::always_inline]] inline uint64_t CONV_RAPIDE(std::string_view TEXTE) {
   const size_t n = TEXTE.size();
-  if (n < 8 || n > 32) return AUTRE_VOIE;
+  if (n < LONG_RAPIDE_MIN || n > LONG_RAPIDE_MAX) return AUTRE_VOIE;
   const char* const d = TEXTE.data();
   const char* const fin = d + n;
   const uint64_t nc = NON_CHIFFRES_TEXTE(d, n);
@@ -73,7 +70,7 @@ constexpr uint64_t AUTRE_VOIE = 0x7FF0BEEF0000BEEFull;  // a NaN that no text co
     fraction = std::countr_zero(m >> (entiers + 1));
     apres = entiers + 1 + fraction;
   }
-  if (entiers + fraction > 19 || entiers + fraction == 0) return AUTRE_VOIE;
+  if (entiers + fraction > CHIFFRES_M || entiers + fraction == 0) return AUTRE_VOIE;
 
   // The exponent: its digits are the text's trailing digits, at most five,
   // and its sign the byte before them. Both are taken from the mask and the

@@ -7,6 +7,8 @@
 // ConvRapide.cpp, ConvFenetre.cpp and ConvEtapes.cpp.
 #include "nombres/ConvReel.h"
 
+#include <array>
+
 #include "nombres/ConvPas.h"
 
 namespace Nombres {
@@ -14,10 +16,13 @@ namespace {
 
 using namespace Lecture;
 
-// The bytes from FIN_MASQUES + f: the last f of sixteen lanes set.
-alignas(32) constexpr uint8_t FIN_MASQUES[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-                                                 0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+// Sixteen bytes 0, then sixteen 0xFF: the sixteen from FIN_MASQUES + f
+// (0 <= f <= 16) have their last f lanes set.
+alignas(32) constexpr std::array<uint8_t, 32> FIN_MASQUES = [] {
+  std::array<uint8_t, 32> t{};
+  for (size_t i = 16; i < t.size(); ++i) t[i] = 0xFF;
+  return t;
+}();
 
 // The digit values of sixteen bytes: '0'..'9' to 0..9, every other byte to
 // 10 or more (unsigned).
@@ -36,20 +41,20 @@ struct TValeurs {
   uint64_t Q, H;
 };
 [[gnu::always_inline]] inline TValeurs VALEURS_SEIZE_HUIT(__m128i Q, __m128i H) {
-  const __m128i nul = _mm_setzero_si128(), dix = _mm_set1_epi32(0x0001000A), cent = _mm_set1_epi32(0x00010064);
+  const __m128i nul = _mm_setzero_si128(), dix = _mm_set1_epi32(MADD_DIX), cent = _mm_set1_epi32(MADD_CENT);
   const __m128i paires = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(Q, nul), dix),
                                          _mm_madd_epi16(_mm_unpackhi_epi8(Q, nul), dix));
   const __m128i paires_h = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(H, nul), dix), nul);
   const __m128i quads = _mm_packs_epi32(_mm_madd_epi16(paires, cent), _mm_madd_epi16(paires_h, cent));
-  const __m128i huit = _mm_madd_epi16(quads, _mm_set1_epi32(0x00012710));  // Q's two eights, H's, 0
+  const __m128i huit = _mm_madd_epi16(quads, _mm_set1_epi32(MADD_DIX_MILLE));  // Q's two eights, H's, 0
   const uint64_t q = uint64_t(_mm_cvtsi128_si64(huit));
-  return TValeurs{(q & 0xFFFFFFFFu) * 100000000u + (q >> 32),
+  return TValeurs{(q & BAS_32) * 100000000u + (q >> 32),
                   uint64_t(uint32_t(_mm_cvtsi128_si32(_mm_unpackhi_epi64(huit, huit))))};
 }
 
 // The sixteen lanes from FIN_MASQUES + f: the last f set.
 [[gnu::always_inline]] inline __m128i MASQUE_FIN(int f) {
-  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(FIN_MASQUES + f));
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(FIN_MASQUES.data() + f));
 }
 
 // A text with an exponent whose mantissa is one digit, "." and 13 to 16
@@ -84,7 +89,7 @@ struct TValeurs {
   // top `derniers` of them.
   const __m128i exposant =
       _mm_and_si128(VALEURS_16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(fin - 8))),
-                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(FIN_MASQUES + 8 + derniers)));
+                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(FIN_MASQUES.data() + 8 + derniers)));
   // p[2], before the first load when there is no sign, is checked with the
   // exponent's digits, in the lane that the mask clears.
   const __m128i p2 = _mm_cvtsi32_si128(int(uint8_t(p[2] - '0')));
@@ -102,21 +107,22 @@ struct TValeurs {
 }
 
 // Where a text that the path below refuses goes: CONV_SCIENTIFIQUE reads
-// sixteen bytes from the text's fourth, so that only texts of 20 bytes or
-// more may go there.
+// sixteen bytes from the text's fourth, so that only texts of
+// LONG_SCIENTIFIQUE_MIN bytes or more may go there.
 [[gnu::noinline]] uint64_t APRES_POINTEE(std::string_view TEXTE) {
-  return TEXTE.size() >= 20 ? CONV_SCIENTIFIQUE(TEXTE) : CONV_EXPOSANT(TEXTE);
+  return TEXTE.size() >= LONG_SCIENTIFIQUE_MIN ? CONV_SCIENTIFIQUE(TEXTE) : CONV_EXPOSANT(TEXTE);
 }
 
-// The commonest text, 9 to 20 bytes: an optional sign, 1 to 8 integer digits
-// (7 after a sign), ".", and 1 to 15 digits up to the end: the same M and T
-// as the steps give. Its last sixteen bytes (or, when it is shorter, the
-// text right-aligned after zeros) hold the point and the fraction: the last
-// lane that is not a digit's is the point, so that every byte after it is a
-// digit. The integer digits are checked and valued in the word after the
-// sign, moved to the top; the fraction is valued in the sixteen masked to its
-// lanes, in the same steps. A text with an exponent goes to
-// CONV_SCIENTIFIQUE (through APRES_POINTEE), any other text on from there.
+// The commonest text, LONG_POINTEE_MIN to LONG_POINTEE_MAX (9 to 20) bytes:
+// an optional sign, 1 to 8 integer digits (7 after a sign), ".", and 1 to 15
+// digits up to the end: the same M and T as the steps give. Its last sixteen
+// bytes (or, when it is shorter, the text right-aligned after zeros) hold the
+// point and the fraction: the last lane that is not a digit's is the point,
+// so that every byte after it is a digit. The integer digits are checked and
+// valued in the word after the sign, moved to the top; the fraction is valued
+// in the sixteen masked to its lanes, in the same steps. A text with an
+// exponent goes to CONV_SCIENTIFIQUE (through APRES_POINTEE), any other text
+// on from there.
 [[gnu::always_inline]] inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
   const char* const d = TEXTE.data();
   const size_t n = TEXTE.size();
@@ -164,8 +170,8 @@ struct TValeurs {
 uint64_t CONV_REEL_BITS(std::string_view TEXTE) {
   static_assert(std::endian::native == std::endian::little);
   const size_t n = TEXTE.size();
-  if (n - 9 <= 20 - 9) return CONV_POINTEE(TEXTE);
-  if (n - 21 <= 24 - 21) return CONV_SCIENTIFIQUE(TEXTE);
+  if (n - LONG_POINTEE_MIN <= LONG_POINTEE_MAX - LONG_POINTEE_MIN) return CONV_POINTEE(TEXTE);
+  if (n - (LONG_POINTEE_MAX + 1) <= LONG_SCIENTIFIQUE_MAX - (LONG_POINTEE_MAX + 1)) return CONV_SCIENTIFIQUE(TEXTE);
   return CONV_AUTRE(TEXTE);
 }
 

@@ -1,6 +1,12 @@
 // Decimal digit generation as one integer: the digits of a finite, non-zero
 // double for a digit count P (17 or 15) and its decimal exponent. Inline, so
 // that the number forms schedule it together with their own work.
+//
+// The stages: the double as a scaled integer (f, e) with bit 63 of f set; the
+// scaling by a grid power of ten 10^K into (F, E), E in [-61, 0]; the exact
+// digits of F * 2^E, 18 of them and a sticky flag; 17 digits rounded half to
+// even on the 18th; for P = 15, 15 digits rounded half up on the 16th of
+// those 17; and the exponent X, the integer-part digit count minus K minus 1.
 #pragma once
 #include <array>
 #include <bit>
@@ -18,22 +24,22 @@ struct TDecimal {
   int32_t X;
 };
 
-// Step 2 alone: the scaled integer (f, e), bit 63 of f set, e in [-1137, 960],
-// times 10^K as (F, E) with E in [-61, 0] and F >= 2^62; K = 0 when e is
-// already in [-61, 0].
+// The scaling alone: the scaled integer (f, e), bit 63 of f set, e in
+// [-1137, 960], times 10^K as (F, E) with E in [-61, 0] and F >= 2^62; K = 0
+// when e is already in [-61, 0].
 struct TMiseAEchelle {
   uint64_t F;
   int32_t E;
   int32_t K;
 };
 
-// The binary exponents e of step 1: [-1137, 960] (a subnormal shifted by up to
-// 63 bits, up to the largest double).
+// The binary exponents e of a double's (f, e): [-1137, 960] (a subnormal
+// shifted by up to 63 bits, up to the largest double).
 constexpr int E_MIN = -1074 - 63, E_MAX = 2046 - 1086;
 
 // For every e, the grid index j of K = G(k), k being (-61 - e) times
 // 0.30102999566398120 in double, rounded up. Made at compile time by that
-// double multiplication (Chiffres.cpp).
+// double multiplication (Decimal.cpp).
 extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
 
 [[gnu::always_inline]] inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
@@ -45,8 +51,8 @@ extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
   return TMiseAEchelle{r.F, r.E, GRILLE_MIN + GRILLE_PAS * j};
 }
 
-// Steps 3 and 4 when I = F >> s has at most P digits, as one product: for a
-// shift s, I has N0 digits, or N0 + 1 when F > SEUIL, and the value
+// The digits and their rounding when I = F >> s has at most P digits, as one
+// product: for a shift s, I has N0 digits, or N0 + 1 when F > SEUIL, and the value
 // F * 2^-s * 10^(P - nI) is F * MULT[b] / 2^64 exactly (MULT[b] is
 // 10^(P - nI) * 2^(64 - s), a whole number below 2^64 since F >= 2^62 and
 // 10^17 < 2^62). The product's high half is its integer part and its low half
@@ -95,7 +101,8 @@ constexpr std::array<TRangee, 62> FAIRE_RANGEES() {
 inline constexpr std::array<TRangee, 62> RANGEES_17 = FAIRE_RANGEES<17>();
 inline constexpr std::array<TRangee, 62> RANGEES_15 = FAIRE_RANGEES<15>();
 
-// Step 1 and step 2: (F, s) with F >= 2^62, s = -E in [0, 61], and K.
+// The double as (f, e), then scaled: (F, s) with F >= 2^62, s = -E in
+// [0, 61], and K.
 struct TEchelonne {
   uint64_t F;
   int32_t S;
@@ -122,7 +129,7 @@ struct TEchelonne {
   return TEchelonne{m.F, -m.E, m.K};
 }
 
-// Steps 3 and 4 for s >= S_MIN<17>, from the table: the 17 digits (up to
+// The 17 digits rounded half to even, for s >= S_MIN<17>, from the table (up to
 // 10^17 before the carry past the first digit) and the integer-part count.
 struct TDix7 {
   uint64_t D;
@@ -151,9 +158,9 @@ template <bool ECHELONNE>
   return TDix7{haut + (bas + (haut & 1) > (1ull << 63)), r->N0 + int(b)};
 }
 
-// Steps 3 to 6 for s >= S_MIN<P>, from the table. The forms test s first and
-// leave the other shifts to a routine of their own, so that this path holds
-// no call.
+// Digits, roundings and exponent for s >= S_MIN<P>, from the table. The
+// forms test s first and leave the other shifts to a routine of their own, so
+// that this path holds no call.
 template <int P, bool ECHELONNE>
 [[gnu::always_inline]] inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
   uint64_t D;
@@ -163,11 +170,12 @@ template <int P, bool ECHELONNE>
     D = d.D;
     nI = d.NI;
   } else {
-    // Step 5 on the exact value: D17 rounded half to even then D17 / 100
-    // rounded half up is floor(v / 100 + 0.505) for the value v of step 4,
-    // since both steps change at the same points (D17 reaches 100k + 50
-    // exactly when v reaches 100k + 49.5). The product is v / 100 here, and
-    // the rounding one comparison of its fraction with 0.495.
+    // Both roundings on the exact value v = F * 2^-s * 10^(17 - nI): D17,
+    // v rounded half to even, then D17 / 100 rounded half up is
+    // floor(v / 100 + 0.505), since both change at the same points (D17
+    // reaches 100k + 50 exactly when v reaches 100k + 49.5). The product is
+    // v / 100 here, and the rounding one comparison of its fraction with
+    // 0.495.
     constexpr uint64_t SEUIL_0495 = uint64_t(((unsigned __int128)99 << 61) / 25 + 1);  // ceil(0.495 * 2^64)
     const TRangee* const r = RANGEES_15.data() + (61u - unsigned(x.S));
     const unsigned b = x.F > r->SEUIL;
@@ -184,12 +192,13 @@ template <int P, bool ECHELONNE>
   return TDecimal{D, nI - x.K - 1};
 }
 
-// Steps 3 to 6 for every s, for both counts (in Chiffres.cpp); with 17 to 20
-// integer digits, from the 18 digits and the sticky flag.
+// Digits, roundings and exponent for every s, for both counts (in
+// Decimal.cpp); with 17 to 20 integer digits, from the 18 digits and the
+// sticky flag.
 TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 
-// Step 1 for a normal double whose binary exponent needs no scaling and whose
-// shift s = 1086 - q has a table row (K = 0); returns false for any other.
+// The (F, s) of a normal double whose binary exponent needs no scaling and
+// whose shift s = 1086 - q has a table row (K = 0); false for any other.
 // The forms take this path with no call on it and leave the others to a
 // routine of their own.
 template <int P>

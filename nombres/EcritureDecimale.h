@@ -52,19 +52,6 @@ inline void ECRIRE_16(uint64_t v, char* s) {
   ECRIRE_8(uint32_t(v % 100000000u), s + 8);
 }
 
-// v < 10^8 as 8 ASCII digits in a word, leading zeros kept, the first digit in
-// the lowest byte (the order of memory on this little-endian machine). All in
-// registers, the lanes of the word worked on in parallel: 4+4 digits in 32-bit
-// lanes, then 2+2+2+2 in 16-bit lanes, then single digits in bytes.
-inline uint64_t HUIT_ASCII(uint32_t v) {
-  const uint32_t haut = v / 10000;
-  uint64_t x = haut | (uint64_t(v - haut * 10000) << 32);                      // two lanes < 10^4
-  const uint64_t cent = ((x * 5243) >> 19) & 0x0000007F0000007Full;           // y / 100, exact for y < 43699
-  x = cent | ((x - cent * 100) << 16);                                         // four lanes < 100
-  const uint64_t dix = ((x * 103) >> 10) & 0x000F000F000F000Full;              // z / 10, exact for z < 179
-  return (dix | ((x - dix * 10) << 8)) + 0x3030303030303030ull;
-}
-
 // haut, bas < 10^8 as 16 ASCII digits in a register, haut's eight first,
 // leading zeros kept, the first digit in the lowest byte. The two halves go
 // through the same steps side by side: each split into 4+4 digits in 32-bit

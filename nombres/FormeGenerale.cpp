@@ -8,7 +8,7 @@
 #include <cstring>
 #include <x86intrin.h>  // _bit_scan_reverse: one bsr, the operand known not to be 0
 
-#include "nombres/Chiffres.h"
+#include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 
 namespace Nombres {
@@ -110,8 +110,9 @@ constexpr auto EXPOSANTS = [] {
   return int(fin - SORTIE);
 }
 
-// Zero, the infinities, NaN, subnormals, scaled exponents and 16 to 20
-// integer digits: the fixed texts and the whole digit generation.
+// Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
+// doubles of 15 to 20 integer digits (shifts below S_MIN<15>): the fixed texts
+// and the whole digit generation.
 [[gnu::noinline]] int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   const uint64_t magnitude = bits & ~(1ull << 63);

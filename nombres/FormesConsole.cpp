@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstring>
 
-#include "nombres/Chiffres.h"
+#include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 
 namespace Nombres {
@@ -82,8 +82,9 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
   std::memcpy(SORTIE + 20, &EXPOSANTS[unsigned(d.X - X_MIN)], 4);
 }
 
-// Zero, the infinities, NaN, subnormals, scaled exponents and 18 to 20
-// integer digits: the fixed texts and the whole digit generation.
+// Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
+// doubles of 17 to 20 integer digits (shifts below S_MIN<17>): the fixed texts
+// and the whole digit generation.
 [[gnu::noinline]] int FORME_REEL_GENERALE(double V, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   // Zero (wrapped round to the top), the infinities and NaN: one test.

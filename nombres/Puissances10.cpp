@@ -119,10 +119,4 @@ constexpr std::array<TEchelle, T_MAX - T_MIN + 1> FACTEURS() {
 }
 constexpr std::array<TEchelle, T_MAX - T_MIN + 1> PUISSANCES_T = FACTEURS();
 
-// k = -450 + 18j, 0 <= j < 50.
-TEchelle PUISSANCE_GRILLE(int k) { return PUISSANCES_GRILLE[(k - GRILLE_MIN) / GRILLE_PAS]; }
-
-// 0 <= n <= 17.
-TEchelle PUISSANCE_NEGATIVE(int n) { return PUISSANCES_NEGATIVES[n]; }
-
 }  // namespace Nombres

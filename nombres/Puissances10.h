@@ -22,13 +22,8 @@ constexpr int GRILLE(int t) {
   return GRILLE_MIN + GRILLE_PAS * j;
 }
 
-// Power of ten for a grid exponent k (k = -450 + 18j, 0 <= j < 50).
-TEchelle PUISSANCE_GRILLE(int k);
-// Power of ten for 10^-n, n from 0 to 17.
-TEchelle PUISSANCE_NEGATIVE(int n);
-
-// The same values as tables, for the conversions' inner paths (no call).
-// PUISSANCES_GRILLE[j] is 10^(-450 + 18j); PUISSANCES_NEGATIVES[n] is 10^-n.
+// The powers as tables: PUISSANCES_GRILLE[j] is 10^(-450 + 18j) (0 <= j < 50),
+// PUISSANCES_NEGATIVES[n] is 10^-n (0 <= n <= 17).
 extern const std::array<TEchelle, GRILLE_NB> PUISSANCES_GRILLE;
 extern const std::array<TEchelle, NEGATIVES_NB> PUISSANCES_NEGATIVES;
 

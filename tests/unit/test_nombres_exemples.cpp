@@ -20,11 +20,12 @@
 #include "nombres/AnalyseChamp.h"
 #include "nombres/FormeGenerale.h"
 #include "nombres/FormesConsole.h"
-#include "nombres/Chiffres.h"
+#include "nombres/Decimal.h"
 #include "nombres/ConvEntier.h"
 #include "nombres/ConvReel.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Puissances10.h"
+#include "tests/unit/commun/ChiffresDesFormes.h"
 
 using namespace Nombres;
 
@@ -38,10 +39,21 @@ constexpr uint64_t PLUS_INF = 0x7FF0000000000000ull;
 constexpr uint64_t MOINS_INF = 0xFFF0000000000000ull;
 constexpr uint64_t MOINS_ZERO = 0x8000000000000000ull;
 
+// The digits as the programs show them: the console real form's 17, the
+// general real form's 15.
 std::string chiffres(double v, int p, int* x) {
-  TChiffres c = CHIFFRES(v, p);
+  const TChiffresLus c = p == 17 ? CHIFFRES_CONSOLE(v) : CHIFFRES_GENERALE(v);
   *x = c.X;
-  return std::string(c.D, size_t(c.M));
+  return c.CHIFFRES;
+}
+
+// The digit generation's own result as digits without trailing zeros.
+TChiffresLus chiffres_du_decimal(double v, int p) {
+  const TDecimal d = DECIMAL(v, p);
+  TChiffresLus c{std::to_string(d.D), d.X};
+  EXPECT_EQ(c.CHIFFRES.size(), size_t(p)) << std::hex << B(v);
+  SANS_ZEROS_FINAUX(c.CHIFFRES);
+  return c;
 }
 
 std::string reel(double v) {
@@ -64,9 +76,9 @@ std::string generale(double v, char ds) {
 
 // The general real form as its rules lay it out from the 15 digits.
 std::string generale_selon_les_regles(double v, char ds) {
-  const TChiffres c = CHIFFRES(v, 15);
-  const std::string ch(c.D, size_t(c.M));
-  const int X = c.X, m = c.M;
+  const TChiffresLus c = chiffres_du_decimal(v, 15);
+  const std::string& ch = c.CHIFFRES;
+  const int X = c.X, m = int(ch.size());
   std::string t = std::signbit(v) ? "-" : "";
   if (X >= 0 && X <= 14) {
     if (m <= X + 1) return t + ch + std::string(size_t(X + 1 - m), '0');
@@ -80,8 +92,8 @@ std::string generale_selon_les_regles(double v, char ds) {
 
 // The console real form as its rules lay it out from the 17 digits.
 std::string reel_selon_les_regles(double v) {
-  const TChiffres c = CHIFFRES(v, 17);
-  std::string ch(c.D, size_t(c.M));
+  const TChiffresLus c = chiffres_du_decimal(v, 17);
+  std::string ch = c.CHIFFRES;
   ch.resize(17, '0');
   char exposant[16];
   std::snprintf(exposant, sizeof exposant, "%c%03d", c.X < 0 ? '-' : '+', c.X < 0 ? -c.X : c.X);
@@ -142,7 +154,7 @@ TEST(NombresChiffres, ExemplesDuTexte) {
       {B(DBL_MAX), 15, "179769313486232", 308},
       // 1e-310 is subnormal: fewer significant bits, and the digits show it.
       {B(1e-310), 17, "99999999999999694", -311},
-      // Carry past the first digit in step 5: 99999.99999999999 -> 1E5.
+      // Carry past the first digit in the rounding to 15: 99999.99999999999 -> 1E5.
       {B(99999.99999999999), 15, "1", 5},
       {B(999999999999999.5), 15, "1", 15},
   };
@@ -157,26 +169,27 @@ TEST(NombresChiffres, ExemplesDuTexte) {
   }
 }
 
-// The integer form of the digits agrees with the text form, for both counts.
-TEST(NombresChiffres, DecimalEgalAuxChiffres) {
+// The forms' own path for the usual numbers (no scaling, a table row) gives
+// the digits of the whole digit generation, for both counts: random bit
+// patterns, and doubles of every unscaled binade.
+TEST(NombresChiffres, FormesEgalesAuDecimal) {
   std::mt19937_64 g(7);
-  for (int i = 0; i < 20000; ++i) {
-    double v = D(g());
+  for (int i = 0; i < 40000; ++i) {
+    const uint64_t b = i % 2 ? g() : (g() & 0x800FFFFFFFFFFFFFull) | uint64_t(1025 + g() % 62) << 52;
+    const double v = D(b);
     if (!std::isfinite(v) || v == 0) continue;
     for (int p : {15, 17}) {
-      TDecimal d = DECIMAL(v, p);
-      TChiffres c = CHIFFRES(v, p);
-      std::string texte = std::to_string(d.D);
-      ASSERT_EQ(texte.size(), size_t(p)) << v;
-      while (texte.size() > 1 && texte.back() == '0') texte.pop_back();
-      ASSERT_EQ(std::string(c.D, size_t(c.M)), texte) << v;
-      ASSERT_EQ(c.X, d.X);
-      ASSERT_NE(c.D[0], '0');
+      int x;
+      const std::string ch = chiffres(v, p, &x);
+      const TChiffresLus d = chiffres_du_decimal(v, p);
+      ASSERT_EQ(ch, d.CHIFFRES) << std::hex << b << " P=" << std::dec << p;
+      ASSERT_EQ(x, d.X) << std::hex << b << " P=" << std::dec << p;
+      ASSERT_NE(ch[0], '0');
     }
   }
 }
 
-// Step 2 brings every exponent of a double into [-61, 0], with F >= 2^62:
+// The scaling brings every exponent of a double into [-61, 0], with F >= 2^62:
 // the digit loop's shifts and its 128-bit product rely on both.
 TEST(NombresChiffres, MiseAEchelleSurTousLesExposants) {
   for (int e = -1137; e <= 960; ++e) {
@@ -196,7 +209,7 @@ TEST(NombresChiffres, MiseAEchelleSurTousLesExposants) {
   }
 }
 
-// The power of ten of step 2 comes from a table made at compile time; here k
+// The scaling's power of ten comes from a table made at compile time; here k
 // is computed at run time by the double multiplication of the rule itself.
 TEST(NombresChiffres, IndiceDeGrilleCommeLaMultiplication) {
   volatile double constante = 0.30102999566398120;  // volatile: a multiplication at run time
@@ -206,18 +219,6 @@ TEST(NombresChiffres, IndiceDeGrilleCommeLaMultiplication) {
     int k = int(produit);
     if (produit > 0 && double(k) != produit) ++k;
     ASSERT_EQ(MISE_A_ECHELLE(1ull << 63, e).K, GRILLE(k)) << e;
-  }
-}
-
-// Eight digits in a word, against a decimal counter, over every value.
-TEST(NombresChiffres, HuitChiffresEnMot) {
-  char compteur[8];
-  std::memset(compteur, '0', 8);
-  for (uint32_t v = 0; v < 100000000u; ++v) {
-    uint64_t attendu;
-    std::memcpy(&attendu, compteur, 8);
-    if (HUIT_ASCII(v) != attendu) FAIL() << v;
-    for (int i = 7; i >= 0 && ++compteur[i] > '9'; --i) compteur[i] = '0';
   }
 }
 
@@ -370,7 +371,7 @@ TEST(FormeGenerale, DispositionSelonLesRegles) {
   int longueurs[16] = {};
   for (double v : chaque_exposant_et_longueur()) {
     for (char ds : {'.', ','}) ASSERT_EQ(generale(v, ds), generale_selon_les_regles(v, ds)) << std::hex << B(v);
-    ++longueurs[CHIFFRES(v, 15).M];
+    ++longueurs[chiffres_du_decimal(v, 15).CHIFFRES.size()];
   }
   for (int m = 1; m <= 15; ++m) EXPECT_GT(longueurs[m], 600) << m;  // every exponent with every length
 }
@@ -521,7 +522,9 @@ TEST(ConvReel, AcceptesDuTexte) {
       {"   -1.5", B(-1.5)},
       {"0.000", 0},
       {"000.000e5", 0},
-      // The documented neighbours of the nearest double.
+      // The two roundings (19 digits, then the 64-bit product) at work: a
+      // neighbour of the nearest double, zero where the smallest subnormal is
+      // nearer; then the ends of the range.
       {"9.25611131711382e-100", 0x2B603243ECBD3CB4ull},
       {"2.4703282292062328e-324", 0},
       {"4.9406564584124654E-324", 1},
@@ -829,9 +832,10 @@ TEST(AnalyseChampVide, VueSansStockage) {
 
 namespace {
 
-// The parser's steps 1 to 3 one after the other, as the rules state them; the
-// rest of the steps are the parser's own. Used to check the single scan that
-// does the three at once.
+// The parser's first three rules one after the other: the text cut at its
+// first byte 0, refused for a TS (one that differs from DS) anywhere, then,
+// under a DS other than ".", for a "."; the rest is the parser's own. Used to
+// check the single scan that does the three at once.
 std::optional<double> CHAMP_MODELE(std::string_view c, char ds, char ts) {
   const size_t z = c.find('\0');
   if (z != std::string_view::npos) c = c.substr(0, z);

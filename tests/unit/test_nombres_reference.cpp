@@ -41,7 +41,8 @@
 #include "nombres/AnalyseChamp.h"
 #include "nombres/FormeGenerale.h"
 #include "nombres/FormesConsole.h"
-#include "nombres/Chiffres.h"
+#include "nombres/Decimal.h"
+#include "tests/unit/commun/ChiffresDesFormes.h"
 #include "nombres/ConvReel.h"
 
 namespace {
@@ -195,10 +196,11 @@ void bornes17(double x, Arrondi& bas, Arrondi& haut) {
 
 bool avant(Arrondi a, Arrondi b) { return a.X < b.X || (a.X == b.X && a.N < b.N); }
 
-// Digits of the digit generation padded with zeros to P digits.
-Arrondi complete(const Nombres::TChiffres& c, int P) {
+// Digits that a form shows, padded with zeros to P digits.
+Arrondi complete(const TChiffresLus& c, int P) {
   Arrondi r{0, c.X};
-  for (int i = 0; i < P; ++i) r.N = r.N * 10 + (i < c.M ? c.D[i] - '0' : 0);
+  const int m = static_cast<int>(c.CHIFFRES.size());
+  for (int i = 0; i < P; ++i) r.N = r.N * 10 + (i < m ? c.CHIFFRES[i] - '0' : 0);
   return r;
 }
 
@@ -511,11 +513,11 @@ bool syntaxe_acceptee(std::string_view t) {
   return i == t.size();
 }
 
-// Steps 3 to 6 of the digit generation written out digit by digit from the
+// The digit generation after its scaling, written out digit by digit from the
 // scaled integer (F, E) and K: the integer part's digits, then fraction
 // digits until 18 exist or the fraction is 0, the sticky flag, the rounding
 // to 17 digits, and to 15 on the 16th digit. P digits with their zeros.
-Arrondi etapes_3_a_6(uint64_t F, int E, int K, int P) {
+Arrondi chiffre_par_chiffre(uint64_t F, int E, int K, int P) {
   const int s = -E;
   const uint64_t masque = s == 0 ? 0 : (~0ull >> (64 - s));
   std::string ch = std::to_string(F >> s);
@@ -597,8 +599,8 @@ std::vector<double> doubles_aleatoires(uint64_t graine, int tous, int exacts, in
 
 // ---------------------------------------------------------------------------
 
-// The reference itself, on values whose correctly rounded digits the document
-// gives (all of them agree with the digit generation too).
+// The reference itself, on values whose correctly rounded 17 digits are
+// known (all of them agree with the digits the console real form shows too).
 TEST(NombresReferenceChiffres, ReferenceSurValeursConnues) {
   struct Cas { uint64_t bits; uint64_t N; int X; };
   const Cas cas[] = {
@@ -614,34 +616,38 @@ TEST(NombresReferenceChiffres, ReferenceSurValeursConnues) {
     Arrondi r = reference_arrondie(depuis_bits(c.bits), 17);
     EXPECT_EQ(r.N, c.N) << hex(c.bits);
     EXPECT_EQ(r.X, c.X) << hex(c.bits);
-    Arrondi d = complete(Nombres::CHIFFRES(depuis_bits(c.bits), 17), 17);
+    Arrondi d = complete(CHIFFRES_CONSOLE(depuis_bits(c.bits)), 17);
     EXPECT_EQ(d.N, c.N) << hex(c.bits);
     EXPECT_EQ(d.X, c.X) << hex(c.bits);
   }
 }
 
-// The documented case where scaling moves the 17th digit.
+// A double outside the unscaled range whose 17th digit the scaling moves: one
+// unit above the correctly rounded digits.
 TEST(NombresReferenceChiffres, A521DADD8B03EE7CDiffereDuCorrect) {
   double x = depuis_bits(0xA521DADD8B03EE7Cull);
   ASSERT_FALSE(plage_exacte(x));
   Arrondi r = reference_arrondie(x, 17);
   EXPECT_EQ(r.N, 80495266963296938ull);
   EXPECT_EQ(r.X, -130);
-  Nombres::TChiffres c = Nombres::CHIFFRES(x, 17);
-  EXPECT_EQ(std::string(c.D, c.M), "80495266963296939");
+  const TChiffresLus c = CHIFFRES_CONSOLE(x);
+  EXPECT_EQ(c.CHIFFRES, "80495266963296939");
   EXPECT_EQ(c.X, -130);
   EXPECT_EQ(unites_ecart(complete(c, 17), r), 1);
 }
 
-// The digit generation over random doubles of the whole range.
+// The digit generation over random doubles of the whole range, as the two
+// forms show its digits.
 TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
   const uint64_t graine = 20240611;
   std::vector<double> v = doubles_aleatoires(graine, 150000, 60000, 11000, 40000);
   long exacts = 0, hors = 0, ouverts = 0, hors_differents = 0, hors_dessus = 0, sous_normaux = 0, sous_normaux_differents = 0;
   for (double x : v) {
-    Nombres::TChiffres c17 = Nombres::CHIFFRES(x, 17);
-    ASSERT_TRUE(c17.M >= 1 && c17.M <= 17 && c17.D[0] >= '1' && c17.D[0] <= '9') << hex(bits_de(x));
-    for (int i = 0; i < c17.M; ++i) ASSERT_TRUE(c17.D[i] >= '0' && c17.D[i] <= '9') << hex(bits_de(x));
+    const TChiffresLus c17 = CHIFFRES_CONSOLE(x);
+    ASSERT_TRUE(c17.CHIFFRES.size() >= 1 && c17.CHIFFRES.size() <= 17 && c17.CHIFFRES[0] >= '1' &&
+                c17.CHIFFRES[0] <= '9')
+        << hex(bits_de(x));
+    for (char ch : c17.CHIFFRES) ASSERT_TRUE(ch >= '0' && ch <= '9') << hex(bits_de(x));
     Arrondi d = complete(c17, 17);
     uint64_t m;
     int e2, X;
@@ -674,8 +680,8 @@ TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
       }
     }
     // Fifteen digits come from these seventeen, rounded half up on the 16th.
-    Nombres::TChiffres c15 = Nombres::CHIFFRES(x, 15);
-    ASSERT_TRUE(c15.M >= 1 && c15.M <= 15) << hex(bits_de(x));
+    const TChiffresLus c15 = CHIFFRES_GENERALE(x);
+    ASSERT_TRUE(c15.CHIFFRES.size() >= 1 && c15.CHIFFRES.size() <= 15) << hex(bits_de(x));
     Arrondi q{d.N / 100 + ((d.N / 10) % 10 >= 5), d.X};
     if (q.N == puissance10(15)) { q.N /= 10; ++q.X; }
     Arrondi e = complete(c15, 15);
@@ -723,8 +729,8 @@ TEST(NombresReferenceChiffres, SansEchelleAuxBordsDesRangees) {
 }
 
 // Every binary exponent, scaled or not, subnormals included: the digit
-// generation against its steps 3 to 6 written out digit by digit from the
-// scaled integer.
+// generation against its digits written out one by one from the scaled
+// integer.
 TEST(NombresReferenceChiffres, EtapesDigitParDigitSurTousLesExposants) {
   std::mt19937_64 g(2046);
   std::vector<double> v;
@@ -739,7 +745,7 @@ TEST(NombresReferenceChiffres, EtapesDigitParDigitSurTousLesExposants) {
     const int z = std::countl_zero(m);
     const Nombres::TMiseAEchelle e = Nombres::MISE_A_ECHELLE(m << z, e2 - z);
     for (int P : {17, 15}) {
-      const Arrondi r = etapes_3_a_6(e.F, e.E, e.K, P);
+      const Arrondi r = chiffre_par_chiffre(e.F, e.E, e.K, P);
       const Nombres::TDecimal d = Nombres::DECIMAL(x, P);
       ASSERT_EQ(d.D, r.N) << hex(bits_de(x)) << " P=" << P;
       ASSERT_EQ(d.X, r.X) << hex(bits_de(x)) << " P=" << P;
@@ -781,7 +787,7 @@ TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
       for (int K : {0, -450, 36}) {
         const Nombres::TEchelonne x{F, s, K};
         for (int P : {17, 15}) {
-          const Arrondi r = etapes_3_a_6(F, -s, K, P);
+          const Arrondi r = chiffre_par_chiffre(F, -s, K, P);
           const Nombres::TDecimal d = Nombres::DECIMAL_GENERAL(x, P);
           ASSERT_EQ(d.D, r.N) << F << " s=" << s << " P=" << P;
           ASSERT_EQ(d.X, r.X) << F << " s=" << s << " P=" << P;

@@ -1,9 +1,6 @@
-// Decimal digit generation: the digits as text, the steps for the shifts
-// that have no table row, and the table that the scaling of Decimal.h looks
-// its power of ten up in.
-#include "nombres/Chiffres.h"
-
-#include <bit>
+// Decimal digit generation: the shifts that have no table row, and the table
+// that the scaling of Decimal.h looks its power of ten up in.
+#include "nombres/Decimal.h"
 
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Puissances10.h"
@@ -12,7 +9,8 @@ namespace Nombres {
 
 namespace {
 
-// k of step 2 for an exponent e outside [-61, 0]: (-61 - e) in [-1021, 1076]
+// The decimal exponent k that brings a binary exponent e outside [-61, 0]
+// into that range, before it is put on the grid: (-61 - e) in [-1021, 1076]
 // times 0.30102999566398120 in double, rounded up (a positive product that is
 // not whole is truncated and increased by 1, any other is truncated). The
 // operands are small whole numbers and a constant below 1: the product can
@@ -58,7 +56,8 @@ TDecimal DECIMAL_GENERAL(TEchelonne x, int P) {
     if (nI == 17) {
       D = I + ((R + (masque >> 1) + (I & 1)) >> s);
     } else {
-      // 18 to 20: the 18 digits and the sticky flag, then step 4.
+      // 18 to 20: the 18 digits and the sticky flag, then 17 digits rounded
+      // half to even on the 18th.
       uint64_t D18;
       bool collant;
       if (nI == 18) {
@@ -76,33 +75,14 @@ TDecimal DECIMAL_GENERAL(TEchelonne x, int P) {
       D += (c > 5) | ((c == 5) & (collant | bool(D & 1)));
     }
   }
-  // Step 5, then the carry past the first digit (10^17 gives 10^15).
+  // 15 digits: half up on the 16th; then the carry past the first digit
+  // (10^17 gives 10^16, 10^15 gives 10^14).
   if (P == 15) D = (D + 50) / 100;
   if (D == P10[P]) {
     D = P10[P - 1];
     ++nI;
   }
   return TDecimal{D, nI - x.K - 1};
-}
-
-TChiffres CHIFFRES(double V, int P) {
-  const TDecimal d = DECIMAL(V, P);
-  TChiffres c{};
-  // D < 10^17: its 17 digits are the first digit then 16 more.
-  const uint64_t tete = d.D / P10[16];
-  c.D[0] = char('0' + tete);
-  ECRIRE_16(d.D - tete * P10[16], c.D + 1);
-  int m = 17;
-  // Left-align the P digits: 15 digits have two leading zeros here.
-  if (P != 17) {
-    const int decale = 17 - P;
-    for (int i = 0; i < P; ++i) c.D[i] = c.D[i + decale];
-    m = P;
-  }
-  while (m > 1 && c.D[m - 1] == '0') --m;
-  c.M = m;
-  c.X = d.X;
-  return c;
 }
 
 }  // namespace Nombres
