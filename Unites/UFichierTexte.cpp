@@ -112,7 +112,8 @@ void LIRE_SEPARATEURS() {
     // No ";": the first field is empty and fails; the second is not looked at.
     const std::string_view CHAMP1 = LIGNE.substr(0, P == std::string_view::npos ? 0 : P);
     T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
-    const std::string_view CHAMP2 = P == std::string_view::npos ? LIGNE : LIGNE.substr(P + 1);
+    // Here the line holds a ";" at P.
+    const std::string_view CHAMP2 = LIGNE.substr(P + 1);
     T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
     NUMLIGNE = LONGUEUR;
   }
