@@ -213,10 +213,10 @@ TEST_F(Balayage, JetonsCommeLeModele) {
   }
 }
 
-// Tokens and lines that end on every position around the end of a refill and
-// of the buffer's array, each read from a buffer whose stale bytes
+// Lines that end on every position around the end of a refill (which is the
+// end of the buffer's array), read and taken from a buffer whose stale bytes
 // past the fill count would end them early.
-TEST_F(Balayage, BornesDesSeizeOctets) {
+TEST_F(Balayage, LignesAutourDeLaFinDUnRemplissage) {
   for (size_t DECALAGE = 0; DECALAGE < 40; ++DECALAGE) {
     for (size_t L = 1; L <= 40; ++L) {
       const std::string AVANT(DECALAGE, 'a');

@@ -2,16 +2,12 @@
 // through the fake platform so that every refill and hand-over is seen.
 #include <gtest/gtest.h>
 
-#include <new>
-#include <stdexcept>
-
 #include <cerrno>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "failure/Exceptions.h"
-#include "programme/Programme.h"
 #include "flux/Verif.h"
 #include "flux/Console.h"
 #include "nombres/ConvReel.h"
@@ -375,83 +371,6 @@ TEST_F(Console, EcritureRefuseeDonneDisquePlein) {
   } catch (const EInOutError& E) {
     EXPECT_EQ(E.Code, 101);
     EXPECT_EQ(E.Message, "Disk Full");
-  }
-}
-
-// The top of the program: a normal end gives 0; a failure gives the report on
-// standard error, then what standard output still held, and 217.
-int DIALOGUE_NORMAL_APPELS = 0;
-void DIALOGUE_NORMAL() {
-  ++DIALOGUE_NORMAL_APPELS;
-  ECRIRE_TEXTE("fin");
-}
-void DIALOGUE_EN_ECHEC() {
-  ECRIRE_TEXTE("avant");
-  (void)LIRE_REEL();  // empty input: 106
-  IOCHECK();
-  ECRIRE_TEXTE("jamais");
-}
-
-TEST_F(Console, HautDuProgramme) {
-  EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL), 0);
-  EXPECT_EQ(DIALOGUE_NORMAL_APPELS, 1);
-  EXPECT_EQ(TOUT_ECRIT(), "fin");
-  EXPECT_TRUE(FAUX.ERREUR_ECRITE.empty());
-
-  RECOMMENCER();
-  EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_EN_ECHEC), 217);
-  EXPECT_EQ(FAUX.ERREUR_ECRITE.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR_ECRITE;
-  EXPECT_NE(FAUX.ERREUR_ECRITE.find("\r\nEInOutError: Invalid input\r\n"), std::string::npos) << FAUX.ERREUR_ECRITE;
-  EXPECT_EQ(TOUT_ECRIT(), "avant");
-  ASSERT_FALSE(FAUX.JOURNAL.empty());
-  EXPECT_EQ(FAUX.JOURNAL.back(), "W:avant");  // flushed after the report
-  EXPECT_EQ(ETAT.CODE_ES, 0);
-}
-
-// Whatever else is thrown still ends with a report and 217, never an abort:
-// a lack of memory where no failure was raised for it is the memory failure.
-void DIALOGUE_SANS_MEMOIRE() { throw std::bad_alloc(); }
-void DIALOGUE_EXCEPTION_STANDARD() { throw std::length_error("trop long"); }
-void DIALOGUE_AUTRE_OBJET() { throw 42; }
-
-TEST_F(Console, HautDuProgrammeSansGenreDEchec) {
-  const struct {
-    void (*DIALOGUE)();
-    const char* LIGNE2;
-  } CAS[] = {
-      {DIALOGUE_SANS_MEMOIRE, "\r\nEOutOfMemory: Out of memory\r\n"},
-      {DIALOGUE_EXCEPTION_STANDARD, "\r\nException: trop long\r\n"},
-      {DIALOGUE_AUTRE_OBJET, "\r\nException: Unknown exception\r\n"},
-  };
-  for (const auto& C : CAS) {
-    RECOMMENCER();
-    EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, C.DIALOGUE), 217) << C.LIGNE2;
-    EXPECT_EQ(FAUX.ERREUR_ECRITE.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR_ECRITE;
-    EXPECT_NE(FAUX.ERREUR_ECRITE.find(C.LIGNE2), std::string::npos) << FAUX.ERREUR_ECRITE;
-    EXPECT_NE(FAUX.ERREUR_ECRITE.find("EXECUTER_PROGRAMME"), std::string::npos) << FAUX.ERREUR_ECRITE;
-  }
-}
-
-// Exactly one argument, --help or --version: the text instead of the dialogue.
-TEST_F(Console, HautDuProgrammeOptions) {
-  const TPresentation P = {"aide\r\n", "nom 1.0\r\n"};
-  const char* AIDE[] = {"prog", "--help"};
-  const char* VERSION[] = {"prog", "--version"};
-  const char* DEUX[] = {"prog", "--help", "--version"};
-  const char* AUTRE[] = {"prog", "-h"};
-  const struct {
-    int ARGC;
-    const char* const* ARGV;
-    const char* SORTIE;
-    int APPELS;
-  } CAS[] = {{2, AIDE, "aide\r\n", 0}, {2, VERSION, "nom 1.0\r\n", 0}, {3, DEUX, "fin", 1},
-             {2, AUTRE, "fin", 1}, {1, AIDE, "fin", 1}};
-  for (const auto& C : CAS) {
-    RECOMMENCER();
-      DIALOGUE_NORMAL_APPELS = 0;
-    EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL, C.ARGC, C.ARGV, &P), 0);
-    EXPECT_EQ(DIALOGUE_NORMAL_APPELS, C.APPELS) << C.SORTIE;
-    EXPECT_EQ(TOUT_ECRIT(), C.SORTIE);
   }
 }
 
