@@ -3,7 +3,9 @@ Nth request and every one after it, for every N up to the number of requests
 the run makes. Whatever the point, the run ends with status 0, or with a
 well-formed report and status 217 whose second line is the run's own failure
 or "EOutOfMemory: Out of memory": never an abort, a signal or a report of
-some other failure.
+some other failure. A run that ends with 0 is the run without refusal: the
+same standard output and the same files, byte for byte; one that ends with
+the report wrote a beginning of that standard output.
 """
 import os
 import tempfile
@@ -50,23 +52,27 @@ class MemoireRefusee(unittest.TestCase):
 
     def parcourir(self, programme, entree, avant, propre):
         # The run without refusal: its status, and how many requests it makes.
-        with tempfile.TemporaryDirectory() as d:
-            compte = os.path.join(d, "compte")
-            temoin = self.lancer(programme, entree, avant, 0, compte)
+        with tempfile.TemporaryDirectory() as c:
+            compte = os.path.join(c, "compte")
+            temoin, fichiers_temoin = self.lancer(programme, entree, avant, 0, compte)
             with open(compte) as f:
                 requetes = int(f.read())
         self.assertEqual(temoin.statut, 0 if propre is None else CODE_ECHEC, temoin)
         self.assertGreater(requetes, 0)
         for n in range(1, requetes + 1):
-            r = self.lancer(programme, entree, avant, n)
-            contexte = "request %d of %d refused: %r" % (n, requetes, r)
+            r, fichiers = self.lancer(programme, entree, avant, n)
+            contexte = "request %d of %d refused: %r, files %r" % (n, requetes, r, sorted(fichiers))
             self.assertIn(r.statut, (0, CODE_ECHEC), contexte)
             if r.statut == CODE_ECHEC:
                 self.assertIn(verifier_rapport(self, r.erreur), (OUT_OF_MEMORY, propre), contexte)
+                self.assertTrue(temoin.sortie.startswith(r.sortie), contexte)
             else:
                 self.assertEqual(r.erreur, b"", contexte)
+                self.assertEqual(r.sortie, temoin.sortie, contexte)
+                self.assertEqual(fichiers, fichiers_temoin, contexte)
 
     def lancer(self, programme, entree, avant, n, compte=None):
+        """The run, and every file of its directory afterwards (name: bytes)."""
         with tempfile.TemporaryDirectory() as d:
             for fichier, contenu in avant.items():
                 with open(os.path.join(d, fichier), "wb") as f:
@@ -74,7 +80,12 @@ class MemoireRefusee(unittest.TestCase):
             env = dict(env_base(), LD_PRELOAD=BIBLIOTHEQUE, VEC_MALLOC_REFUS=str(n))
             if compte:
                 env["VEC_MALLOC_COMPTE"] = compte
-            return executer(programme, entree, cwd=d, env=env)
+            r = executer(programme, entree, cwd=d, env=env)
+            fichiers = {}
+            for nom in os.listdir(d):
+                with open(os.path.join(d, nom), "rb") as f:
+                    fichiers[nom] = f.read()
+            return r, fichiers
 
 
 if __name__ == "__main__":
