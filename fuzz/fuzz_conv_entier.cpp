@@ -1,10 +1,14 @@
 // Integer text conversion over arbitrary texts of up to 255 bytes. The result
-// must equal a plain, slow reading of the same rules (wide arithmetic, one
-// character at a time), survive the console integer form and back, and raise
-// no floating-point condition.
+// must equal a reading of the same rules as a grammar (not the conversion's
+// own steps: the prefixes tried from a table, the range judged on the digits
+// themselves, the value from the C library), survive the console integer form
+// and back, and raise no floating-point condition.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "nombres/FormesConsole.h"
@@ -13,53 +17,56 @@
 
 namespace {
 
-int VALEUR_CHIFFRE(unsigned char C) {
-  if (C >= '0' && C <= '9') return C - '0';
-  if (C >= 'a' && C <= 'f') return C - 'a' + 10;
-  if (C >= 'A' && C <= 'F') return C - 'A' + 10;
-  return 99;
+struct TPrefixe {
+  std::string_view TEXTE;
+  int BASE;
+  int BITS;  // per digit; 0 for radix 10
+};
+// At most one of them can lead to an accepted text: none of "$xX%&" is a
+// digit, and a text that starts with "0x" fails in radix 10 on its "x".
+constexpr TPrefixe PREFIXES[] = {{"", 10, 0},  {"$", 16, 4},  {"x", 16, 4}, {"X", 16, 4},
+                                 {"0x", 16, 4}, {"0X", 16, 4}, {"%", 2, 1},  {"&", 8, 3}};
+
+bool CHIFFRE_DE(char C, int BASE) {
+  const std::string_view TOUS = "0123456789abcdef", MAJUSCULES = "0123456789ABCDEF";
+  const size_t P = TOUS.find(C) != std::string_view::npos ? TOUS.find(C) : MAJUSCULES.find(C);
+  return P != std::string_view::npos && int(P) < BASE;
+}
+
+// The body read in one radix: a non-empty run of its digits, within range.
+std::optional<int64_t> LIRE(std::string_view CORPS, const TPrefixe& X, bool NEGATIF) {
+  if (CORPS.empty()) return std::nullopt;
+  for (char C : CORPS)
+    if (!CHIFFRE_DE(C, X.BASE)) return std::nullopt;
+  const size_t Z = CORPS.find_first_not_of('0');
+  const std::string_view SIGNIFICATIFS = Z == std::string_view::npos ? "" : CORPS.substr(Z);
+  if (X.BASE == 10) {
+    const std::string_view LIMITE = NEGATIF ? "9223372036854775808" : "9223372036854775807";
+    if (SIGNIFICATIFS.size() > LIMITE.size() || (SIGNIFICATIFS.size() == LIMITE.size() && SIGNIFICATIFS > LIMITE))
+      return std::nullopt;
+  } else if (!SIGNIFICATIFS.empty()) {
+    // Significant bits: those of the first digit, then BITS per digit.
+    int BITS_TETE = 0;
+    for (int V = std::stoi(std::string(1, SIGNIFICATIFS[0]), nullptr, 16); V > 0; V >>= 1) ++BITS_TETE;
+    if (BITS_TETE + X.BITS * int(SIGNIFICATIFS.size() - 1) > 64) return std::nullopt;
+  }
+  errno = 0;
+  const std::string T(SIGNIFICATIFS.empty() ? "0" : SIGNIFICATIFS);
+  const unsigned long long U = std::strtoull(T.c_str(), nullptr, X.BASE);
+  if (errno != 0) return std::nullopt;
+  return static_cast<int64_t>(NEGATIF ? 0 - static_cast<uint64_t>(U) : static_cast<uint64_t>(U));
 }
 
 std::optional<int64_t> REFERENCE(std::string_view T) {
-  size_t I = 0, N = T.size();
-  while (I < N && (T[I] == ' ' || T[I] == '\t')) ++I;
-  bool NEGATIF = false;
-  if (I < N && (T[I] == '+' || T[I] == '-')) NEGATIF = T[I++] == '-';
-  int BASE = 10;
-  if (I < N) {
-    char C = T[I];
-    if (C == '$' || C == 'x' || C == 'X') {
-      BASE = 16;
-      ++I;
-    } else if (C == '0' && I + 1 < N && (T[I + 1] == 'x' || T[I + 1] == 'X')) {
-      BASE = 16;
-      I += 2;
-    } else if (C == '%') {
-      BASE = 2;
-      ++I;
-    } else if (C == '&') {
-      BASE = 8;
-      ++I;
-    }
+  const size_t D = T.find_first_not_of(" \t");
+  T = D == std::string_view::npos ? "" : T.substr(D);
+  const bool NEGATIF = !T.empty() && T[0] == '-';
+  if (!T.empty() && (T[0] == '+' || T[0] == '-')) T.remove_prefix(1);
+  for (const TPrefixe& X : PREFIXES) {
+    if (T.substr(0, X.TEXTE.size()) != X.TEXTE) continue;
+    if (const std::optional<int64_t> V = LIRE(T.substr(X.TEXTE.size()), X, NEGATIF)) return V;
   }
-  while (I + 1 < N && T[I] == '0') ++I;  // never the last character
-  if (I >= N) return std::nullopt;
-  unsigned __int128 V = 0;
-  const unsigned __int128 MAX64 = ~static_cast<uint64_t>(0);
-  for (; I < N; ++I) {
-    int D = VALEUR_CHIFFRE(static_cast<unsigned char>(T[I]));
-    if (D >= BASE) return std::nullopt;
-    V = V * BASE + D;
-    if (V > MAX64) return std::nullopt;
-  }
-  if (BASE == 10) {
-    const unsigned __int128 LIMITE = NEGATIF ? (static_cast<unsigned __int128>(1) << 63)
-                                             : (static_cast<unsigned __int128>(1) << 63) - 1;
-    if (V > LIMITE) return std::nullopt;
-  }
-  uint64_t U = static_cast<uint64_t>(V);
-  if (NEGATIF) U = ~U + 1;
-  return static_cast<int64_t>(U);
+  return std::nullopt;
 }
 
 }  // namespace
