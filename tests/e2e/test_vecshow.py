@@ -44,10 +44,12 @@ def lancer(test, contenu, sortie, ligne2=None, env=None, nom=b"f", contexte=""):
                 test.assertEqual(f.read(), contenu)
 
 
-class ExempleVirgule(unittest.TestCase):
+class SousVirgule(unittest.TestCase):
+    """Files read under a locale whose decimal symbol is the comma."""
 
-    def test_exemple_a_virgule(self):
-        attendu = b"".join(l + b"\r\n" for l in [
+    def test_table(self):
+        # The example's listing written out in full, not through sortie_vecshow.
+        exemple = b"".join(l + b"\r\n" for l in [
             b"Nom du fichier a traiter : Tableau 1 :",
             b"********************",
             b"Affichage du tableau",
@@ -63,7 +65,16 @@ class ExempleVirgule(unittest.TestCase):
             b"case 1 =  9.9999999999999995E-007",
             b"********************",
         ])
-        lancer(self, b"1,5;2\r\n-0,25;1E-6\r\n", attendu, env=env_virgule())
+        table = [
+            ("the example", b"1,5;2\r\n-0,25;1E-6\r\n", exemple),
+            ("fractions on both sides", b"1,5;-0,25\r\n0,1;2\r\n",
+             sortie_vecshow(formes(1.5, 0.1), formes(-0.25, 2.0))),
+            ("no separator at all", b"12;1E300\r\n-7;-1E300\r\n",
+             sortie_vecshow(formes(12.0, -7.0), formes(1e300, -1e300))),
+        ]
+        for nom, contenu, sortie in table:
+            with self.subTest(nom):
+                lancer(self, contenu, sortie, env=env_virgule(), contexte=nom)
 
 
 class FormesDeLignes(unittest.TestCase):
@@ -95,6 +106,7 @@ class FormesDeLignes(unittest.TestCase):
             ("field of 255 bytes", b"0" * 250 + b"12345;  " + b"0" * 254 + b"4\t\r\n",
              (formes(12345.0), formes(4.0))),
             ("bytes after a byte 0 ignored", b"1.5\x00abc;2\r\n", (formes(1.5), formes(2.0))),
+            ("no separator at all", b"12;1E300\r\n-7;-1E300\r\n", (formes(12.0, -7.0), formes(1e300, -1e300))),
             ("known console forms", b"0.95;2.2250738585072014E-308\r\n"
              b"1.7976931348623157E+308;4.9406564584124654E-324\r\n",
              (formes(0.95, 1.7976931348623157e308), formes(2.2250738585072014e-308, 5e-324))),
@@ -102,27 +114,6 @@ class FormesDeLignes(unittest.TestCase):
         for nom, contenu, (t1, t2) in table:
             with self.subTest(nom):
                 lancer(self, contenu, sortie_vecshow(t1, t2), contexte=nom)
-
-    def test_sans_separateur_sous_les_deux_reglages(self):
-        for env in (None, env_virgule()):
-            with self.subTest(virgule=env is not None):
-                lancer(self, b"12;1E300\r\n-7;-1E300\r\n",
-                       sortie_vecshow(formes(12.0, -7.0), formes(1e300, -1e300)), env=env)
-
-    def test_fichier_a_virgule(self):
-        lancer(self, b"1,5;-0,25\r\n0,1;2\r\n",
-               sortie_vecshow(formes(1.5, 0.1), formes(-0.25, 2.0)), env=env_virgule())
-
-    def test_partage_avec_un_autre_lecteur(self):
-        # another reader does not keep this one out
-        with tempfile.TemporaryDirectory() as d:
-            chemin = os.path.join(d, "f")
-            with open(chemin, "wb") as f:
-                f.write(b"1.5;2\r\n")
-            with open(chemin, "rb") as tenu:
-                fcntl.flock(tenu.fileno(), fcntl.LOCK_SH)
-                r = executer(VECSHOW, b"f\n", cwd=d)
-            controler(self, r, sortie_vecshow(formes(1.5), formes(2.0)))
 
     @seulement_sous("linux", "a Windows path is limited to 260 characters")
     def test_nom_long_non_coupe(self):
@@ -211,17 +202,6 @@ class OuvertureRefusee(unittest.TestCase):
             r = executer(VECSHOW, b"rep\n", cwd=d)
             controler(self, r, INVITE_ENTREE, "EInOutError: Access denied")
 
-    @seulement_sous("linux", "advisory locks (flock); Windows keeps others out by sharing modes")
-    def test_verrou_d_un_ecrivain(self):
-        with tempfile.TemporaryDirectory() as d:
-            chemin = os.path.join(d, "f")
-            with open(chemin, "wb") as f:
-                f.write(b"1.5;2\r\n")
-            with open(chemin, "r+b") as tenu:
-                fcntl.flock(tenu.fileno(), fcntl.LOCK_EX)
-                r = executer(VECSHOW, b"f\n", cwd=d)
-            controler(self, r, INVITE_ENTREE, "EInOutError: Access denied")
-
     @seulement_sous("linux", "an open-file limit (RLIMIT_NOFILE)")
     def test_trop_de_fichiers_ouverts(self):
         with tempfile.TemporaryDirectory() as d:
@@ -239,6 +219,30 @@ class OuvertureRefusee(unittest.TestCase):
                 f.write(b"1.5;2\r\n")
             r = executer(VECSHOW, b"f\n", cwd=d, stdout=plein)
         controler(self, r, b"", "EInOutError: Disk Full")
+
+
+class Verrous(unittest.TestCase):
+    """Another program holds a lock on the file: a reader's shared lock does
+    not keep vecshow out, a writer's exclusive one does ("Access denied")."""
+
+    def test_table(self):
+        table = [
+            ("another reader", "rb", fcntl.LOCK_SH, sortie_vecshow(formes(1.5), formes(2.0)), None),
+            ("a writer", "r+b", fcntl.LOCK_EX, INVITE_ENTREE, "EInOutError: Access denied"),
+        ]
+        for nom, mode, verrou, sortie, ligne2 in table:
+            with self.subTest(nom):
+                if verrou == fcntl.LOCK_EX:
+                    cas_de_plateforme(self, "linux", "advisory locks (flock); Windows keeps others out "
+                                      "by sharing modes")
+                with tempfile.TemporaryDirectory() as d:
+                    chemin = os.path.join(d, "f")
+                    with open(chemin, "wb") as f:
+                        f.write(b"1.5;2\r\n")
+                    with open(chemin, mode) as tenu:
+                        fcntl.flock(tenu.fileno(), verrou)
+                        r = executer(VECSHOW, b"f\n", cwd=d)
+                    controler(self, r, sortie, ligne2, nom)
 
 
 class NomVide(unittest.TestCase):
