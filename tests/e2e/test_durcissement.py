@@ -89,11 +89,12 @@ class SeparateursDeRepertoires(unittest.TestCase):
         self.lancer(VECSHOW, b"d/\n\n", INVITE_ENTREE, ACCESS_DENIED, {"d": None}, {"d": None})
 
 
-def limite_de_taille(octets):
-    """preexec_fn: a file-size limit with SIGXFSZ at its default action (the
-    kill), as a shell's ulimit -f leaves it."""
+def limite_de_taille(octets, action=signal.SIG_DFL):
+    """preexec_fn: a file-size limit, with SIGXFSZ at its default action (the
+    kill) as a shell's ulimit -f leaves it, or ignored as a shell may leave it,
+    so that only the refused write (EFBIG) tells the program."""
     def limiter():
-        signal.signal(signal.SIGXFSZ, signal.SIG_DFL)
+        signal.signal(signal.SIGXFSZ, action)
         resource.setrlimit(resource.RLIMIT_FSIZE, (octets, octets))
     return limiter
 
@@ -120,17 +121,23 @@ class LimiteDeTaille(unittest.TestCase):
     LIMITES = (512, 600, 1024)
 
     def test_fichier_de_vecprod(self):
-        n = 300
+        n = 300  # about 4 KiB of lines: many blocks before the close
         entree = b"%d\n" % n + b"".join(b"%d.25\n" % i for i in range(2 * n)) + b"f\n\n"
         fichier = b"".join(b"%d.25;%d.25\r\n" % (i, n + i) for i in range(n))
         s = 0.0
         for i in range(n):
             s = (i + 0.25) * (n + i + 0.25) + s
-        for limite in self.LIMITES:
-            with self.subTest(limite=limite), tempfile.TemporaryDirectory() as d:
-                r = executer(VECPROD, entree, cwd=d, preexec_fn=limite_de_taille(limite))
-                controler(self, r, sortie_vecprod(n, forme_console(s / n)), DISK_FULL)
-                self.assertEqual(arbre(d), {"f": fichier[:limite]})
+        table = [(limite, signal.SIG_DFL) for limite in self.LIMITES] + [
+            (self.LIMITES[1], signal.SIG_IGN), (self.LIMITES[2], signal.SIG_IGN)]
+        for limite, action in table:
+            nom = "limit %d, SIGXFSZ %s" % (limite, "ignored" if action == signal.SIG_IGN else "default")
+            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
+                autre = b"1;2\r\n" * 100  # another file of the directory, never touched
+                with open(os.path.join(d, "autre.txt"), "wb") as f:
+                    f.write(autre)
+                r = executer(VECPROD, entree, cwd=d, preexec_fn=limite_de_taille(limite, action))
+                controler(self, r, sortie_vecprod(n, forme_console(s / n)), DISK_FULL, nom)
+                self.assertEqual(arbre(d), {"f": fichier[:limite], "autre.txt": autre}, nom)
 
     def test_sortie_standard_de_vecshow_dans_un_fichier(self):
         n = 200

@@ -7,8 +7,8 @@ The plain failure rows (missing files, locks, /dev/full as standard output,
 too many open files...) are in test_vecprod.py and test_vecshow.py; here are
 the faults that come from the process's surroundings: a reader that leaves
 in the middle of a run, standard output that refuses writes, standard input
-closed, a file size limit, a device that fails reads, an address-space limit,
-and an interrupt.
+closed, a full device, a device that fails reads, an address-space limit,
+and an interrupt. The file-size limit is in test_durcissement.py.
 """
 import os
 import resource
@@ -203,20 +203,6 @@ class FichierEnCoursDEcriture(unittest.TestCase):
     took, and no other file is touched."""
 
     N = 300  # about 4 KiB of lines: many 256-byte blocks before the close
-
-    @seulement_sous("linux", "a file size limit (RLIMIT_FSIZE)")
-    def test_limite_de_taille(self):
-        # A file size limit: the kernel takes part of one block, then refuses
-        # (EFBIG). SIGXFSZ is ignored, as a shell may leave it, so that the
-        # refusal reaches the program instead of its default action.
-        def limiter():
-            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-            resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
-        d = Dossier(self)
-        r = executer(VECPROD, saisie(self.N) + b"f\n", cwd=d.chemin, preexec_fn=limiter)
-        controler(self, r, sortie_vecprod(self.N, forme_console(moyenne_saisie(self.N))),
-                  DISK_FULL)
-        d.verifier(self, {"f": fichier_saisie(self.N)[:1000]})
 
     def test_dev_full(self):
         # the first full block fails, long before the close
