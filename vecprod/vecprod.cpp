@@ -1,64 +1,7 @@
 // vecprod: reads a count and two vectors, writes their mean product, saves both
 // vectors to a twin-vector file and waits for Enter.
-#include <cstdint>
-#include <string>
-
-#include "Unites/UFichierTexte.h"
-#include "Unites/UTableau.h"
 #include "programme/Programme.h"
-#include "flux/Verif.h"
-#include "flux/Console.h"
-
-using namespace Flux;
-using namespace UTableau;
-using UFichierTexte::SAUVER_TWIN;
-
-// The program's variables, alive for the whole run.
-static int32_t N = 0;
-static TTableau T1, T2;
-static double R = 0.0;
-static std::string NOMFICHIER;
-
-[[gnu::noinline]] static void DIALOGUE() {
-  ECRIRE_TEXTE("n = ");
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  // The count as typed, 64 bits: the sizing refuses what a 32-bit count cannot hold.
-  const int64_t COMPTE = LIRE_ENTIER();
-  IOCHECK();
-  SAUTER_FIN_LIGNE();
-  IOCHECK();
-  DIMENSIONNER(T1, COMPTE);
-  N = static_cast<int32_t>(COMPTE);
-  DIMENSIONNER(T2, N);
-  SAISIE(T1);
-  SAISIE(T2);
-  R = PRODCROISE(T1, T2);
-  ECRIRE_TEXTE("Produit croise = ");
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  ECRIRE_REEL(R);
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  ECRIRE_TEXTE("Nom du fichier de sortie : ");
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  NOMFICHIER = LIRE_LIGNE();
-  IOCHECK();
-  SAUTER_FIN_LIGNE();
-  IOCHECK();
-  SAUVER_TWIN(T1, T2, NOMFICHIER);
-  LIBERER(T1);
-  LIBERER(T2);
-  SAUTER_FIN_LIGNE();  // the wait for Enter
-  IOCHECK();
-}
+#include "vecprod/Dialogue.h"
 
 static const TPresentation PRESENTATION = {
     "Usage: vecprod [--help | --version]\r\n"
@@ -84,7 +27,7 @@ static const TPresentation PRESENTATION = {
 };
 
 int main(int ARGC, char** ARGV) {
-  const int STATUT = EXECUTER_PROGRAMME(PF_SYSTEME(), DIALOGUE, ARGC, ARGV, &PRESENTATION);
+  const int STATUT = EXECUTER_PROGRAMME(PF_SYSTEME(), Vecprod::DIALOGUE, ARGC, ARGV, &PRESENTATION);
   asm volatile("");  // no tail call: main keeps its own frame in the failure report
   return STATUT;
 }

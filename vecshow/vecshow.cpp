@@ -1,49 +1,6 @@
 // vecshow: loads a twin-vector file and lists both vectors, then waits for Enter.
-#include <string>
-
-#include "Unites/UFichierTexte.h"
-#include "Unites/UTableau.h"
 #include "programme/Programme.h"
-#include "flux/Verif.h"
-#include "flux/Console.h"
-
-using namespace Flux;
-using namespace UTableau;
-using UFichierTexte::CHARGER_TWIN;
-
-// The program's variables, alive for the whole run.
-static std::string NOMFICHIER;
-static TTableau T1, T2;
-
-[[gnu::noinline]] static void DIALOGUE() {
-  ECRIRE_TEXTE("Nom du fichier a traiter : ");
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  NOMFICHIER = LIRE_LIGNE();
-  IOCHECK();
-  SAUTER_FIN_LIGNE();
-  IOCHECK();
-  CHARGER_TWIN(NOMFICHIER, T1, T2);
-  ECRIRE_TEXTE("Tableau 1 :");
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  AFFICHER(T1);
-  ECRIRE_TEXTE("Tableau 2 :");
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  AFFICHER(T2);
-  LIBERER(T1);
-  LIBERER(T2);
-  SAUTER_FIN_LIGNE();  // the wait for Enter
-  IOCHECK();
-}
+#include "vecshow/Dialogue.h"
 
 static const TPresentation PRESENTATION = {
     "Usage: vecshow [--help | --version]\r\n"
@@ -67,7 +24,7 @@ static const TPresentation PRESENTATION = {
 };
 
 int main(int ARGC, char** ARGV) {
-  const int STATUT = EXECUTER_PROGRAMME(PF_SYSTEME(), DIALOGUE, ARGC, ARGV, &PRESENTATION);
+  const int STATUT = EXECUTER_PROGRAMME(PF_SYSTEME(), Vecshow::DIALOGUE, ARGC, ARGV, &PRESENTATION);
   asm volatile("");  // no tail call: main keeps its own frame in the failure report
   return STATUT;
 }

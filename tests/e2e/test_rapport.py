@@ -37,17 +37,17 @@ class LignesDeLieu(unittest.TestCase):
         table = [
             ("empty vectors", VECPROD, b"0\n", None,
              [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "FLOTTANT_VERIFIER"),
-              ("DIALOGUE", "vecprod/vecprod.cpp", "PRODCROISE("),
+              ("Vecprod::DIALOGUE", "vecprod/Dialogue.cpp", "PRODCROISE("),
               ("EXECUTER_PROGRAMME", "programme/Programme.cpp", "DIALOGUE()")]),
             ("overflow", VECPROD, b"1\n1e200\n1e200\n", None,
              [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "FLOTTANT_VERIFIER"),
-              ("DIALOGUE", "vecprod/vecprod.cpp", "PRODCROISE(")]),
+              ("Vecprod::DIALOGUE", "vecprod/Dialogue.cpp", "PRODCROISE(")]),
             ("missing file", VECSHOW, b"absent\n", None,
              [("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "IOCHECK"),
-              ("DIALOGUE", "vecshow/vecshow.cpp", "CHARGER_TWIN(")]),
+              ("Vecshow::DIALOGUE", "vecshow/Dialogue.cpp", "CHARGER_TWIN(")]),
             ("rejected field", VECSHOW, b"f\n", b"abc;1\r\n",
              [("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "VALEUR_CHAMP("),
-              ("DIALOGUE", "vecshow/vecshow.cpp", "CHARGER_TWIN(")]),
+              ("Vecshow::DIALOGUE", "vecshow/Dialogue.cpp", "CHARGER_TWIN(")]),
         ]
         for nom, programme, entree, contenu, attendus in table:
             with self.subTest(nom), tempfile.TemporaryDirectory() as d:

@@ -1,0 +1,51 @@
+// The dialogue of vecshow, and the variables it owns for the whole run.
+#include "vecshow/Dialogue.h"
+
+#include <string>
+
+#include "Unites/UFichierTexte.h"
+#include "Unites/UTableau.h"
+#include "flux/Console.h"
+#include "flux/Verif.h"
+
+using namespace Flux;
+using namespace UTableau;
+using UFichierTexte::CHARGER_TWIN;
+
+namespace Vecshow {
+
+// The program's variables, alive for the whole run.
+static std::string NOMFICHIER;
+static TTableau T1, T2;
+
+[[gnu::noinline]] void DIALOGUE() {
+  ECRIRE_TEXTE("Nom du fichier a traiter : ");
+  IOCHECK();
+  FIN_ECRITURE();
+  IOCHECK();
+  NOMFICHIER = LIRE_LIGNE();
+  IOCHECK();
+  SAUTER_FIN_LIGNE();
+  IOCHECK();
+  CHARGER_TWIN(NOMFICHIER, T1, T2);
+  ECRIRE_TEXTE("Tableau 1 :");
+  IOCHECK();
+  ECRIRE_FIN_LIGNE();
+  IOCHECK();
+  FIN_ECRITURE();
+  IOCHECK();
+  AFFICHER(T1);
+  ECRIRE_TEXTE("Tableau 2 :");
+  IOCHECK();
+  ECRIRE_FIN_LIGNE();
+  IOCHECK();
+  FIN_ECRITURE();
+  IOCHECK();
+  AFFICHER(T2);
+  LIBERER(T1);
+  LIBERER(T2);
+  SAUTER_FIN_LIGNE();  // the wait for Enter
+  IOCHECK();
+}
+
+}  // namespace Vecshow
