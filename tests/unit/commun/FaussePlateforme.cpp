@@ -9,16 +9,24 @@ TFaussePlateforme* COURANTE = nullptr;
 
 void DEMARRER() {}
 
+// Records an operation; true when it is the one to refuse.
+bool REFUSEE(TFaussePlateforme& P, const char* OPERATION) {
+  P.OPERATIONS.push_back(OPERATION);
+  return static_cast<int>(P.OPERATIONS.size()) - 1 == P.OPERATION_REFUSEE_A;
+}
+
 int32_t LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
   TFaussePlateforme& P = *COURANTE;
   *LUS = 0;
   if (F != TFaussePlateforme::ENTREE) {
+    if (REFUSEE(P, "lire fichier")) return P.CODE_OPERATION;
     if (P.OUVERTS.count(F) && P.LECTURES_FICHIER++ == P.LECTURE_FICHIER_REFUSEE_A) return P.CODE_LECTURE_FICHIER;
     return PF_SYSTEME().LIRE(F, TAMPON, N, LUS);
   }
   const int INDICE = P.LECTURES++;
   P.DEMANDES.push_back(N);
   P.JOURNAL.push_back("R");
+  if (REFUSEE(P, "lire entree")) return P.CODE_OPERATION;
   if (INDICE == P.LECTURE_REFUSEE_A) return P.CODE_LECTURE;
   if (P.SUIVANT >= P.MORCEAUX.size()) return 0;
   const std::string& M = P.MORCEAUX[P.SUIVANT++];
@@ -38,11 +46,13 @@ int32_t ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
     return 0;
   }
   if (F == TFaussePlateforme::SORTIE) {
+    if (REFUSEE(P, "ecrire sortie")) return CODE_DISQUE_PLEIN;
     if (P.CODE_ECRITURE != 0) return P.CODE_ECRITURE;
     P.ECRITS.push_back(T);
     P.JOURNAL.push_back("W:" + T);
     return 0;
   }
+  if (REFUSEE(P, "ecrire fichier")) return CODE_DISQUE_PLEIN;
   if (P.OUVERTS.count(F)) {
     if (static_cast<int>(P.BLOCS.size()) == P.BLOC_REFUSE_A) return CODE_DISQUE_PLEIN;
     P.BLOCS.push_back(N);
@@ -58,14 +68,21 @@ int32_t SUIVRE(int32_t CODE, PF_FLUX* F) {
   return CODE;
 }
 
-int32_t CREER(const char* NOM, size_t L, PF_FLUX* F) { return SUIVRE(PF_SYSTEME().CREER(NOM, L, F), F); }
-int32_t OUVRIR(const char* NOM, size_t L, PF_FLUX* F) { return SUIVRE(PF_SYSTEME().OUVRIR(NOM, L, F), F); }
+int32_t CREER(const char* NOM, size_t L, PF_FLUX* F) {
+  if (REFUSEE(*COURANTE, "creer")) return COURANTE->CODE_OPERATION;
+  return SUIVRE(PF_SYSTEME().CREER(NOM, L, F), F);
+}
+int32_t OUVRIR(const char* NOM, size_t L, PF_FLUX* F) {
+  if (REFUSEE(*COURANTE, "ouvrir")) return COURANTE->CODE_OPERATION;
+  return SUIVRE(PF_SYSTEME().OUVRIR(NOM, L, F), F);
+}
 
 int32_t FERMER(PF_FLUX F) {
   TFaussePlateforme& P = *COURANTE;
   P.OUVERTS.erase(F);
   ++P.FERMETURES;
   const int32_t CODE = PF_SYSTEME().FERMER(F);
+  if (REFUSEE(P, "fermer")) return P.CODE_OPERATION;
   return P.CODE_FERMETURE != 0 ? P.CODE_FERMETURE : CODE;
 }
 

@@ -50,6 +50,16 @@ struct TFaussePlateforme {
   int32_t CODE_LECTURE_FICHIER = 0;
   int32_t CODE_FERMETURE = 0;
 
+  // Every operation that can fail (reads, writes but those to standard
+  // error, creates, opens, closes), in order: "lire entree", "ecrire sortie",
+  // "creer", "ouvrir", "lire fichier", "ecrire fichier", "fermer". The one of
+  // index OPERATION_REFUSEE_A (from 0) is refused with CODE_OPERATION (a
+  // write with 101, as every write answers), before the system sees it; a
+  // close is refused after the real close.
+  std::vector<std::string> OPERATIONS;
+  int OPERATION_REFUSEE_A = -1;
+  int32_t CODE_OPERATION = 0;
+
   PF_SEPARATEURS SEPARATEURS = {'.', ','};
 
   TPlateforme TABLE;
