@@ -12,6 +12,8 @@
 #include "failure/Lever.h"
 #include "failure/Exceptions.h"
 #include "failure/Rapport.h"
+#include "failure/Verif.h"
+#include "flux/Console.h"
 #include "platform/Config.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
@@ -26,6 +28,21 @@ PF_NOINLINE void LEVEUR(int32_t CODE) {
 
 PF_NOINLINE void APPELANT(int32_t CODE) {
   LEVEUR(CODE);
+  asm volatile("" ::: "memory");
+}
+
+// A failing operation in a routine inlined into its caller: the location
+// lies in the caller's code, and the report names the inlined routine.
+int LIGNE_EN_LIGNE = 0;
+
+[[gnu::always_inline]] inline void VIDER_EN_LIGNE() {
+  Flux::FIN_ECRITURE();
+  LIGNE_EN_LIGNE = __LINE__ + 1;
+  IOCHECK();
+}
+
+PF_NOINLINE void APPELANT_EN_LIGNE() {
+  VIDER_EN_LIGNE();
   asm volatile("" ::: "memory");
 }
 
@@ -111,6 +128,20 @@ TEST_F(EchecRapport, FormeComplete) {
   }
   const std::string APPELANT = "  $" + HEX16(E.Appelants[0]) + "  TEMOIN_RAPPORT::APPELANT,  line ";
   EXPECT_EQ(L[3].substr(0, APPELANT.size()), APPELANT);
+}
+
+TEST_F(EchecRapport, RoutineEnLigneNommee) {
+  FAUX.CODE_ECRITURE = 101;
+  Flux::ECRIRE_TEXTE("x");
+  try {
+    APPELANT_EN_LIGNE();
+    ADD_FAILURE() << "no failure";
+  } catch (const Exception& E) {
+    ECRIRE_RAPPORT(E, FAUX.TABLE);
+    ASSERT_GE(ECRITURES.size(), 3u);
+    EXPECT_EQ(ECRITURES[2], "  $" + HEX16(E.Lieu) + "  TEMOIN_RAPPORT::VIDER_EN_LIGNE,  line " +
+                                std::to_string(LIGNE_EN_LIGNE) + " of " + FICHIER + "\r\n");
+  }
 }
 
 TEST_F(EchecRapport, GenresEtMessages) {
