@@ -1,13 +1,13 @@
 // The vector unit: sizing, console entry and listing, the mean product.
 #include "Unites/UTableau.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string_view>
 
+#include "Unites/Croissance.h"
 #include "nombres/FormesConsole.h"
 #include "platform/Codes.h"
 #include "failure/Flottants.h"
@@ -68,13 +68,7 @@ namespace {
     LIBERER(T);
     return;
   }
-  // Storage grows geometrically, so that n growths cost O(n).
-  int64_t CAPACITE = T.CAPACITE;
-  if (N > CAPACITE) {
-    CAPACITE = std::max<int64_t>({CAPACITE * 2, 16, N});
-    CAPACITE = std::min<int64_t>(CAPACITE, std::numeric_limits<int32_t>::max());
-  }
-  TAILLER(T, N, static_cast<int32_t>(CAPACITE));
+  TAILLER(T, N, CAPACITE_POUR(T.CAPACITE, N));
 }
 
 void LIBERER(TTableau& T) {

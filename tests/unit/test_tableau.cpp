@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Unites/Croissance.h"
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
 #include "flux/Verif.h"
@@ -89,6 +90,26 @@ TEST(Tableau, AgrandirUnParUnEstGeometrique) {
   EXPECT_EQ(T.CAPACITE, 0);
   LIBERER(T);  // releasing an empty vector does nothing
   EXPECT_EQ(T.D, nullptr);
+}
+
+// How much storage a growth takes, up to where a count ends: the doubling of
+// more than 2^30 elements would not fit in a count, and stops at 2^31-1.
+TEST(Tableau, CapaciteDeCroissance) {
+  constexpr int32_t MAX = 2147483647;
+  constexpr int32_t P30 = 1 << 30;
+  const struct {
+    int32_t CAPACITE, N, ATTENDUE;
+  } CAS[] = {
+      {0, 1, 16},          {5, 6, 16},           {16, 16, 16},
+      {16, 17, 32},        {20, 39, 40},         {20, 41, 41},
+      {0, 100, 100},
+      {P30 - 1, P30, MAX - 1},
+      {P30, P30, P30},     {P30, P30 + 1, MAX},  {P30 + 5, P30 + 6, MAX},
+      {MAX - 1, MAX, MAX}, {0, MAX, MAX},        {MAX, MAX, MAX},
+  };
+  for (const auto& C : CAS) {
+    EXPECT_EQ(CAPACITE_POUR(C.CAPACITE, C.N), C.ATTENDUE) << C.CAPACITE << ", " << C.N;
+  }
 }
 
 // The inline growth against AGRANDIR itself, from vectors of every shape:
