@@ -175,6 +175,39 @@ TEST_F(Console, LectureReelRefuseeDonneEntreeInvalide) {
   EXPECT_EQ(ETAT.CODE_ES, 0);
 }
 
+// Every byte above 32 belongs to the token, one that no number has too (33,
+// the lowest, 127, those above 127): the token is refused whole, and what
+// follows it on the line stays. Both reads, with the token at the start of
+// the input, already in the buffer, and across a refill (its first byte the
+// buffer's last).
+TEST_F(Console, JetonAvecUnOctetQuAucunNombreNA) {
+  for (const char B : {'!', '#', '/', ':', '@', '\x7f', '\x80', '\xff'}) {
+    for (const std::string& JETON : {std::string("2") + B, B + std::string("2"), "2" + std::string(1, B) + "5"}) {
+      const std::string TEXTE = JETON + " 7\n";
+      const std::vector<std::vector<std::string>> PLACES = {
+          {TEXTE},
+          {"0\n" + TEXTE},
+          {"0\n" + std::string(253, ' ') + TEXTE[0], TEXTE.substr(1)},
+      };
+      for (size_t PLACE = 0; PLACE < PLACES.size(); ++PLACE) {
+        for (const bool REEL : {false, true}) {
+          const std::string CAS = "token \"" + JETON + "\", place " + std::to_string(PLACE) + (REEL ? ", real" : ", integer");
+          RECOMMENCER();
+          FAUX.MORCEAUX = PLACES[PLACE];
+          if (PLACE > 0) PASSER_LA_LIGNE_0();
+          if (REEL) {
+            (void)LIRE_REEL();
+          } else {
+            (void)LIRE_ENTIER();
+          }
+          EXPECT_EQ(PRENDRE_CODE(), 106) << CAS;
+          EXPECT_EQ(LIRE_LIGNE(), " 7") << CAS;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Console, OctetFinJamaisConsomme) {
   ENTREE_TEXTE("7\x1a" "8\n9\n");
   EXPECT_EQ(LIRE_ENTIER(), 7);
