@@ -8,6 +8,7 @@ same standard output and the same files, byte for byte; one that ends with
 the report wrote a beginning of that standard output.
 """
 import os
+import re
 import tempfile
 import unittest
 
@@ -86,6 +87,95 @@ class MemoireRefusee(unittest.TestCase):
                 with open(os.path.join(d, nom), "rb") as f:
                     fichiers[nom] = f.read()
             return r, fichiers
+
+
+SOURCE = os.environ.get("VEC_SOURCE", os.path.join(os.path.dirname(__file__), "..", ".."))
+# A location line with its source known; the routine's name may be missing,
+# since naming it needs memory.
+_LIEU = re.compile(rb"  \$[0-9A-F]{16}(?:  [^\r\n]+?, )? line (?P<n>[1-9][0-9]*) of (?P<p>[^\r\n]+)")
+
+
+def lieux(erreur):
+    """(source, text of the named line) of each location line, in order; None
+    for a line whose source is not known."""
+    resultat = []
+    for ligne in erreur.split(b"\r\n")[2:]:
+        m = _LIEU.fullmatch(ligne)
+        if not m:
+            resultat.append(None)
+            continue
+        chemin = m.group("p").decode()
+        texte = ""
+        if os.path.isfile(os.path.join(SOURCE, chemin)):
+            with open(os.path.join(SOURCE, chemin), encoding="utf-8") as f:
+                lignes = f.read().split("\n")
+            n = int(m.group("n"))
+            texte = lignes[n - 1] if n <= len(lignes) else ""
+        resultat.append((chemin, texte))
+    return resultat
+
+
+LONG_NOM = b"un_nom_de_fichier_de_quarante_octets.txt"
+# (name, program, stdin, files made first, where the refusal must be
+# reported: the source and a text of the first location line, then the
+# source and a text of a later one, the caller whose copy it was)
+POINTS = [
+    ("vecprod, a typed name longer than the string's own buffer", VECPROD,
+     b"2\n1.5\n2\n3\n4\n" + LONG_NOM + b"\n\n", {},
+     ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"), ("flux/Console.cpp", "FLUX_LIRE_LIGNE(")),
+    ("vecprod, that name copied into the file record", VECPROD,
+     b"2\n1.5\n2\n3\n4\n" + LONG_NOM + b"\n\n", {},
+     ("flux/Fichier.cpp", "LEVER_CODE(CODE_MEMOIRE)"), ("Unites/UFichierTexte.cpp", "FICHIER_ASSIGNER(")),
+    ("vecshow, a file line across the end of the file's buffer", VECSHOW, b"v.txt\n\n",
+     {"v.txt": b"1;2\r\n" + b" " * 200 + b"1.5;" + b" " * 100 + b"2\r\n"},
+     ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"), ("Unites/UFichierTexte.cpp", "FICHIER_PRENDRE_LIGNE(")),
+]
+
+
+@seulement_sous("linux", "an allocator preloaded into the programs (LD_PRELOAD)")
+@unittest.skipIf(sous_sanitizers(), "the sanitizer's allocator replaces malloc, so no allocator "
+                 "can be preloaded; the default build runs these cases")
+class CopiesRefusees(unittest.TestCase):
+    """Where a line or a name is copied, a refusal is "Out of memory" raised
+    right there: its report's first location is the copy's own, not the
+    program's top."""
+
+    def test_chaque_copie(self):
+        for nom, programme, entree, avant, premier, appelant in POINTS:
+            with self.subTest(nom):
+                vus = []
+                for n in range(1, self.requetes(programme, entree, avant) + 1):
+                    r = self.lancer(programme, entree, avant, n)
+                    if r.statut != CODE_ECHEC:
+                        continue
+                    self.assertEqual(verifier_rapport(self, r.erreur), OUT_OF_MEMORY, r)
+                    l = lieux(r.erreur)
+                    vus.append(l[:1])
+                    if l and l[0] is not None and l[0][0] == premier[0] and premier[1] in l[0][1]:
+                        suite = [x for x in l[1:] if x is not None]
+                        if any(x[0] == appelant[0] and appelant[1] in x[1] for x in suite):
+                            break
+                else:
+                    self.fail("no refusal reported at %s, called from %s; first locations: %r"
+                              % (premier, appelant, vus))
+
+    def requetes(self, programme, entree, avant):
+        with tempfile.TemporaryDirectory() as d:
+            compte = os.path.join(d, "compte")
+            r = self.lancer(programme, entree, avant, 0, compte)
+            self.assertEqual(r.statut, 0, r)
+            with open(compte) as f:
+                return int(f.read())
+
+    def lancer(self, programme, entree, avant, n, compte=None):
+        with tempfile.TemporaryDirectory() as d:
+            for fichier, contenu in avant.items():
+                with open(os.path.join(d, fichier), "wb") as f:
+                    f.write(contenu)
+            env = dict(env_base(), LD_PRELOAD=BIBLIOTHEQUE, VEC_MALLOC_REFUS=str(n))
+            if compte:
+                env["VEC_MALLOC_COMPTE"] = compte
+            return executer(programme, entree, cwd=d, env=env)
 
 
 if __name__ == "__main__":
