@@ -6,6 +6,7 @@
 // the call, not from the debug information under test.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -44,13 +45,12 @@ std::vector<std::string> LIGNES_DU_SOURCE(const std::string& SOURCE) {
 // of them is not found.
 int LIGNE_APRES_L_APPEL(const TPoint& P) {
   const std::vector<std::string> L = LIGNES_DU_SOURCE(P.SOURCE);
-  size_t I = 0;
-  bool PREMIER = true;
+  size_t DEBUT = 0, I = 0;
   for (const std::string& R : P.REPERES) {
-    if (!PREMIER) ++I;
-    PREMIER = false;
-    while (I < L.size() && L[I].find(R) == std::string::npos) ++I;
+    for (I = DEBUT; I < L.size() && L[I].find(R) == std::string::npos; ++I) {
+    }
     if (I == L.size()) return 0;
+    DEBUT = I + 1;
   }
   return I + 1 < L.size() && L[I + 1].find("IOCHECK()") != std::string::npos ? static_cast<int>(I) + 2 : 0;
 }
