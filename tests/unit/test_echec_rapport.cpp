@@ -12,8 +12,8 @@
 #include "failure/Lever.h"
 #include "failure/Exceptions.h"
 #include "failure/Rapport.h"
-#include "failure/Verif.h"
 #include "flux/Console.h"
+#include "flux/Verif.h"
 #include "platform/Config.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 

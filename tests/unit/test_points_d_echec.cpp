@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "failure/Codes.h"
-#include "failure/Programme.h"
+#include "platform/Codes.h"
+#include "programme/Programme.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 #include "vecprod/Dialogue.h"
 #include "vecshow/Dialogue.h"
