@@ -18,6 +18,7 @@ namespace UFichierTexte {
 
 using namespace Flux;
 using Nombres::ANALYSE_CHAMP;
+using Nombres::DANS_UN_NOMBRE;
 using Nombres::FORME_GENERALE;
 using Nombres::MAX_FORME_GENERALE;
 using Nombres::MESSAGE_CHAMP;
@@ -25,18 +26,24 @@ using UTableau::AGRANDIR_VITE;
 
 namespace {
 
-// A decimal symbol that the file's own syntax already uses (the field
-// separator, line ends, the end-of-data byte, the bytes of a number) would
-// write files that read back as other numbers: it counts as unreadable.
-bool DECIMAL_UTILISABLE(char C) {
-  switch (C) {
-    case ';': case '\r': case '\n': case 26: case 0:
-    case '+': case '-': case 'E': case 'e':
-      return false;
-    default:
-      return C < '0' || C > '9';
-  }
+// The byte between a line's two fields.
+constexpr char SEPARATEUR_CHAMPS = ';';
+
+// The decimal symbol stands in the file's numbers, where the reader must find
+// it again, and only there: a byte that ends a line or the data, the field
+// separator, the byte 0 that ends a field, or a byte that can stand inside a
+// number would write files that read back as other numbers, or not at all.
+// (The point is such a byte too; it is the default.)
+bool DECIMAL_LISIBLE(char C) {
+  if (C == '\r' || C == '\n' || uint8_t(C) == OCTET_FIN || C == SEPARATEUR_CHAMPS || C == 0) return false;
+  return !DANS_UN_NOMBRE(C);
 }
+
+// A field that holds the thousands symbol is refused: a byte that can stand
+// inside a number would refuse the file's own numbers, or numbers that the
+// reader takes otherwise. The point aside: it is either the decimal symbol
+// too, and then not looked for, or a byte that a field may not hold anyway.
+bool MILLIERS_LISIBLE(char C) { return C == '.' || !DANS_UN_NOMBRE(C); }
 
 // The field's value, or the conversion failure with the field's own text.
 double VALEUR_CHAMP(std::string_view CHAMP) {
@@ -52,7 +59,7 @@ double VALEUR_CHAMP(std::string_view CHAMP) {
 }
 
 // Where the first ";" is, or npos.
-size_t POINT_VIRGULE(std::string_view L) { return L.find(';'); }
+size_t POINT_VIRGULE(std::string_view L) { return L.find(SEPARATEUR_CHAMPS); }
 
 // One more line: beyond 2^31-1 elements a vector cannot count.
 int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
@@ -65,8 +72,8 @@ int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
 void LIRE_SEPARATEURS() {
   TEtat& E = ETAT();
   const PF_SEPARATEURS S = E.PF.SEPARATEURS();
-  E.SEPARATEUR_DECIMAL = DECIMAL_UTILISABLE(S.DECIMAL) ? S.DECIMAL : '.';
-  E.SEPARATEUR_MILLIERS = S.MILLIERS;
+  E.SEPARATEUR_DECIMAL = DECIMAL_LISIBLE(S.DECIMAL) ? S.DECIMAL : '.';
+  E.SEPARATEUR_MILLIERS = MILLIERS_LISIBLE(S.MILLIERS) ? S.MILLIERS : ',';
 }
 
 [[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
@@ -78,7 +85,7 @@ void LIRE_SEPARATEURS() {
   const char DS = ETAT().SEPARATEUR_DECIMAL;
   for (int32_t I = 0; I < T1.LONGUEUR; ++I) {
     int N = FORME_GENERALE(T1[I], DS, LIGNE);
-    LIGNE[N++] = ';';
+    LIGNE[N++] = SEPARATEUR_CHAMPS;
     N += FORME_GENERALE(T2[I], DS, LIGNE + N);
     LIGNE[N++] = '\r';
     LIGNE[N++] = '\n';

@@ -8,8 +8,9 @@ namespace UFichierTexte {
 using UTableau::TTableau;
 
 // The regional separators of the running program's state, read once at
-// start-up from the platform: the decimal symbol, or "." when it is
-// unreadable or would break the file's syntax; the digit-grouping symbol.
+// start-up from the platform: the decimal symbol, or "." when the file could
+// not hold it (a byte of the file's structure or of its numbers); the
+// digit-grouping symbol, or "," when it could stand inside a number.
 void LIRE_SEPARATEURS();
 
 // Writes one line per index of T1: "general form of T1[i];general form of T2[i]"

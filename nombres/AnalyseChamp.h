@@ -11,15 +11,19 @@
 
 namespace Nombres {
 
-// Whether the real text conversion accepts byte C somewhere: the digits, ".",
-// the signs, "E", the letters of Inf and Nan in either case, and the blank
-// that it skips in front.
-constexpr bool ADMIS_PAR_CONVERSION(char C) {
+// Whether byte C can stand inside a number that the real text conversion
+// accepts: the digits, ".", the signs, "E" and the letters of Inf and Nan, in
+// either case. Not the blank, which it only skips in front, where a field's
+// trimming has already taken it off.
+constexpr bool DANS_UN_NOMBRE(char C) {
   const unsigned c = (unsigned char)C;
   const unsigned m = c | 0x20u;  // folds exactly the ASCII capitals onto the small letters
-  return c - '0' < 10u || c == '.' || c == '+' || c == '-' || c == ' ' || m == 'e' || m == 'i' || m == 'n' ||
-         m == 'f' || m == 'a';
+  return c - '0' < 10u || c == '.' || c == '+' || c == '-' || m == 'e' || m == 'i' || m == 'n' || m == 'f' ||
+         m == 'a';
 }
+
+// Whether the conversion accepts byte C somewhere: those, and the blank.
+constexpr bool ADMIS_PAR_CONVERSION(char C) { return C == ' ' || DANS_UN_NOMBRE(C); }
 
 // For each byte as thousands separator, whether a field with "." as decimal
 // separator may go straight to the conversion (see ANALYSE_CHAMP_BITS): one

@@ -21,6 +21,7 @@
 #include "failure/Exceptions.h"
 #include "flux/Verif.h"
 #include "flux/Console.h"
+#include "nombres/ConvReel.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
 using namespace Flux;
@@ -411,6 +412,156 @@ TEST_F(FichierTexte, SauverEtChargerUnVecteur) {
   ECRIRE_FICHIER(CHEMIN("mauvais.txt"), "1\r\n2;3\r\n");
   EXPECT_THROW(CHARGER(CHEMIN("mauvais.txt"), U), EConvertError);
   EXPECT_THROW(SAUVER(T, CHEMIN("absent/un.txt")), EInOutError);
+}
+
+// ---- regional separators ----
+
+// Values whose texts hold every byte that the writer puts in a field: the
+// fixed texts, both ends of the range (the largest reads back as an
+// infinity, the smallest normal as its 15-digit neighbour), the smallest
+// subnormal, an integer and fractions, with and without an exponent.
+const std::vector<double> VALEURS_SYMBOLES = {
+    INF, -INF, std::numeric_limits<double>::quiet_NaN(), 0, std::numeric_limits<double>::max(),
+    -std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+    std::numeric_limits<double>::denorm_min(), 42, -1.5, 0.1 + 0.2, 1.25e-7, -6.02214076e23};
+
+// Whether byte C can stand inside a number that the conversion accepts:
+// some byte after the first of an accepted text, replaced by C, leaves it
+// accepted. Found by converting, not from a list of the grammar's bytes.
+bool PRIS_DANS_UN_NOMBRE(char C) {
+  for (std::string TEXTE : {"1.5E+5", "1.5E-5", "-Inf", "-Nan"})
+    for (size_t I = 1; I < TEXTE.size(); ++I) {
+      std::string T = TEXTE;
+      T[I] = C;
+      if (Nombres::CONV_REEL(T)) return true;
+    }
+  return false;
+}
+
+class Separateurs : public FichierTexte {
+ protected:
+  int FICHIERS = 0;
+  std::vector<double> REF1, REF2;
+  std::string REF_OCTETS;
+
+  void SetUp() override {
+    FichierTexte::SetUp();
+    if (HasFatalFailure()) return;
+    // The reference: written and read back under the defaults.
+    ASSERT_TRUE(ALLER_RETOUR(REF1, REF2, REF_OCTETS));
+    // Where the 15-digit text is exact, the reference is the value itself.
+    const std::vector<size_t> EXACTS = {0, 1, 2, 3, 7, 8, 9, 11, 12};
+    for (size_t I : EXACTS) {
+      EXPECT_TRUE(MEMES_BITS({REF1[I]}, {VALEURS_SYMBOLES[I]})) << I;
+      EXPECT_TRUE(MEMES_BITS({REF2[REF2.size() - 1 - I]}, {VALEURS_SYMBOLES[I]})) << I;
+    }
+  }
+
+  // Both vectors written under the running separators, their file's bytes,
+  // and read back under the same: false when the read refuses a field.
+  bool ALLER_RETOUR(std::vector<double>& U1, std::vector<double>& U2, std::string& OCTETS) {
+    TTableau T1, T2, L1, L2;
+    REMPLIR_DE(T1, VALEURS_SYMBOLES);
+    REMPLIR_DE(T2, std::vector<double>(VALEURS_SYMBOLES.rbegin(), VALEURS_SYMBOLES.rend()));
+    // A file of its own each time: a refused read leaves its file open.
+    const std::string F = CHEMIN("s" + std::to_string(FICHIERS++) + ".txt");
+    SAUVER_TWIN(T1, T2, F);
+    OCTETS = LIRE_FICHIER(F);
+    try {
+      CHARGER_TWIN(F, L1, L2);
+    } catch (const EConvertError&) {
+      return false;
+    }
+    U1 = CONTENU(L1);
+    U2 = CONTENU(L2);
+    return true;
+  }
+
+  // Whether the file written under DS and TS, forced into the state, reads
+  // back as the reference.
+  bool RELU_SOUS(char DS, char TS) {
+    ETAT.SEPARATEUR_DECIMAL = DS;
+    ETAT.SEPARATEUR_MILLIERS = TS;
+    std::vector<double> U1, U2;
+    std::string OCTETS;
+    return ALLER_RETOUR(U1, U2, OCTETS) && MEMES_BITS(U1, REF1) && MEMES_BITS(U2, REF2);
+  }
+
+  // The separators that the program takes from the platform's DECIMAL and
+  // MILLIERS: each the platform's or its default; the file written under them
+  // reads back as the reference, and holds the decimal symbol taken where
+  // the reference holds the point.
+  std::pair<char, char> PRIS(char DECIMAL, char MILLIERS) {
+    FAUX.SEPARATEURS = {DECIMAL, MILLIERS};
+    LIRE_SEPARATEURS();
+    const char DS = ETAT.SEPARATEUR_DECIMAL, TS = ETAT.SEPARATEUR_MILLIERS;
+    const std::string CAS = testing::PrintToString(std::string{DECIMAL, MILLIERS});
+    EXPECT_TRUE(DS == DECIMAL || DS == '.') << CAS;
+    EXPECT_TRUE(TS == MILLIERS || TS == ',') << CAS;
+    std::vector<double> U1, U2;
+    std::string OCTETS;
+    EXPECT_TRUE(ALLER_RETOUR(U1, U2, OCTETS)) << CAS;
+    EXPECT_TRUE(MEMES_BITS(U1, REF1) && MEMES_BITS(U2, REF2)) << CAS;
+    std::string ATTENDU = REF_OCTETS;
+    for (char& C : ATTENDU)
+      if (C == '.') C = DS;
+    EXPECT_EQ(OCTETS, ATTENDU) << CAS;
+    return {DS, TS};
+  }
+};
+
+// Every byte as the decimal symbol, beside the default thousands symbol: the
+// file reads back, or the symbol is refused; and it is refused only when its
+// file would not read back or the conversion takes it inside a number.
+TEST_F(Separateurs, ChaqueSymboleDecimal) {
+  for (int O = 1; O < 256; ++O) {
+    const char C = char(O);
+    const auto [DS, TS] = PRIS(C, ',');
+    EXPECT_EQ(TS, ',') << O;
+    const bool DANS_UN_NOMBRE = C != '.' && PRIS_DANS_UN_NOMBRE(C);
+    if (DANS_UN_NOMBRE) {
+      EXPECT_EQ(DS, '.') << O << ": a byte of numbers is refused";
+    } else if (DS != C) {
+      EXPECT_FALSE(RELU_SOUS(C, ',')) << O << ": refused, yet harmless";
+    }
+  }
+}
+
+// Every byte as the thousands symbol, beside the default decimal symbol.
+TEST_F(Separateurs, ChaqueSymboleDeMilliers) {
+  for (int O = 1; O < 256; ++O) {
+    const char C = char(O);
+    const auto [DS, TS] = PRIS('.', C);
+    EXPECT_EQ(DS, '.') << O;
+    const bool DANS_UN_NOMBRE = C != '.' && PRIS_DANS_UN_NOMBRE(C);
+    if (DANS_UN_NOMBRE) {
+      EXPECT_EQ(TS, ',') << O << ": a byte of numbers is refused";
+    } else if (TS != C) {
+      EXPECT_FALSE(RELU_SOUS('.', C)) << O << ": refused, yet harmless";
+    }
+  }
+}
+
+// The thousands symbol is judged beside the decimal symbol in force, the
+// default when the platform's was refused.
+TEST_F(Separateurs, PairesDeSymboles) {
+  const struct {
+    char DECIMAL, MILLIERS, DS, TS;
+  } CAS[] = {
+      {',', '.', ',', '.'},    // the usual pair of a comma country
+      {',', ',', ',', ','},    // one byte for both
+      {'n', '.', '.', '.'},    // refused: the point, which the grouping symbol is too
+      {'n', 'n', '.', ','},    // refused both
+      {'\'', 'e', '\'', ','},  // a symbol kept, the other refused
+      {'a', ' ', '.', ' '},
+      {'\xE2', '\xC2', '\xE2', '\xC2'},  // first bytes of longer symbols
+      {'\0', '\0', '.', '\0'},          // the byte that ends a field: harmless beside the numbers
+  };
+  for (const auto& C : CAS) {
+    const auto [DS, TS] = PRIS(C.DECIMAL, C.MILLIERS);
+    EXPECT_EQ(DS, C.DS) << testing::PrintToString(std::string{C.DECIMAL, C.MILLIERS});
+    EXPECT_EQ(TS, C.TS) << testing::PrintToString(std::string{C.DECIMAL, C.MILLIERS});
+  }
 }
 
 }  // namespace

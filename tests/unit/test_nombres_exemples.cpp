@@ -814,6 +814,83 @@ TEST(AnalyseChamp, LongueurLimite) {
   EXPECT_EQ(lu(ANALYSE_CHAMP("1," + std::string(254, '0'), ',', '.')), REJET);
 }
 
+// A field that holds the thousands separator is refused, whatever byte it is
+// and wherever it stands: in front, inside, at the end, or in place of a byte
+// of an accepted number. So the bytes that the conversion alone would take
+// are refused too: " 1.5" under a blank, "1e5" under "e", "inf" under "i".
+TEST(AnalyseChamp, MilliersRefusesPartout) {
+  const char* const NOMBRES[] = {"+1.5", "1E5", "-Inf", "+Nan", "1.5E-3"};
+  for (char DS : {'.', ','}) {
+    for (int O = 1; O < 256; ++O) {
+      const char TS = char(O);
+      if (TS == DS) continue;
+      for (const char* N : NOMBRES) {
+        std::string NOMBRE = N;
+        for (char& C : NOMBRE)
+          if (C == '.') C = DS;
+        const bool TENU = NOMBRE.find(TS) != std::string::npos;
+        EXPECT_EQ(lu(ANALYSE_CHAMP(NOMBRE, DS, TS)) == REJET, TENU) << NOMBRE << " TS " << O;
+        for (size_t I = 0; I <= NOMBRE.size(); ++I) {
+          std::string DEDANS = NOMBRE, A_LA_PLACE = NOMBRE;
+          DEDANS.insert(I, 1, TS);
+          EXPECT_EQ(lu(ANALYSE_CHAMP(DEDANS, DS, TS)), REJET) << "[" << DEDANS << "] TS " << O;
+          if (I == NOMBRE.size()) continue;
+          A_LA_PLACE[I] = TS;
+          EXPECT_EQ(lu(ANALYSE_CHAMP(A_LA_PLACE, DS, TS)), REJET) << "[" << A_LA_PLACE << "] TS " << O;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(lu(ANALYSE_CHAMP(" 1.5", '.', ' ')), REJET);
+  EXPECT_EQ(lu(ANALYSE_CHAMP("1e5", '.', 'e')), REJET);
+}
+
+// The 255-byte limit under decimal separators other than the point, where
+// the separator is put in place of the point in a copy of the field: 255
+// bytes after trimming are read, with the separator first, inside or last;
+// 256 are not.
+TEST(AnalyseChamp, LongueurLimiteSousUnAutreSeparateur) {
+  for (char DS : {',', '\'', ' ', '\xB7'}) {
+    const std::string ds(1, DS);
+    const std::string zeros253(253, '0');
+    const std::string bords = "\x01\x1f";  // trimmed, and neither DS nor a blank
+    const struct {
+      std::string TEXTE;
+      uint64_t ATTENDU;
+    } CAS[] = {
+        {"1" + ds + zeros253, B(1.0)},
+        {bords + "1" + ds + zeros253 + bords, B(1.0)},
+        {ds + "5" + zeros253, B(0.5)},
+        {"1" + zeros253 + ds, B(1e253)},
+        {"-" + ds + "5" + std::string(252, '0'), B(-0.5)},
+        {"1" + ds + zeros253 + "0", REJET},
+        {ds + "5" + zeros253 + "0", REJET},
+        {"1" + zeros253 + "0" + ds, REJET},
+    };
+    for (const auto& C : CAS)
+      EXPECT_EQ(lu(ANALYSE_CHAMP(C.TEXTE, DS, DS == ',' ? '.' : ',')), C.ATTENDU)
+          << "DS " << int((unsigned char)DS) << " size " << C.TEXTE.size();
+  }
+}
+
+// The bytes that can stand inside a number, as the separators' rules use
+// them: those that can take the place of a byte after the first of an
+// accepted text and leave it accepted, found by converting.
+TEST(AnalyseChamp, OctetsDesNombres) {
+  for (int O = 0; O < 256; ++O) {
+    bool PRIS = false;
+    for (std::string TEXTE : {"1.5E+5", "1.5E-5", "-Inf", "-Nan"})
+      for (size_t I = 1; I < TEXTE.size(); ++I) {
+        std::string T = TEXTE;
+        T[I] = char(O);
+        PRIS = PRIS || CONV_REEL(T).has_value();
+      }
+    EXPECT_EQ(DANS_UN_NOMBRE(char(O)), PRIS) << O;
+    // The conversion accepts those, and the blank it skips in front.
+    EXPECT_EQ(ADMIS_PAR_CONVERSION(char(O)), PRIS || O == ' ') << O;
+  }
+}
+
 TEST(AnalyseChamp, Message) {
   EXPECT_EQ(MESSAGE_CHAMP(""), "\"\" is an invalid float");
   EXPECT_EQ(MESSAGE_CHAMP("2;3"), "\"2;3\" is an invalid float");
