@@ -17,48 +17,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A locale whose symbols are a 2-byte decimal symbol (U+00B7) and a 4-byte
-// grouping symbol (U+10348): the first gives its first byte, the second is
-// unreadable.
-const char* SOURCE_ETRANGE = R"(LC_CTYPE
-copy "de_DE"
-END LC_CTYPE
-LC_COLLATE
-copy "de_DE"
-END LC_COLLATE
-LC_MONETARY
-copy "de_DE"
-END LC_MONETARY
-LC_TIME
-copy "de_DE"
-END LC_TIME
-LC_MESSAGES
-copy "de_DE"
-END LC_MESSAGES
-LC_PAPER
-copy "de_DE"
-END LC_PAPER
-LC_NAME
-copy "de_DE"
-END LC_NAME
-LC_ADDRESS
-copy "de_DE"
-END LC_ADDRESS
-LC_TELEPHONE
-copy "de_DE"
-END LC_TELEPHONE
-LC_MEASUREMENT
-copy "de_DE"
-END LC_MEASUREMENT
-LC_IDENTIFICATION
-copy "de_DE"
-END LC_IDENTIFICATION
-LC_NUMERIC
-decimal_point "<U00B7>"
-thousands_sep "<U00010348>"
-grouping 3;3
-END LC_NUMERIC
-)";
+// A locale of the given numeric symbols, everything else copied from de_DE.
+std::string SOURCE_ETRANGE(const char* DECIMAL, const char* MILLIERS) {
+  std::string S;
+  for (const char* C : {"LC_CTYPE", "LC_COLLATE", "LC_MONETARY", "LC_TIME", "LC_MESSAGES", "LC_PAPER", "LC_NAME",
+                        "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+    S += std::string(C) + "\ncopy \"de_DE\"\nEND " + C + "\n";
+  return S + "LC_NUMERIC\ndecimal_point \"" + DECIMAL + "\"\nthousands_sep \"" + MILLIERS +
+         "\"\ngrouping 3;3\nEND LC_NUMERIC\n";
+}
+
+// Symbols of 2, 3 and 4 bytes in UTF-8: three bytes are the longest that
+// give their first byte, four are unreadable.
+const struct {
+  const char *NOM, *DECIMAL, *MILLIERS;
+} ETRANGES[] = {
+    {"xx_XX", "<U00B7>", "<U00010348>"},  // 2 bytes (C2 B7), 4 bytes
+    {"xy_XY", "<U2396>", "<U3000>"},      // 3 bytes (E2 8E 96), 3 bytes (E3 80 80)
+    {"xz_XZ", "<U00010348>", "<U202F>"},  // 4 bytes, 3 bytes (E2 80 AF)
+};
 
 class PlateformeLocale : public ::testing::Test {
  protected:
@@ -67,11 +44,14 @@ class PlateformeLocale : public ::testing::Test {
     char MODELE[] = "/tmp/vec_locale_XXXXXX";
     ASSERT_NE(mkdtemp(MODELE), nullptr);
     REP = MODELE;
-    std::ofstream(REP + "/xx_XX.src") << SOURCE_ETRANGE;
     const std::string C1 = "localedef -i de_DE -f UTF-8 " + REP + "/de_DE.UTF-8 >/dev/null 2>&1";
-    const std::string C2 = "localedef -i " + REP + "/xx_XX.src -f UTF-8 " + REP + "/xx_XX.UTF-8 >/dev/null 2>&1";
     ASSERT_EQ(std::system(C1.c_str()), 0) << C1;
-    ASSERT_EQ(std::system(C2.c_str()), 0) << C2;
+    for (const auto& L : ETRANGES) {
+      const std::string NOM = REP + "/" + L.NOM;
+      std::ofstream(NOM + ".src") << SOURCE_ETRANGE(L.DECIMAL, L.MILLIERS);
+      const std::string C2 = "localedef -i " + NOM + ".src -f UTF-8 " + NOM + ".UTF-8 >/dev/null 2>&1";
+      ASSERT_EQ(std::system(C2.c_str()), 0) << C2;
+    }
   }
   static void TearDownTestSuite() { fs::remove_all(REP); }
 
@@ -121,6 +101,8 @@ TEST_F(PlateformeLocale, SeparateursSelonLEnvironnement) {
       {"C", "de_DE.UTF-8", "de_DE.UTF-8", ".,"},  // LC_ALL wins
       {nullptr, "C", "de_DE.UTF-8", ".,"},        // then LC_NUMERIC
       {"xx_XX.UTF-8", nullptr, nullptr, "\xC2,"},  // 2 bytes: first byte; 4 bytes: unreadable
+      {"xy_XY.UTF-8", nullptr, nullptr, "\xE2\xE3"},  // 3 bytes: first byte
+      {"xz_XZ.UTF-8", nullptr, nullptr, ".\xE2"},
       {"zz_ZZ.UTF-8", nullptr, nullptr, ".,"},  // cannot be loaded
       {nullptr, nullptr, "zz_ZZ.UTF-8", ".,"},
   };
