@@ -164,12 +164,13 @@ _CATEGORIES_COPIEES = ("LC_IDENTIFICATION", "LC_CTYPE", "LC_COLLATE", "LC_TIME",
                        "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT")
 
 
-def env_symbole_decimal(octet, milliers=b"."):
+def env_symboles(decimal, milliers):
     """Environment selecting a locale of its own whose decimal symbol is the
-    single byte octet (and whose grouping symbol is milliers): every other
-    category copies en_US; built once per process with localedef, like
-    env_locale, and a failing build raises."""
-    nom = "zz_ZZ%02x%02x.UTF-8" % (octet[0], milliers[0])
+    character decimal and whose grouping symbol is milliers (one character
+    each, any code point: UTF-8 gives it 1 to 4 bytes); every other category
+    copies en_US. Built once per process with localedef, like env_locale, and
+    a failing build raises."""
+    nom = "zz_ZZ%x_%x.UTF-8" % (ord(decimal), ord(milliers))
     if nom not in _LOCALES:
         dossier = _dossier_locales()
         source = os.path.join(dossier, nom + ".src")
@@ -177,14 +178,14 @@ def env_symbole_decimal(octet, milliers=b"."):
             f.write("comment_char %\nescape_char /\n")
             for c in _CATEGORIES_COPIEES:
                 f.write('%s\ncopy "en_US"\nEND %s\n' % (c, c))
-            f.write('LC_NUMERIC\ndecimal_point "<U%04X>"\nthousands_sep "<U%04X>"\n'
-                    "grouping 3;3\nEND LC_NUMERIC\n" % (octet[0], milliers[0]))
+            f.write('LC_NUMERIC\ndecimal_point "<U%08X>"\nthousands_sep "<U%08X>"\n'
+                    "grouping 3;3\nEND LC_NUMERIC\n" % (ord(decimal), ord(milliers)))
         p = subprocess.run(["localedef", "-i", source, "-f", "UTF-8",
                             os.path.join(dossier, nom)],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         if p.returncode not in (0, 1) or not os.path.isdir(os.path.join(dossier, nom)):
-            raise RuntimeError("localedef failed for decimal symbol %r (status %d): %s" % (
-                octet, p.returncode, p.stdout.decode(errors="replace")))
+            raise RuntimeError("localedef failed for symbols %r %r (status %d): %s" % (
+                decimal, milliers, p.returncode, p.stdout.decode(errors="replace")))
         _LOCALES[nom] = dossier
     env = env_base()
     env["LOCPATH"] = _LOCALES[nom]

@@ -1,8 +1,7 @@
 """Faults found by trying the programs as a user and as an adversary would,
 end to end: backslashes in file names, a file-size limit with the default
 signal action, non-blocking standard streams, a read-only file saved to by
-root, a decimal symbol that the file's own syntax uses, and the two options
---help and --version.
+root, and the two options --help and --version.
 """
 import fcntl
 import os
@@ -15,7 +14,7 @@ import time
 import unittest
 
 from commun import (INVITE_ENTREE, VECPROD, VECSHOW, controler, env_base,
-                    env_symbole_decimal, executer, forme_console, sortie_vecprod,
+                    executer, forme_console, sortie_vecprod,
                     sortie_vecshow)
 from commun import seulement_sous, LANCEUR, SUFFIXE
 
@@ -240,39 +239,6 @@ class LectureSeule(unittest.TestCase):
             r = executer(VECPROD, EXEMPLE + b"rw.txt\n\n", cwd=d)
             controler(self, r, SORTIE_EXEMPLE)
             self.assertEqual(arbre(d), {"rw.txt": FICHIER_EXEMPLE})
-
-
-@seulement_sous("linux", "the C library's locales made by localedef; Windows' own settings are unit tests")
-class SymboleDecimalIllisible(unittest.TestCase):
-    """A locale's decimal symbol that the file's syntax already uses counts as
-    unreadable, and the point is used; any other symbol is used as it is."""
-
-    def aller_retour(self, env):
-        with tempfile.TemporaryDirectory() as d:
-            r = executer(VECPROD, EXEMPLE + b"f\n\n", cwd=d, env=env)
-            controler(self, r, SORTIE_EXEMPLE)
-            with open(os.path.join(d, "f"), "rb") as f:
-                contenu = f.read()
-            r = executer(VECSHOW, b"f\n\n", cwd=d, env=env)
-        return contenu, r
-
-    def test_point_virgule(self):
-        contenu, r = self.aller_retour(env_symbole_decimal(b";"))
-        self.assertEqual(contenu, FICHIER_EXEMPLE)
-        controler(self, r, LISTAGE_EXEMPLE)
-
-    def test_autres_octets_de_la_syntaxe(self):
-        for octet in (b"-", b"+", b"E", b"e", b"7", b"\n"):
-            with self.subTest(octet=octet):
-                contenu, r = self.aller_retour(env_symbole_decimal(octet))
-                self.assertEqual(contenu, FICHIER_EXEMPLE)
-                controler(self, r, LISTAGE_EXEMPLE)
-
-    def test_symbole_hors_syntaxe_garde(self):
-        # the locale is really read: a symbol outside the syntax is used
-        contenu, r = self.aller_retour(env_symbole_decimal(b"'", b" "))
-        self.assertEqual(contenu, b"1'5;6'25\r\n2;-0'25\r\n")
-        controler(self, r, LISTAGE_EXEMPLE)
 
 
 def version_du_projet():
