@@ -52,23 +52,30 @@ TEST_F(PlateformeSeparateurs, PremierOctetOuValeurParDefaut) {
   }
 }
 
-// A decimal symbol that belongs to the file's own syntax would write lines
-// that read back as other numbers: the programs take "." instead.
-TEST_F(PlateformeSeparateurs, SymboleDecimalDeLaSyntaxeDuFichier) {
-  auto DECIMAL_PRIS = [](const char* SYMBOLE) {
-    EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, SYMBOLE)) << SYMBOLE;
+// A decimal symbol that belongs to the file's own syntax or can stand inside
+// a number would write lines that read back as other numbers, or not at all:
+// the programs take "." instead; a thousands symbol that can stand inside a
+// number, ",".
+TEST_F(PlateformeSeparateurs, SymbolesDeLaSyntaxeDuFichier) {
+  auto PRIS = [](const char* DECIMAL, const char* MILLIERS) {
+    EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL)) << DECIMAL;
+    EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, MILLIERS)) << MILLIERS;
     Flux::TEtat ETAT{PF_SYSTEME()};
     Flux::TEtat* AVANT = Flux::ETAT_INSTALLER(&ETAT);
     UFichierTexte::LIRE_SEPARATEURS();
     Flux::ETAT_INSTALLER(AVANT);
-    return ETAT.SEPARATEUR_DECIMAL;
+    return std::string{ETAT.SEPARATEUR_DECIMAL, ETAT.SEPARATEUR_MILLIERS};
   };
-  for (const char* SYMBOLE : {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x"})
-    EXPECT_EQ(DECIMAL_PRIS(SYMBOLE), '.') << testing::PrintToString(std::string(SYMBOLE));
-  EXPECT_EQ(DECIMAL_PRIS(""), '.');  // empty: byte 0
-  EXPECT_EQ(DECIMAL_PRIS("/"), '/');
-  EXPECT_EQ(DECIMAL_PRIS(":"), ':');
-  EXPECT_EQ(DECIMAL_PRIS(","), ',');
+  for (const char* SYMBOLE :
+       {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x", "n", "I", "f", "N", "a", "i", "F", "A", "nab"})
+    EXPECT_EQ(PRIS(SYMBOLE, " "), ". ") << testing::PrintToString(std::string(SYMBOLE));
+  for (const char* SYMBOLE : {"0", "+", "-", "E", "e", "n", "I", "f", "N", "a", "i", "F", "A", "nab"})
+    EXPECT_EQ(PRIS("'", SYMBOLE), "',") << testing::PrintToString(std::string(SYMBOLE));
+  EXPECT_EQ(PRIS("", ","), ".,");  // empty: byte 0
+  EXPECT_EQ(PRIS("/", ","), "/,");
+  EXPECT_EQ(PRIS(":", ";"), ":;");
+  EXPECT_EQ(PRIS(",", "."), ",.");
+  EXPECT_EQ(PRIS("\xA0", "\xA0"), "\xA0\xA0");
 }
 
 }  // namespace
