@@ -215,6 +215,111 @@ TEST_F(FichierTexte, CreationRefusee) {
   EXPECT_EQ(FAUX.OUVERTURES, 0);
 }
 
+// A refused file operation is a failure whatever number the system gave
+// with it: none at all, or one beyond the 16 bits of the pending code (which
+// cut to 16 bits would read 0, success, or another code). A write is "Disk
+// Full" whatever its number; a refusal without a number gets its operation's
+// own code; a number out of range is reported as the top of the range.
+TEST_F(FichierTexte, RefusSansNumeroOuHorsDesCodes) {
+  enum TOperation { LECTURE, ECRITURE, CREATION, OUVERTURE, FERMETURE_ECRITURE, FERMETURE_LECTURE };
+  const char* const NOMS[] = {"read", "write", "create", "open", "close after writing", "close after reading"};
+  struct Cas {
+    TOperation OP;
+    int32_t SYSTEME;  // what the platform answers
+    int32_t CODE;     // what the failure reports
+    const char* MESSAGE;
+  };
+  const Cas CAS[] = {
+      {LECTURE, 0, 161, "Unknown Run-Time error : 161"},
+      {LECTURE, 65536, 65535, "Unknown Run-Time error : 65535"},
+      {LECTURE, 70000, 65535, "Unknown Run-Time error : 65535"},
+      {LECTURE, -1, 65535, "Unknown Run-Time error : 65535"},
+      {ECRITURE, 0, 101, "Disk Full"},
+      {ECRITURE, 65536, 101, "Disk Full"},
+      {ECRITURE, 70000, 101, "Disk Full"},
+      {CREATION, 0, 5, "Access denied"},
+      {CREATION, 65536, 65535, "Unknown Run-Time error : 65535"},
+      {CREATION, 70000, 65535, "Unknown Run-Time error : 65535"},
+      {CREATION, -70000, 65535, "Unknown Run-Time error : 65535"},
+      {OUVERTURE, 0, 5, "Access denied"},
+      {OUVERTURE, 65536, 65535, "Unknown Run-Time error : 65535"},
+      {OUVERTURE, 70000, 65535, "Unknown Run-Time error : 65535"},
+      {FERMETURE_ECRITURE, 0, 101, "Disk Full"},
+      {FERMETURE_ECRITURE, 65536, 65535, "Unknown Run-Time error : 65535"},
+      {FERMETURE_ECRITURE, 70000, 65535, "Unknown Run-Time error : 65535"},
+      {FERMETURE_LECTURE, 0, 101, "Disk Full"},
+      {FERMETURE_LECTURE, 65536, 65535, "Unknown Run-Time error : 65535"},
+      {FERMETURE_LECTURE, 70000, 65535, "Unknown Run-Time error : 65535"},
+      // Numbers within the range pass as they are.
+      {LECTURE, 65535, 65535, "Unknown Run-Time error : 65535"},
+      {FERMETURE_LECTURE, 6, 6, "Invalid file handle"},
+  };
+  const std::string LU = CHEMIN("lu.txt"), ECRIT = CHEMIN("ecrit.txt");
+  for (const Cas& C : CAS) {
+    const std::string QUOI = std::string(NOMS[C.OP]) + " answered " + std::to_string(C.SYSTEME);
+    for (PF_FLUX F : FAUX.OUVERTS) (void)PF_SYSTEME().FERMER(F);
+    RECOMMENCER();
+    ECRIRE_FICHIER(LU, "1;2\r\n3;4\r\n");
+    ECRIRE_FICHIER(ECRIT, "ancien\r\n");
+    switch (C.OP) {
+      case LECTURE:
+        FAUX.LECTURE_FICHIER_REFUSEE_A = 0;
+        FAUX.CODE_LECTURE_FICHIER = C.SYSTEME;
+        break;
+      case ECRITURE:
+        FAUX.BLOC_REFUSE_A = 0;
+        FAUX.CODE_BLOC = C.SYSTEME;
+        break;
+      case CREATION:
+        FAUX.CREATION_REFUSEE = true;
+        FAUX.CODE_CREATION = C.SYSTEME;
+        break;
+      case OUVERTURE:
+        FAUX.OUVERTURE_REFUSEE = true;
+        FAUX.CODE_OUVERTURE = C.SYSTEME;
+        break;
+      case FERMETURE_ECRITURE:
+      case FERMETURE_LECTURE:
+        FAUX.FERMETURE_REFUSEE = true;
+        FAUX.CODE_FERMETURE = C.SYSTEME;
+        break;
+    }
+    TTableau T1, T2;
+    const bool ECRIRE = C.OP == ECRITURE || C.OP == CREATION || C.OP == FERMETURE_ECRITURE;
+    if (ECRIRE) {
+      REMPLIR_DE(T1, {1.5});
+      REMPLIR_DE(T2, {-2});
+    }
+    try {
+      if (ECRIRE) SAUVER_TWIN(T1, T2, ECRIT);
+      else CHARGER_TWIN(LU, T1, T2);
+      ADD_FAILURE() << QUOI << ": no failure";
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(E.Code, C.CODE) << QUOI;
+      EXPECT_EQ(E.Message, C.MESSAGE) << QUOI;
+    }
+    EXPECT_EQ(ETAT.CODE_ES, 0) << QUOI;
+    // A refused close still released the file, and what had been handed over
+    // before it is there.
+    if (C.OP == FERMETURE_ECRITURE) {
+      EXPECT_EQ(LIRE_FICHIER(ECRIT), "1.5;-2\r\n") << QUOI;
+      EXPECT_TRUE(FAUX.OUVERTS.empty()) << QUOI;
+    }
+    if (C.OP == FERMETURE_LECTURE) {
+      EXPECT_EQ(CONTENU(T1), (std::vector<double>{1, 3})) << QUOI;
+      EXPECT_EQ(CONTENU(T2), (std::vector<double>{2, 4})) << QUOI;
+      EXPECT_TRUE(FAUX.OUVERTS.empty()) << QUOI;
+    }
+    // A refused create changes nothing; a refused open leaves the vectors.
+    if (C.OP == CREATION) {
+      EXPECT_EQ(LIRE_FICHIER(ECRIT), "ancien\r\n") << QUOI;
+    }
+    if (C.OP == OUVERTURE) {
+      EXPECT_EQ(T1.LONGUEUR + T2.LONGUEUR, 0) << QUOI;
+    }
+  }
+}
+
 // ---- reading ----
 
 struct CasLecture {

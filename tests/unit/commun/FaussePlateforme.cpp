@@ -54,7 +54,7 @@ int32_t ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
   }
   if (REFUSEE(P, "ecrire fichier")) return CODE_DISQUE_PLEIN;
   if (P.OUVERTS.count(F)) {
-    if (static_cast<int>(P.BLOCS.size()) == P.BLOC_REFUSE_A) return CODE_DISQUE_PLEIN;
+    if (static_cast<int>(P.BLOCS.size()) == P.BLOC_REFUSE_A) return P.CODE_BLOC;
     P.BLOCS.push_back(N);
   }
   return PF_SYSTEME().ECRIRE(F, TAMPON, N);
@@ -70,10 +70,12 @@ int32_t SUIVRE(int32_t CODE, PF_FLUX* F) {
 
 int32_t CREER(const char* NOM, size_t L, PF_FLUX* F) {
   if (REFUSEE(*COURANTE, "creer")) return COURANTE->CODE_OPERATION;
+  if (COURANTE->CREATION_REFUSEE) return COURANTE->CODE_CREATION;
   return SUIVRE(PF_SYSTEME().CREER(NOM, L, F), F);
 }
 int32_t OUVRIR(const char* NOM, size_t L, PF_FLUX* F) {
   if (REFUSEE(*COURANTE, "ouvrir")) return COURANTE->CODE_OPERATION;
+  if (COURANTE->OUVERTURE_REFUSEE) return COURANTE->CODE_OUVERTURE;
   return SUIVRE(PF_SYSTEME().OUVRIR(NOM, L, F), F);
 }
 
@@ -83,7 +85,7 @@ int32_t FERMER(PF_FLUX F) {
   ++P.FERMETURES;
   const int32_t CODE = PF_SYSTEME().FERMER(F);
   if (REFUSEE(P, "fermer")) return P.CODE_OPERATION;
-  return P.CODE_FERMETURE != 0 ? P.CODE_FERMETURE : CODE;
+  return P.FERMETURE_REFUSEE ? P.CODE_FERMETURE : CODE;
 }
 
 PF_SEPARATEURS SEPARATEURS_FAUX() { return COURANTE->SEPARATEURS; }

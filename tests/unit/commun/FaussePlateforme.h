@@ -38,17 +38,21 @@ struct TFaussePlateforme {
   std::vector<std::string> JOURNAL;
 
   // Files, real: what was opened and not closed, the blocks written to them,
-  // and the faults: the block of index BLOC_REFUSE_A refused (101), the file
-  // read of index LECTURE_FICHIER_REFUSEE_A refused with CODE_LECTURE_FICHIER,
-  // every close refused with CODE_FERMETURE (after the real close).
+  // and the faults: the block of index BLOC_REFUSE_A refused with CODE_BLOC,
+  // the file read of index LECTURE_FICHIER_REFUSEE_A refused with
+  // CODE_LECTURE_FICHIER, every create or open refused with CODE_CREATION or
+  // CODE_OUVERTURE (nothing made, nothing opened), every close refused with
+  // CODE_FERMETURE (after the real close).
   std::set<PF_FLUX> OUVERTS;
   int OUVERTURES = 0, FERMETURES = 0;
   std::vector<size_t> BLOCS;
   int BLOC_REFUSE_A = -1;
+  int32_t CODE_BLOC = 101;
   int LECTURES_FICHIER = 0;
   int LECTURE_FICHIER_REFUSEE_A = -1;
   int32_t CODE_LECTURE_FICHIER = 0;
-  int32_t CODE_FERMETURE = 0;
+  bool CREATION_REFUSEE = false, OUVERTURE_REFUSEE = false, FERMETURE_REFUSEE = false;
+  int32_t CODE_CREATION = 0, CODE_OUVERTURE = 0, CODE_FERMETURE = 0;
 
   // Every operation that can fail (reads, writes but those to standard
   // error, creates, opens, closes), in order: "lire entree", "ecrire sortie",
