@@ -6,6 +6,7 @@
 #include "platform/Codes.h"
 #include "failure/Lever.h"
 #include "flux/Etat.h"
+#include "flux/Refus.h"
 
 namespace Flux {
 
@@ -44,11 +45,7 @@ void FICHIER_CREER(TFichier& F) {
     H = E.SORTIE.H;
     F.VIDER_PAR_LIGNE = true;
   } else {
-    const int32_t CODE = E.PF.CREER(F.NOM.data(), F.NOM.size(), &H);
-    if (CODE != 0) {
-      E.CODE_ES = static_cast<uint16_t>(CODE);
-      return;
-    }
+    if (REFUSEE(TOperation::CREATION, E.PF.CREER(F.NOM.data(), F.NOM.size(), &H))) return;
   }
   FLUX_OUVRIR(F.PROPRE, H);
   F.FLUX = &F.PROPRE;
@@ -68,11 +65,7 @@ void FICHIER_OUVRIR(TFichier& F) {
     F.FLUX = &E.ENTREE;
   } else {
     PF_FLUX H;
-    const int32_t CODE = E.PF.OUVRIR(F.NOM.data(), F.NOM.size(), &H);
-    if (CODE != 0) {
-      E.CODE_ES = static_cast<uint16_t>(CODE);
-      return;
-    }
+    if (REFUSEE(TOperation::OUVERTURE, E.PF.OUVRIR(F.NOM.data(), F.NOM.size(), &H))) return;
     FLUX_OUVRIR(F.PROPRE, H);
     F.FLUX = &F.PROPRE;
   }
@@ -99,15 +92,13 @@ void FICHIER_FERMER(TFichier& F) {
     case TMode::ECRITURE:
       FLUX_VIDER(*F.FLUX);  // a block not taken in full leaves 101
       if (!F.STANDARD) {
-        const int32_t CODE = E.PF.FERMER(F.PROPRE.H);
-        if (CODE != 0 && E.CODE_ES == 0) E.CODE_ES = static_cast<uint16_t>(CODE);
+        // Released even after a refused block; the block's 101 is the one reported.
+        const PF_ISSUE R = E.PF.FERMER(F.PROPRE.H);
+        if (E.CODE_ES == 0) (void)REFUSEE(TOperation::FERMETURE, R);
       }
       break;
     case TMode::LECTURE:
-      if (!F.STANDARD) {
-        const int32_t CODE = E.PF.FERMER(F.PROPRE.H);
-        if (CODE != 0) E.CODE_ES = static_cast<uint16_t>(CODE);
-      }
+      if (!F.STANDARD) (void)REFUSEE(TOperation::FERMETURE, E.PF.FERMER(F.PROPRE.H));
       break;
   }
   F.MODE = TMode::FERME;

@@ -9,6 +9,7 @@
 #include "platform/Codes.h"
 #include "failure/Lever.h"
 #include "flux/Etat.h"
+#include "flux/Refus.h"
 
 namespace Flux {
 
@@ -26,8 +27,6 @@ inline int32_t FIN_DE_LIGNE(const TFlux& T) {
   return static_cast<int32_t>(P - T.OCTETS);
 }
 
-// A failed operation leaves its code for the input/output check.
-inline void EN_ATTENTE(int32_t CODE) { ETAT().CODE_ES = static_cast<uint16_t>(CODE); }
 inline bool CODE_EN_ATTENTE() { return ETAT().CODE_ES != 0; }
 
 }  // namespace
@@ -44,11 +43,7 @@ bool FLUX_REMPLIR(TFlux& T) {
   TEtat& E = ETAT();
   if (E.CODE_ES != 0) return false;
   size_t LUS = 0;
-  const int32_t CODE = E.PF.LIRE(T.H, T.OCTETS, TAILLE_TAMPON, &LUS);
-  if (CODE != 0) {
-    EN_ATTENTE(CODE);
-    return false;
-  }
+  if (REFUSEE(TOperation::LECTURE, E.PF.LIRE(T.H, T.OCTETS, TAILLE_TAMPON, &LUS))) return false;
   T.FIN = static_cast<int32_t>(LUS);
   return LUS > 0;
 }
@@ -156,10 +151,7 @@ namespace {
     N -= K;
     if (T.FIN == TAILLE_TAMPON) {
       T.FIN = 0;
-      if (ETAT().PF.ECRIRE(T.H, T.OCTETS, TAILLE_TAMPON) != 0) {
-        EN_ATTENTE(CODE_DISQUE_PLEIN);
-        return;
-      }
+      if (REFUSEE(TOperation::ECRITURE, ETAT().PF.ECRIRE(T.H, T.OCTETS, TAILLE_TAMPON))) return;
     }
   }
 }
@@ -207,7 +199,7 @@ void FLUX_VIDER(TFlux& T) {
   if (T.FIN == 0) return;
   const size_t N = static_cast<size_t>(T.FIN);
   T.FIN = 0;
-  if (ETAT().PF.ECRIRE(T.H, T.OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
+  (void)REFUSEE(TOperation::ECRITURE, ETAT().PF.ECRIRE(T.H, T.OCTETS, N));
 }
 
 namespace {
@@ -224,7 +216,7 @@ namespace {
 void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
   TEtat& E = ETAT();
   if (E.CODE_ES == 0 && T.FIN == 0 && N - 1 < static_cast<size_t>(TAILLE_TAMPON)) {
-    if (E.PF.ECRIRE(T.H, OCTETS, N) != 0) EN_ATTENTE(CODE_DISQUE_PLEIN);
+    (void)REFUSEE(TOperation::ECRITURE, E.PF.ECRIRE(T.H, OCTETS, N));
     return;
   }
   ECRIRE_PIECE_PAR_LE_TAMPON(T, OCTETS, N);

@@ -24,6 +24,9 @@ enum : int32_t {
   CODE_PERIPHERIQUE_ABSENT = 21 + DECALAGE_ERREUR_PERIPHERIQUE, // 152: device not ready
   CODE_ERREUR_LECTURE = 30 + DECALAGE_ERREUR_PERIPHERIQUE,      // 161: read fault
   CODE_ERREUR_PERIPHERIQUE = 31 + DECALAGE_ERREUR_PERIPHERIQUE, // 162: general device failure
+  // The top of the 16-bit range: a system number beyond it, or below 0, is
+  // reported as this.
+  CODE_PLUS_GRAND = 0xFFFF,
   // Failure codes: kind and message from the failure code table.
   CODE_MEMOIRE_ANCIEN = 1,         // the older number of the memory failure
   CODE_INTERVALLE = 201,           // ERangeError

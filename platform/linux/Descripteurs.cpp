@@ -22,16 +22,16 @@ bool ATTENDRE_SI_PAS_PRET(int FD, short EVENEMENT) {
 
 }  // namespace
 
-int32_t PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
+PF_ISSUE PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
   *LUS = 0;
   for (;;) {
     const ssize_t R = ::read(static_cast<int>(F), TAMPON, N);
     if (R >= 0) {
       *LUS = static_cast<size_t>(R);
-      return 0;
+      return PF_SUCCES;
     }
     if (errno == EINTR || ATTENDRE_SI_PAS_PRET(static_cast<int>(F), POLLIN)) continue;
-    return PF_CODE_ERREUR(errno, PF_OP_LECTURE);
+    return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_LECTURE));
   }
 }
 
@@ -40,16 +40,16 @@ namespace {
 // The rest of a write that the kernel did not take at once: a part taken, an
 // interrupted call, a descriptor not ready. Out of line, so that the usual
 // complete write costs one call and a compare.
-[[gnu::noinline]] int32_t ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R) {
+[[gnu::noinline]] PF_ISSUE ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R) {
   for (;;) {
     if (R > 0) {
       P += R;
       N -= static_cast<size_t>(R);
-      if (N == 0) return 0;
+      if (N == 0) return PF_SUCCES;
     } else if (R == 0 || (errno != EINTR && !ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) {
       // An interrupted call took nothing: try again. Anything else, a write
       // that takes no byte included, is a refusal.
-      return CODE_DISQUE_PLEIN;
+      return PF_ECHEC(CODE_DISQUE_PLEIN);
     }
     R = ::write(FD, P, N);
   }
@@ -57,10 +57,10 @@ namespace {
 
 }  // namespace
 
-int32_t PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
-  if (N == 0) return 0;  // nothing to hand over: no call
+PF_ISSUE PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
+  if (N == 0) return PF_SUCCES;  // nothing to hand over: no call
   const int FD = static_cast<int>(F);
   const ssize_t R = ::write(FD, TAMPON, N);
-  if (__builtin_expect(R == static_cast<ssize_t>(N), 1)) return 0;
+  if (__builtin_expect(R == static_cast<ssize_t>(N), 1)) return PF_SUCCES;
   return ECRIRE_RESTE(FD, static_cast<const char*>(TAMPON), N, R);
 }

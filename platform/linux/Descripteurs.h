@@ -5,5 +5,5 @@
 
 #include "platform/Plateforme.h"
 
-int32_t PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
-int32_t PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N);
+PF_ISSUE PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
+PF_ISSUE PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N);

@@ -22,9 +22,9 @@ bool VERROU_IMPOSSIBLE(int ERR) { return ERR == ENOLCK || ERR == EOPNOTSUPP || E
 
 // Gives up a descriptor after a later step failed: the code of that step is
 // the one reported.
-int32_t ABANDONNER(int FD, int32_t CODE) {
+PF_ISSUE ABANDONNER(int FD, int32_t CODE) {
   ::close(FD);
-  return CODE;
+  return PF_ECHEC(CODE);
 }
 
 // The name as the system takes it: a backslash separates directories as "/"
@@ -40,18 +40,19 @@ std::string CHEMIN_SYSTEME(const char* NOM, size_t LONGUEUR) {
 // whose privileges would let the kernel open it.
 bool LECTURE_SEULE(const struct stat& ST) { return (ST.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
-// Takes the lock OP: 0 when held (or impossible here), else the code.
-int32_t VERROUILLER(int FD, int OP) {
-  if (::flock(FD, OP | LOCK_NB) == 0) return 0;
-  if (errno == EWOULDBLOCK) return CODE_ACCES_REFUSE;
-  if (VERROU_IMPOSSIBLE(errno)) return 0;
-  return PF_CODE_ERREUR(errno, PF_OP_AUTRE);
+// Takes the lock OP: true when held (or impossible here), else the code in
+// *CODE.
+bool VERROUILLER(int FD, int OP, int32_t* CODE) {
+  if (::flock(FD, OP | LOCK_NB) == 0) return true;
+  if (VERROU_IMPOSSIBLE(errno)) return true;
+  *CODE = errno == EWOULDBLOCK ? CODE_ACCES_REFUSE : PF_CODE_ERREUR(errno, PF_OP_AUTRE);
+  return false;
 }
 
 }  // namespace
 
-int32_t PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
-  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+PF_ISSUE PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
   const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
   // A new file first: then the program made it, whatever its mode. Only when
   // the name exists is it opened as it is, and its mode decides.
@@ -61,7 +62,7 @@ int32_t PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
     NOUVEAU = false;
     FD = ::open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   }
-  if (FD < 0) return PF_CODE_ERREUR(errno, PF_OP_CREATION, CHEMIN.c_str());
+  if (FD < 0) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_CREATION, CHEMIN.c_str()));
   struct stat ST;
   if (::fstat(FD, &ST) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
   // A device (/dev/full, /dev/null) is written as it is: neither locked, since
@@ -69,34 +70,34 @@ int32_t PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
   if (S_ISREG(ST.st_mode)) {
     if (!NOUVEAU && LECTURE_SEULE(ST)) return ABANDONNER(FD, CODE_ACCES_REFUSE);
     // Lock before truncating, so that a file in use keeps its content.
-    const int32_t CODE = VERROUILLER(FD, LOCK_EX);
-    if (CODE != 0) return ABANDONNER(FD, CODE);
+    int32_t CODE;
+    if (!VERROUILLER(FD, LOCK_EX, &CODE)) return ABANDONNER(FD, CODE);
     if (::ftruncate(FD, 0) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
   }
   *F = FD;
-  return 0;
+  return PF_SUCCES;
 }
 
-int32_t PF_LINUX_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
-  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+PF_ISSUE PF_LINUX_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
   const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
   const int FD = ::open(CHEMIN.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (FD < 0) return PF_CODE_ERREUR(errno, PF_OP_OUVERTURE, CHEMIN.c_str());
+  if (FD < 0) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_OUVERTURE, CHEMIN.c_str()));
   struct stat ST;
   if (::fstat(FD, &ST) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
   // The kernel opens a directory for reading; the programs refuse it.
   if (S_ISDIR(ST.st_mode)) return ABANDONNER(FD, CODE_ACCES_REFUSE);
   if (S_ISREG(ST.st_mode)) {  // devices and pipes: no lock, as for writing
-    const int32_t CODE = VERROUILLER(FD, LOCK_SH);
-    if (CODE != 0) return ABANDONNER(FD, CODE);
+    int32_t CODE;
+    if (!VERROUILLER(FD, LOCK_SH, &CODE)) return ABANDONNER(FD, CODE);
   }
   *F = FD;
-  return 0;
+  return PF_SUCCES;
 }
 
-int32_t PF_LINUX_FERMER(PF_FLUX F) {
-  if (::close(static_cast<int>(F)) == 0) return 0;
+PF_ISSUE PF_LINUX_FERMER(PF_FLUX F) {
+  if (::close(static_cast<int>(F)) == 0) return PF_SUCCES;
   // On Linux the descriptor is gone after an interrupted close.
-  if (errno == EINTR) return 0;
-  return PF_CODE_ERREUR(errno, PF_OP_AUTRE);
+  if (errno == EINTR) return PF_SUCCES;
+  return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_AUTRE));
 }

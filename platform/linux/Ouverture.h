@@ -5,6 +5,6 @@
 
 #include "platform/Plateforme.h"
 
-int32_t PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
-int32_t PF_LINUX_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
-int32_t PF_LINUX_FERMER(PF_FLUX F);
+PF_ISSUE PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
+PF_ISSUE PF_LINUX_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
+PF_ISSUE PF_LINUX_FERMER(PF_FLUX F);

@@ -15,8 +15,8 @@ int32_t PF_CODE_WINDOWS(DWORD ERREUR) {
     case ERROR_FILENAME_EXCED_RANGE:
       return CODE_NOM_INVALIDE;
     default:
-      // Numbers beyond the codes' range do not occur for these operations;
-      // one that did would be reported cut, never as success.
-      return ERREUR > 0xFFFF ? static_cast<int32_t>(0xFFFF) : static_cast<int32_t>(ERREUR);
+      // A number beyond the codes' range is the streams' to narrow; 0, a
+      // failure that came without a number, stays 0.
+      return static_cast<int32_t>(ERREUR);
   }
 }

@@ -13,34 +13,34 @@
 
 namespace {
 
-int32_t GARDER(HANDLE H, PF_FLUX* F) {
-  if (H == INVALID_HANDLE_VALUE) return PF_CODE_DERNIERE_ERREUR();
+PF_ISSUE GARDER(HANDLE H, PF_FLUX* F) {
+  if (H == INVALID_HANDLE_VALUE) return PF_ECHEC(PF_CODE_DERNIERE_ERREUR());
   *F = reinterpret_cast<PF_FLUX>(H);
-  return 0;
+  return PF_SUCCES;
 }
 
 }  // namespace
 
-int32_t PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+PF_ISSUE PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
   // A byte 0 would end the name early: the name is refused, never cut.
-  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
   // Before anything is looked up: the system would look up another name.
-  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return CODE;
+  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return PF_ECHEC(CODE);
   const std::string CHEMIN(NOM, LONGUEUR);
   // Windows itself refuses to replace a read-only file; a system that lets an
   // administrator do it (Wine run by root) is told no here, in the same terms.
   const DWORD ATTRIBUTS = GetFileAttributesA(CHEMIN.c_str());
   if (ATTRIBUTS != INVALID_FILE_ATTRIBUTES && (ATTRIBUTS & FILE_ATTRIBUTE_READONLY) != 0 &&
       (ATTRIBUTS & FILE_ATTRIBUTE_DIRECTORY) == 0)
-    return CODE_ACCES_REFUSE;
+    return PF_ECHEC(CODE_ACCES_REFUSE);
   return GARDER(CreateFileA(CHEMIN.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr),
                 F);
 }
 
-int32_t PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
-  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
-  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return CODE;
+PF_ISSUE PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
+  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return PF_ECHEC(CODE);
   const std::string CHEMIN(NOM, LONGUEUR);
   // A directory cannot be opened this way: the system refuses access.
   return GARDER(CreateFileA(CHEMIN.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -48,7 +48,7 @@ int32_t PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
                 F);
 }
 
-int32_t PF_WINDOWS_FERMER(PF_FLUX F) {
-  if (CloseHandle(reinterpret_cast<HANDLE>(F))) return 0;
-  return PF_CODE_DERNIERE_ERREUR();
+PF_ISSUE PF_WINDOWS_FERMER(PF_FLUX F) {
+  if (CloseHandle(reinterpret_cast<HANDLE>(F))) return PF_SUCCES;
+  return PF_ECHEC(PF_CODE_DERNIERE_ERREUR());
 }

@@ -5,6 +5,6 @@
 
 #include "platform/Plateforme.h"
 
-int32_t PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
-int32_t PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
-int32_t PF_WINDOWS_FERMER(PF_FLUX F);
+PF_ISSUE PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
+PF_ISSUE PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F);
+PF_ISSUE PF_WINDOWS_FERMER(PF_FLUX F);

@@ -10,8 +10,8 @@
 #include "platform/Plateforme.h"
 #include "platform/windows/PagesCode.h"
 
-int32_t PF_WINDOWS_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
-int32_t PF_WINDOWS_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N);
+PF_ISSUE PF_WINDOWS_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
+PF_ISSUE PF_WINDOWS_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N);
 
 // What a handle is, for the conversions: a console and its code pages, or
 // anything else (pages 0).
@@ -27,6 +27,6 @@ PF_PAGES PF_PAGES_DE(HANDLE H);
 // system: a test gives a pipe the pages of a console. SAISIE holds typed text
 // converted beyond a read and a character cut by its end. RAPPORT: the text
 // is the failure report's, shown in the console's output code page.
-int32_t PF_LIRE_POIGNEE(HANDLE H, const PF_PAGES& P, PF_SAISIE_CONVERTIE& SAISIE, void* TAMPON, size_t N,
+PF_ISSUE PF_LIRE_POIGNEE(HANDLE H, const PF_PAGES& P, PF_SAISIE_CONVERTIE& SAISIE, void* TAMPON, size_t N,
                         size_t* LUS);
-int32_t PF_ECRIRE_POIGNEE(HANDLE H, const PF_PAGES& P, bool RAPPORT, const void* TAMPON, size_t N);
+PF_ISSUE PF_ECRIRE_POIGNEE(HANDLE H, const PF_PAGES& P, bool RAPPORT, const void* TAMPON, size_t N);

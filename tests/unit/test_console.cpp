@@ -284,19 +284,25 @@ TEST_F(Console, SautDeFinDeLigneJetteLeResteDeLaLigne) {
 }
 
 struct CasErreurLecture {
-  int32_t CODE;
+  int32_t SYSTEME;  // the platform's answer
+  int32_t CODE;     // the code reported
   const char* MESSAGE;
 };
 
+// A refused read, with the system's number; a refusal without a number, or
+// with one beyond the 16-bit codes, is still a failure.
 TEST_F(Console, LectureRefusee) {
   const CasErreurLecture CAS[] = {
-      {6, "Invalid file handle"},
-      {161, "Unknown Run-Time error : 161"},
+      {6, 6, "Invalid file handle"},
+      {161, 161, "Unknown Run-Time error : 161"},
+      {0, 161, "Unknown Run-Time error : 161"},
+      {65536, 65535, "Unknown Run-Time error : 65535"},
+      {70000, 65535, "Unknown Run-Time error : 65535"},
   };
   for (const CasErreurLecture& C : CAS) {
     RECOMMENCER();
     FAUX.LECTURE_REFUSEE_A = 0;
-    FAUX.CODE_LECTURE = C.CODE;
+    FAUX.CODE_LECTURE = C.SYSTEME;
     EXPECT_EQ(LIRE_ENTIER(), 0);
     EXPECT_EQ(ETAT.CODE_ES, C.CODE);
     // While the code is pending, nothing reads or writes.
@@ -371,10 +377,10 @@ TEST_F(Console, InstructionDUnMorceauCommeAjoutPuisFin) {
 }
 
 TEST_F(Console, InstructionDUnMorceauRefuseeOuEnAttente) {
-  FAUX.CODE_ECRITURE = 101;
+  FAUX.ECRITURE_REFUSEE = true;
   ECRIRE_TEXTE_FIN("case 0 = ");
   EXPECT_EQ(PRENDRE_CODE(), 101);
-  FAUX.CODE_ECRITURE = 0;
+  FAUX.ECRITURE_REFUSEE = false;
   ETAT.CODE_ES = 106;  // an earlier failure not yet checked: nothing goes out
   ECRIRE_TEXTE_FIN("case 1 = ");
   EXPECT_TRUE(FAUX.ECRITS.empty());
@@ -393,17 +399,23 @@ TEST_F(Console, FormesEcrites) {
   EXPECT_EQ(TOUT_ECRIT(), "case -7 =  1.5000000000000000E+000\r\n0-2.0000000000000000E+000");
 }
 
+// A refused write is "Disk Full" whatever number came with it: none, one
+// that cut to 16 bits would read 0, or any other.
 TEST_F(Console, EcritureRefuseeDonneDisquePlein) {
-  FAUX.CODE_ECRITURE = 101;
-  ECRIRE_TEXTE("n = ");
-  EXPECT_EQ(ETAT.CODE_ES, 0);  // still in the buffer
-  FIN_ECRITURE();
-  try {
-    IOCHECK();
-    FAIL() << "no failure";
-  } catch (const EInOutError& E) {
-    EXPECT_EQ(E.Code, 101);
-    EXPECT_EQ(E.Message, "Disk Full");
+  for (int32_t SYSTEME : {101, 0, 65536, 70000, 5}) {
+    RECOMMENCER();
+    FAUX.ECRITURE_REFUSEE = true;
+    FAUX.CODE_ECRITURE = SYSTEME;
+    ECRIRE_TEXTE("n = ");
+    EXPECT_EQ(ETAT.CODE_ES, 0);  // still in the buffer
+    FIN_ECRITURE();
+    try {
+      IOCHECK();
+      ADD_FAILURE() << "no failure for " << SYSTEME;
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(E.Code, 101) << SYSTEME;
+      EXPECT_EQ(E.Message, "Disk Full") << SYSTEME;
+    }
   }
 }
 

@@ -131,7 +131,7 @@ TEST_F(EchecRapport, FormeComplete) {
 }
 
 TEST_F(EchecRapport, RoutineEnLigneNommee) {
-  FAUX.CODE_ECRITURE = 101;
+  FAUX.ECRITURE_REFUSEE = true;
   Flux::ECRIRE_TEXTE("x");
   try {
     APPELANT_EN_LIGNE();

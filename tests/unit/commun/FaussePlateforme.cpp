@@ -15,77 +15,77 @@ bool REFUSEE(TFaussePlateforme& P, const char* OPERATION) {
   return static_cast<int>(P.OPERATIONS.size()) - 1 == P.OPERATION_REFUSEE_A;
 }
 
-int32_t LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
+PF_ISSUE LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
   TFaussePlateforme& P = *COURANTE;
   *LUS = 0;
   if (F != TFaussePlateforme::ENTREE) {
-    if (REFUSEE(P, "lire fichier")) return P.CODE_OPERATION;
-    if (P.OUVERTS.count(F) && P.LECTURES_FICHIER++ == P.LECTURE_FICHIER_REFUSEE_A) return P.CODE_LECTURE_FICHIER;
+    if (REFUSEE(P, "lire fichier")) return PF_ECHEC(P.CODE_OPERATION);
+    if (P.OUVERTS.count(F) && P.LECTURES_FICHIER++ == P.LECTURE_FICHIER_REFUSEE_A) return PF_ECHEC(P.CODE_LECTURE_FICHIER);
     return PF_SYSTEME().LIRE(F, TAMPON, N, LUS);
   }
   const int INDICE = P.LECTURES++;
   P.DEMANDES.push_back(N);
   P.JOURNAL.push_back("R");
-  if (REFUSEE(P, "lire entree")) return P.CODE_OPERATION;
-  if (INDICE == P.LECTURE_REFUSEE_A) return P.CODE_LECTURE;
-  if (P.SUIVANT >= P.MORCEAUX.size()) return 0;
+  if (REFUSEE(P, "lire entree")) return PF_ECHEC(P.CODE_OPERATION);
+  if (INDICE == P.LECTURE_REFUSEE_A) return PF_ECHEC(P.CODE_LECTURE);
+  if (P.SUIVANT >= P.MORCEAUX.size()) return PF_SUCCES;
   const std::string& M = P.MORCEAUX[P.SUIVANT++];
   *LUS = M.copy(static_cast<char*>(TAMPON), N);
   P.LIVRES += *LUS;
-  return 0;
+  return PF_SUCCES;
 }
 
-int32_t ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
+PF_ISSUE ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
   TFaussePlateforme& P = *COURANTE;
   const std::string T(static_cast<const char*>(TAMPON), N);
   if (F == TFaussePlateforme::ERREUR) {
     P.JOURNAL.push_back("E");
-    if (P.ERREUR_REFUSEE) return CODE_DISQUE_PLEIN;
+    if (P.ERREUR_REFUSEE) return PF_ECHEC(CODE_DISQUE_PLEIN);
     P.ERREUR_ECRITE += T;
     P.ECRITURES_ERREUR.push_back(T);
-    return 0;
+    return PF_SUCCES;
   }
   if (F == TFaussePlateforme::SORTIE) {
-    if (REFUSEE(P, "ecrire sortie")) return CODE_DISQUE_PLEIN;
-    if (P.CODE_ECRITURE != 0) return P.CODE_ECRITURE;
+    if (REFUSEE(P, "ecrire sortie")) return PF_ECHEC(CODE_DISQUE_PLEIN);
+    if (P.ECRITURE_REFUSEE) return PF_ECHEC(P.CODE_ECRITURE);
     P.ECRITS.push_back(T);
     P.JOURNAL.push_back("W:" + T);
-    return 0;
+    return PF_SUCCES;
   }
-  if (REFUSEE(P, "ecrire fichier")) return CODE_DISQUE_PLEIN;
+  if (REFUSEE(P, "ecrire fichier")) return PF_ECHEC(CODE_DISQUE_PLEIN);
   if (P.OUVERTS.count(F)) {
-    if (static_cast<int>(P.BLOCS.size()) == P.BLOC_REFUSE_A) return P.CODE_BLOC;
+    if (static_cast<int>(P.BLOCS.size()) == P.BLOC_REFUSE_A) return PF_ECHEC(P.CODE_BLOC);
     P.BLOCS.push_back(N);
   }
   return PF_SYSTEME().ECRIRE(F, TAMPON, N);
 }
 
-int32_t SUIVRE(int32_t CODE, PF_FLUX* F) {
-  if (CODE == 0) {
+PF_ISSUE SUIVRE(PF_ISSUE R, PF_FLUX* F) {
+  if (!R.ECHEC) {
     COURANTE->OUVERTS.insert(*F);
     ++COURANTE->OUVERTURES;
   }
-  return CODE;
+  return R;
 }
 
-int32_t CREER(const char* NOM, size_t L, PF_FLUX* F) {
-  if (REFUSEE(*COURANTE, "creer")) return COURANTE->CODE_OPERATION;
-  if (COURANTE->CREATION_REFUSEE) return COURANTE->CODE_CREATION;
+PF_ISSUE CREER(const char* NOM, size_t L, PF_FLUX* F) {
+  if (REFUSEE(*COURANTE, "creer")) return PF_ECHEC(COURANTE->CODE_OPERATION);
+  if (COURANTE->CREATION_REFUSEE) return PF_ECHEC(COURANTE->CODE_CREATION);
   return SUIVRE(PF_SYSTEME().CREER(NOM, L, F), F);
 }
-int32_t OUVRIR(const char* NOM, size_t L, PF_FLUX* F) {
-  if (REFUSEE(*COURANTE, "ouvrir")) return COURANTE->CODE_OPERATION;
-  if (COURANTE->OUVERTURE_REFUSEE) return COURANTE->CODE_OUVERTURE;
+PF_ISSUE OUVRIR(const char* NOM, size_t L, PF_FLUX* F) {
+  if (REFUSEE(*COURANTE, "ouvrir")) return PF_ECHEC(COURANTE->CODE_OPERATION);
+  if (COURANTE->OUVERTURE_REFUSEE) return PF_ECHEC(COURANTE->CODE_OUVERTURE);
   return SUIVRE(PF_SYSTEME().OUVRIR(NOM, L, F), F);
 }
 
-int32_t FERMER(PF_FLUX F) {
+PF_ISSUE FERMER(PF_FLUX F) {
   TFaussePlateforme& P = *COURANTE;
   P.OUVERTS.erase(F);
   ++P.FERMETURES;
-  const int32_t CODE = PF_SYSTEME().FERMER(F);
-  if (REFUSEE(P, "fermer")) return P.CODE_OPERATION;
-  return P.FERMETURE_REFUSEE ? P.CODE_FERMETURE : CODE;
+  const PF_ISSUE R = PF_SYSTEME().FERMER(F);
+  if (REFUSEE(P, "fermer")) return PF_ECHEC(P.CODE_OPERATION);
+  return P.FERMETURE_REFUSEE ? PF_ECHEC(P.CODE_FERMETURE) : R;
 }
 
 PF_SEPARATEURS SEPARATEURS_FAUX() { return COURANTE->SEPARATEURS; }

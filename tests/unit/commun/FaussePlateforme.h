@@ -27,9 +27,11 @@ struct TFaussePlateforme {
   std::vector<size_t> DEMANDES;  // the size of each read of standard input
 
   // Standard output: one entry per write; every write refused with
-  // CODE_ECRITURE when it is set. Standard error: the bytes, or refused.
+  // CODE_ECRITURE when ECRITURE_REFUSEE is set. Standard error: the bytes, or
+  // refused.
   std::vector<std::string> ECRITS;
-  int32_t CODE_ECRITURE = 0;
+  bool ECRITURE_REFUSEE = false;
+  int32_t CODE_ECRITURE = 101;
   std::string ERREUR_ECRITE;
   std::vector<std::string> ECRITURES_ERREUR;  // one entry per write to standard error
   bool ERREUR_REFUSEE = false;

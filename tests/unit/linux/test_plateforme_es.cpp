@@ -84,8 +84,15 @@ TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
 // call interrupted by a signal, a reader or writer gone.
 long LIRE(int FD, void* B, size_t N) {
   size_t LUS = 0;
-  const int32_t CODE = PF_LINUX_LIRE(FD, B, N, &LUS);
-  return CODE != 0 ? -CODE : static_cast<long>(LUS);
+  const PF_ISSUE R = PF_LINUX_LIRE(FD, B, N, &LUS);
+  if (!R.ECHEC) return static_cast<long>(LUS);
+  return R.CODE != 0 ? -R.CODE : -99999;  // a failure without a code is no success
+}
+
+// The code of a write: 0 when it succeeded.
+int32_t ECRIRE(int FD, const void* T, size_t N) {
+  const PF_ISSUE R = PF_LINUX_ECRIRE(FD, T, N);
+  return !R.ECHEC ? 0 : R.CODE != 0 ? R.CODE : 99999;
 }
 
 // Reads everything from FD, slowly, until the end; in a thread of its own.
@@ -112,7 +119,7 @@ TEST(PlateformeEs, EcritureEnPlusieursFoisComplete) {
   std::string TEXTE;
   for (int I = 0; I < 20000; ++I) TEXTE += "case " + std::to_string(I) + " = \r\n";
   auto LU = std::async(std::launch::async, LIRE_LENTEMENT, S[1]);
-  EXPECT_EQ(PF_LINUX_ECRIRE(S[0], TEXTE.data(), TEXTE.size()), 0);
+  EXPECT_EQ(ECRIRE(S[0], TEXTE.data(), TEXTE.size()), 0);
   close(S[0]);
   EXPECT_EQ(LU.get(), TEXTE);
   close(S[1]);
@@ -157,7 +164,7 @@ TEST(PlateformeEs, AppelsInterrompusRepris) {
   ECRIVAIN.join();
   std::string GROS(1 << 20, 'x');  // more than a pipe holds: the writer blocks, interrupted
   auto LU = std::async(std::launch::async, LIRE_LENTEMENT, T[0]);
-  const int32_t CODE = PF_LINUX_ECRIRE(T[1], GROS.data(), GROS.size());
+  const int32_t CODE = ECRIRE(T[1], GROS.data(), GROS.size());
   close(T[1]);
   const std::string RECU = LU.get();
   struct itimerval ARRET = {};
@@ -182,11 +189,11 @@ TEST(PlateformeEs, LectureRefuseeDonneLeCode) {
 }
 
 TEST(PlateformeEs, EcritureRefuseeDonne101) {
-  EXPECT_EQ(PF_LINUX_ECRIRE(-1, "a", 1), 101);
+  EXPECT_EQ(ECRIRE(-1, "a", 1), 101);
   const int PLEIN = ::open("/dev/full", O_WRONLY);
-  EXPECT_EQ(PF_LINUX_ECRIRE(PLEIN, "abc", 3), 101);  // ENOSPC
+  EXPECT_EQ(ECRIRE(PLEIN, "abc", 3), 101);  // ENOSPC
   close(PLEIN);
-  EXPECT_EQ(PF_LINUX_ECRIRE(-1, "", 0), 0);  // nothing to write: no call at all
+  EXPECT_EQ(ECRIRE(-1, "", 0), 0);  // nothing to write: no call at all
 }
 
 TEST(PlateformeEs, TubeSansLecteurDonneDisquePleinSansSignal) {
@@ -201,7 +208,7 @@ TEST(PlateformeEs, TubeSansLecteurDonneDisquePleinSansSignal) {
   int T[2];
   ASSERT_EQ(pipe(T), 0);
   close(T[0]);
-  EXPECT_EQ(PF_LINUX_ECRIRE(T[1], "abc", 3), 101);  // EPIPE, and the process is still here
+  EXPECT_EQ(ECRIRE(T[1], "abc", 3), 101);  // EPIPE, and the process is still here
   close(T[1]);
   sigaction(SIGPIPE, &AVANT, nullptr);
 }

@@ -35,24 +35,33 @@ void ECRIRE_TOUT(const std::string& CHEMIN, const std::string& TEXTE) {
 }
 
 // The platform's calls with a descriptor or minus the code as the result, as
-// the checks below read best.
+// the checks below read best. A failure without a code would read as success:
+// it is its own value.
+constexpr int SANS_CODE = -99999;
+int MOINS_CODE(PF_ISSUE R) { return R.CODE != 0 ? -R.CODE : SANS_CODE; }
 int CREER(const std::string& N) {
   PF_FLUX F = -1;
-  const int32_t CODE = PF_LINUX_CREER(N.data(), N.size(), &F);
-  return CODE != 0 ? -CODE : static_cast<int>(F);
+  const PF_ISSUE R = PF_LINUX_CREER(N.data(), N.size(), &F);
+  return R.ECHEC ? MOINS_CODE(R) : static_cast<int>(F);
 }
 int OUVRIR(const std::string& N) {
   PF_FLUX F = -1;
-  const int32_t CODE = PF_LINUX_OUVRIR(N.data(), N.size(), &F);
-  return CODE != 0 ? -CODE : static_cast<int>(F);
+  const PF_ISSUE R = PF_LINUX_OUVRIR(N.data(), N.size(), &F);
+  return R.ECHEC ? MOINS_CODE(R) : static_cast<int>(F);
 }
-int32_t ECRIRE_FD(int FD, const char* T, size_t N) { return PF_LINUX_ECRIRE(FD, T, N); }
+int32_t ECRIRE_FD(int FD, const char* T, size_t N) {
+  const PF_ISSUE R = PF_LINUX_ECRIRE(FD, T, N);
+  return R.ECHEC ? -MOINS_CODE(R) : 0;
+}
 long LIRE_FD(int FD, char* B, size_t N) {
   size_t LUS = 0;
-  const int32_t CODE = PF_LINUX_LIRE(FD, B, N, &LUS);
-  return CODE != 0 ? -CODE : static_cast<long>(LUS);
+  const PF_ISSUE R = PF_LINUX_LIRE(FD, B, N, &LUS);
+  return R.ECHEC ? MOINS_CODE(R) : static_cast<long>(LUS);
 }
-int FERMER_FD(int FD) { return -PF_LINUX_FERMER(FD); }
+int FERMER_FD(int FD) {
+  const PF_ISSUE R = PF_LINUX_FERMER(FD);
+  return R.ECHEC ? MOINS_CODE(R) : 0;
+}
 
 class PlateformeFichiers : public ::testing::Test {
  protected:

@@ -24,6 +24,9 @@ TEST(PlateformeCodeErreur, TableDesNumeros) {
       {32, 5}, {145, 5}, {183, 5},                                  // sharing, not empty, exists
       {112, 101}, {206, 3},                                         // disk full, name too long
       {33, 33}, {87, 87}, {109, 109}, {123, 123}, {1920, 1920},     // any other: unchanged
+      // No number, or one beyond 16 bits: as it is; the streams, which know
+      // the call failed, make the code kept.
+      {0, 0}, {70000, 70000},
   };
   for (const auto& C : CAS) EXPECT_EQ(PF_CODE_WINDOWS(C.ERR), C.CODE) << "error " << C.ERR;
 }
@@ -58,11 +61,15 @@ struct Tube {
 
 PF_FLUX FLUX(HANDLE H) { return reinterpret_cast<PF_FLUX>(H); }
 
+// An answer as one number: 0 for success, the code of a failure, -1 for a
+// failure without a code.
+int32_t CODE_DE(PF_ISSUE R) { return !R.ECHEC ? 0 : R.CODE != 0 ? R.CODE : -1; }
+
 // One read through the table: the bytes, or the code.
 std::string LIRE(HANDLE H, size_t N = 256) {
   char T[4096];
   size_t LUS = 99;
-  const int32_t CODE = PF_SYSTEME().LIRE(FLUX(H), T, N, &LUS);
+  const int32_t CODE = CODE_DE(PF_SYSTEME().LIRE(FLUX(H), T, N, &LUS));
   return CODE != 0 ? "(code " + std::to_string(CODE) + ")" : std::string(T, LUS);
 }
 
@@ -90,7 +97,7 @@ TEST(PlateformeEs, SansEntreeStandardLaLectureDonne6) { EXPECT_EQ(LIRE(nullptr),
 
 TEST(PlateformeEs, EcritureCompleteDansUnTube) {
   Tube T;
-  ASSERT_EQ(PF_SYSTEME().ECRIRE(FLUX(T.ECRITURE), "n = ", 4), 0);
+  ASSERT_EQ(CODE_DE(PF_SYSTEME().ECRIRE(FLUX(T.ECRITURE), "n = ", 4)), 0);
   EXPECT_EQ(T.PRENDRE(), "n = ");
 }
 
@@ -98,8 +105,8 @@ TEST(PlateformeEs, EcritureCompleteDansUnTube) {
 TEST(PlateformeEs, LecteurPartiLEcritureDonne101) {
   Tube T;
   T.FERMER_LECTURE();
-  EXPECT_EQ(PF_SYSTEME().ECRIRE(FLUX(T.ECRITURE), "n = ", 4), CODE_DISQUE_PLEIN);
-  EXPECT_EQ(PF_SYSTEME().ECRIRE(FLUX(nullptr), "x", 1), CODE_DISQUE_PLEIN);  // a handle that names nothing
+  EXPECT_EQ(CODE_DE(PF_SYSTEME().ECRIRE(FLUX(T.ECRITURE), "n = ", 4)), CODE_DISQUE_PLEIN);
+  EXPECT_EQ(CODE_DE(PF_SYSTEME().ECRIRE(FLUX(nullptr), "x", 1)), CODE_DISQUE_PLEIN);  // a handle that names nothing
 }
 
 // A pipe is no console: its text goes through unconverted, the report too.
@@ -107,7 +114,7 @@ TEST(PlateformeEs, UnTubeNEstPasUneConsole) {
   Tube T;
   const PF_PAGES P = PF_PAGES_DE(T.ECRITURE);
   EXPECT_FALSE(P.CONSOLE);
-  EXPECT_EQ(PF_ECRIRE_POIGNEE(T.ECRITURE, P, true, "caf\xE9", 4), 0);
+  EXPECT_EQ(CODE_DE(PF_ECRIRE_POIGNEE(T.ECRITURE, P, true, "caf\xE9", 4)), 0);
   EXPECT_EQ(T.PRENDRE(), "caf\xE9");
 }
 
@@ -136,7 +143,7 @@ TEST(PlateformeEs, SaisieDUneConsoleConvertieDansLaPageAnsi) {
     char TAMPON[256];
     size_t LUS = 0;
     // Pieces of 3 bytes: the conversion's rest is given across reads.
-    while (PF_LIRE_POIGNEE(T.LECTURE, C.P, S, TAMPON, 3, &LUS) == 0 && LUS > 0) DONNE.append(TAMPON, LUS);
+    while (CODE_DE(PF_LIRE_POIGNEE(T.LECTURE, C.P, S, TAMPON, 3, &LUS)) == 0 && LUS > 0) DONNE.append(TAMPON, LUS);
     EXPECT_EQ(DONNE, C.DONNE) << C.NOM;
   }
 }
@@ -149,10 +156,10 @@ TEST(PlateformeEs, CaractereCoupeEntreDeuxBlocsDeLaConsole) {
   char TAMPON[256];
   size_t LUS = 0;
   T.METTRE("caf\xC3");
-  ASSERT_EQ(PF_LIRE_POIGNEE(T.LECTURE, UTF8, S, TAMPON, sizeof TAMPON, &LUS), 0);
+  ASSERT_EQ(CODE_DE(PF_LIRE_POIGNEE(T.LECTURE, UTF8, S, TAMPON, sizeof TAMPON, &LUS)), 0);
   EXPECT_EQ(std::string(TAMPON, LUS), "caf");
   T.METTRE("\xA9\r\n");
-  ASSERT_EQ(PF_LIRE_POIGNEE(T.LECTURE, UTF8, S, TAMPON, sizeof TAMPON, &LUS), 0);
+  ASSERT_EQ(CODE_DE(PF_LIRE_POIGNEE(T.LECTURE, UTF8, S, TAMPON, sizeof TAMPON, &LUS)), 0);
   EXPECT_EQ(std::string(TAMPON, LUS), "\xE9\r\n");
 }
 
@@ -176,7 +183,7 @@ TEST(PlateformeEs, RapportDansLaPageDeSortieDeLaConsole) {
   };
   for (const auto& C : CAS) {
     Tube T;
-    ASSERT_EQ(PF_ECRIRE_POIGNEE(T.ECRITURE, C.P, C.RAPPORT, C.ECRIT.data(), C.ECRIT.size()), 0) << C.NOM;
+    ASSERT_EQ(CODE_DE(PF_ECRIRE_POIGNEE(T.ECRITURE, C.P, C.RAPPORT, C.ECRIT.data(), C.ECRIT.size())), 0) << C.NOM;
     T.FERMER_ECRITURE();
     std::string SORTI;
     for (std::string P; (P = T.PRENDRE()) != "(refused)" && !P.empty();) SORTI += P;

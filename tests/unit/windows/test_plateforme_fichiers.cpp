@@ -60,6 +60,10 @@ class PlateformeFichiers : public ::testing::Test {
   std::vector<std::string> A_EFFACER;
 };
 
+// An answer as one number: 0 for success, the code of a failure, -1 for a
+// failure without a code.
+int32_t CODE_DE(PF_ISSUE R) { return !R.ECHEC ? 0 : R.CODE != 0 ? R.CODE : -1; }
+
 // A file opened through the table, or its code (never a valid handle's value).
 struct TOuvert {
   int32_t CODE;
@@ -67,15 +71,15 @@ struct TOuvert {
 };
 TOuvert CREER(const std::string& N) {
   TOuvert O = {0, 0};
-  O.CODE = PF_SYSTEME().CREER(N.data(), N.size(), &O.F);
+  O.CODE = CODE_DE(PF_SYSTEME().CREER(N.data(), N.size(), &O.F));
   return O;
 }
 TOuvert OUVRIR(const std::string& N) {
   TOuvert O = {0, 0};
-  O.CODE = PF_SYSTEME().OUVRIR(N.data(), N.size(), &O.F);
+  O.CODE = CODE_DE(PF_SYSTEME().OUVRIR(N.data(), N.size(), &O.F));
   return O;
 }
-int32_t FERMER(const TOuvert& O) { return PF_SYSTEME().FERMER(O.F); }
+int32_t FERMER(const TOuvert& O) { return CODE_DE(PF_SYSTEME().FERMER(O.F)); }
 
 TEST_F(PlateformeFichiers, CreerEcrireFermerPuisRelire) {
   const std::string F = CHEMIN("v.txt");
@@ -83,7 +87,7 @@ TEST_F(PlateformeFichiers, CreerEcrireFermerPuisRelire) {
   TOuvert O = CREER(F);
   ASSERT_EQ(O.CODE, 0);
   EXPECT_EQ(LIRE_TOUT(F), "");  // replaced at once
-  ASSERT_EQ(PF_SYSTEME().ECRIRE(O.F, "1.5;3\r\n2;4\r\n", 12), 0);
+  ASSERT_EQ(CODE_DE(PF_SYSTEME().ECRIRE(O.F, "1.5;3\r\n2;4\r\n", 12)), 0);
   ASSERT_EQ(FERMER(O), 0);
   EXPECT_EQ(LIRE_TOUT(F), "1.5;3\r\n2;4\r\n");
 
@@ -91,9 +95,9 @@ TEST_F(PlateformeFichiers, CreerEcrireFermerPuisRelire) {
   ASSERT_EQ(O.CODE, 0);
   char T[256];
   size_t LUS = 0;
-  EXPECT_EQ(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS), 0);
+  EXPECT_EQ(CODE_DE(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS)), 0);
   EXPECT_EQ(std::string(T, LUS), "1.5;3\r\n2;4\r\n");
-  EXPECT_EQ(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS), 0);
+  EXPECT_EQ(CODE_DE(PF_SYSTEME().LIRE(O.F, T, sizeof T, &LUS)), 0);
   EXPECT_EQ(LUS, 0u);
   EXPECT_EQ(FERMER(O), 0);
   EXPECT_EQ(FERMER(O), CODE_DESCRIPTEUR_INVALIDE);  // already released
