@@ -318,6 +318,31 @@ TEST_F(PlateformeFichiers, PeripheriqueSansTroncatureNiVerrou) {
   EXPECT_EQ(FERMER_FD(FD), 0);
 }
 
+// What vecshow reads from a device or a pipe is not locked either: a lock
+// there would keep out every other program using it. Locks on these objects
+// do conflict (checked first), so a lock taken would show.
+TEST_F(PlateformeFichiers, LecturePeripheriqueOuTubeSansVerrou) {
+  const std::string TUBE = CHEMIN("tube");
+  ASSERT_EQ(mkfifo(TUBE.c_str(), 0600), 0);
+  // A writer on the pipe, so that opening it for reading does not wait.
+  const int ECRIVAIN = ::open(TUBE.c_str(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(ECRIVAIN, 0);
+  for (const std::string& NOM : {TUBE, std::string("/dev/zero"), std::string("/dev/null")}) {
+    const int A = ::open(NOM.c_str(), O_RDONLY | O_NONBLOCK), B = ::open(NOM.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(A, 0);
+    ASSERT_GE(B, 0);
+    ASSERT_EQ(::flock(A, LOCK_SH | LOCK_NB), 0) << NOM;
+    EXPECT_NE(::flock(B, LOCK_EX | LOCK_NB), 0) << NOM << ": locks here conflict";
+    ::close(A);
+    const int LECTEUR = OUVRIR(NOM);
+    ASSERT_GE(LECTEUR, 0) << NOM;
+    EXPECT_EQ(::flock(B, LOCK_EX | LOCK_NB), 0) << NOM << ": not locked by the reader";
+    ::close(B);
+    EXPECT_EQ(FERMER_FD(LECTEUR), 0);
+  }
+  ::close(ECRIVAIN);
+}
+
 TEST_F(PlateformeFichiers, FermetureRefusee) {
   EXPECT_EQ(FERMER_FD(-1), -6);
   const int FD = CREER(CHEMIN("t.txt"));
