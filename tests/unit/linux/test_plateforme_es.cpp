@@ -44,6 +44,9 @@ TEST(PlateformeCodeErreur, TableDesNumeros) {
       // Numbers without a row of their own pass unchanged.
       {ENOMEM, PF_OP_AUTRE, ENOMEM}, {EINVAL, PF_OP_CREATION, EINVAL}, {EILSEQ, PF_OP_OUVERTURE, EILSEQ},
       {ELOOP, PF_OP_OUVERTURE, ELOOP}, {EFBIG, PF_OP_AUTRE, EFBIG},
+      // A failed call that left no number: still 0, which the streams, told
+      // of the failure, turn into the operation's own code.
+      {0, PF_OP_LECTURE, 0}, {0, PF_OP_CREATION, 0},
   };
   for (const CasErreur& C : CAS)
     EXPECT_EQ(PF_CODE_ERREUR(C.ERR, C.OP, "x"), C.CODE) << "errno " << C.ERR << " op " << C.OP;
