@@ -1,7 +1,7 @@
 // The code of a refused operation.
 #include "flux/Refus.h"
 
-#include "failure/Codes.h"
+#include "platform/Codes.h"
 #include "flux/Etat.h"
 
 namespace Flux {
