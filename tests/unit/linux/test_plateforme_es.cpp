@@ -105,6 +105,9 @@ std::string LIRE_LENTEMENT(int FD) {
   for (;;) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     const ssize_t N = ::read(FD, B, sizeof B);
+    // The timer of the interruption test may land on this thread: an
+    // interrupted read is read again, or the writer would wait for ever.
+    if (N < 0 && errno == EINTR) continue;
     if (N <= 0) break;
     R.append(B, static_cast<size_t>(N));
   }
