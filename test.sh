@@ -5,6 +5,9 @@
 #   ./test.sh debug       unoptimised (build-debug/)
 #   ./test.sh windows     the Windows programs (MinGW-w64), every test under
 #                         Wine (build-windows/)
+#   ./test.sh arm64       the Linux programs for another processor (Debian's
+#   ./test.sh armhf       cross compilers), every test under qemu-user
+#   ./test.sh s390x       (build-arm64/, build-armhf/, build-s390x/)
 # VEC_BUILD_DIR=<dir> builds in <dir> instead of the preset's directory;
 # VEC_JOBS sets how many compilations and tests run at once (default: every
 # processor). One line per step on standard error; the configure and build
@@ -18,7 +21,8 @@ case "$preset" in
   debug) dossier=build-debug ;;
   sanitize) dossier=build-asan ;;
   windows) dossier=build-windows ;;
-  *) echo "usage: ./test.sh [default|debug|sanitize|windows]" >&2; exit 2 ;;
+  arm64|armhf|s390x) dossier="build-$preset" ;;
+  *) echo "usage: ./test.sh [default|debug|sanitize|windows|arm64|armhf|s390x]" >&2; exit 2 ;;
 esac
 dossier="${VEC_BUILD_DIR:-$dossier}"
 
@@ -27,7 +31,10 @@ dossier="${VEC_BUILD_DIR:-$dossier}"
 
 echo "$moi: packages" >&2
 groupes=(construction tests fuzz)
-[ "$preset" != windows ] || groupes+=(windows)
+case "$preset" in
+  windows) groupes+=(windows) ;;
+  arm64|armhf|s390x) groupes+=(architectures) ;;
+esac
 .ci/installer-dependances "${groupes[@]}"
 fixer_taches
 mkdir -p "$dossier"

@@ -50,8 +50,18 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_SECTION "math")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The run-time dependencies (libc, libstdc++, libgcc) are read off the binaries.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The run-time dependencies (libc, libstdc++, libgcc) are read off the binaries;
+# for another processor, off its binaries against the cross compiler's libraries.
+if(DEFINED VEC_ARCHITECTURE_DEBIAN)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VEC_ARCHITECTURE_DEBIAN})
+  set(VEC_PROGRAMMES $<TARGET_FILE:vecprod> $<TARGET_FILE:vecshow>)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PaquetCroise.cmake)
+  file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
+       "set(VEC_TRIPLET ${VEC_TRIPLET})\nset(VEC_PROGRAMMES ${VEC_PROGRAMMES})\n\
+include(${CMAKE_SOURCE_DIR}/cmake/PaquetCroise.cmake)\n")
+else()
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/paquets)
 include(CPack)

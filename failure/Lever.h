@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Codes.h"
+#include "platform/Pile.h"
 
 class Exception;
 
@@ -33,4 +34,4 @@ const Exception& ECHEC_MEMOIRE_ICI();
 const Exception& ECHEC_ETRANGER(const char* MESSAGE);
 
 // Location of the statement that follows the call of the routine that uses it.
-#define VEC_ICI() (reinterpret_cast<uintptr_t>(__builtin_return_address(0)))
+#define VEC_ICI() (PF_ADRESSE_CODE(__builtin_return_address(0)))

@@ -1,10 +1,27 @@
 // The one place for compiler and target tests.
 #pragma once
 
-#if !defined(__x86_64__)
-#error "this build targets x86-64"
-#endif
-
 #if defined(__GNUC__)
 #define PF_NOINLINE __attribute__((noinline))
+#endif
+
+// The register class of a double in an asm operand: the barrier of Fpu.h
+// keeps the value where the processor computed it, with no store. Another
+// processor gets a memory operand, as exact but for a store and a load.
+#if defined(__x86_64__)
+#define PF_REGISTRE_DOUBLE "x"  // SSE
+#elif defined(__aarch64__) || (defined(__arm__) && defined(__ARM_FP))
+#define PF_REGISTRE_DOUBLE "w"  // the FP and SIMD (VFP) registers
+#elif defined(__s390x__)
+#define PF_REGISTRE_DOUBLE "f"
+#else
+#define PF_REGISTRE_DOUBLE "m"
+#endif
+
+// The low bits of a code address that are no part of it: on 32-bit ARM a
+// return address says in bit 0 that the caller is Thumb code.
+#if defined(__arm__)
+#define PF_BITS_HORS_ADRESSE 1u
+#else
+#define PF_BITS_HORS_ADRESSE 0u
 #endif

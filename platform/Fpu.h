@@ -2,6 +2,8 @@
 // which the programs detect faulting operations.
 #pragma once
 
+#include "platform/Config.h"
+
 enum : int {
   PF_FE_INVALIDE = 1,  // invalid operation
   PF_FE_ZERO = 2,      // division by zero
@@ -18,4 +20,4 @@ int PF_FPU_ETAT();
 
 // Ties a computed value to this point: the status flags read after it include
 // the conditions of every operation that produced it.
-inline void PF_FPU_BARRIERE(double& V) { asm volatile("" : "+x"(V)); }
+inline void PF_FPU_BARRIERE(double& V) { asm volatile("" : "+" PF_REGISTRE_DOUBLE(V)); }

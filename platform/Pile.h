@@ -2,6 +2,14 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/Config.h"
+
+// A code address as the stack walk gives it, from one that the compiler's
+// return address gives: the two must compare equal.
+inline uintptr_t PF_ADRESSE_CODE(const void* P) {
+  return reinterpret_cast<uintptr_t>(P) & ~static_cast<uintptr_t>(PF_BITS_HORS_ADRESSE);
+}
+
 // Return addresses of the calling frames, innermost first (the caller of
 // PF_PILE first). Returns the count, at most MAX.
 int PF_PILE(uintptr_t* ADRESSES, int MAX);

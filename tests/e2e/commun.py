@@ -111,6 +111,17 @@ def executer(programme, entree=b"", cwd=None, env=None, timeout=60,
 _LOCALES = {}
 
 
+def _ordre_des_octets():
+    """localedef's option for the byte order of the programs' own processor,
+    read from their ELF header: the localedef run is the build machine's,
+    whose order an emulated program's may not share."""
+    with open(VECPROD, "rb") as f:
+        entete = f.read(6)
+    if entete[:4] != b"\x7fELF":
+        return []
+    return ["--big-endian"] if entete[5] == 2 else ["--little-endian"]
+
+
 def _dossier_locales():
     if "dossier" not in _LOCALES:
         dossier = tempfile.mkdtemp(prefix="vec-locales-")
@@ -134,7 +145,7 @@ def env_locale(nom):
         source, _, jeu = nom.partition(".")
         jeu = jeu or "UTF-8"
         dossier = _dossier_locales()
-        p = subprocess.run(["localedef", "-i", source, "-f", jeu,
+        p = subprocess.run(["localedef"] + _ordre_des_octets() + ["-i", source, "-f", jeu,
                             os.path.join(dossier, nom)],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         if p.returncode not in (0, 1) or not os.path.isdir(
@@ -180,7 +191,7 @@ def env_symboles(decimal, milliers):
                 f.write('%s\ncopy "en_US"\nEND %s\n' % (c, c))
             f.write('LC_NUMERIC\ndecimal_point "<U%08X>"\nthousands_sep "<U%08X>"\n'
                     "grouping 3;3\nEND LC_NUMERIC\n" % (ord(decimal), ord(milliers)))
-        p = subprocess.run(["localedef", "-i", source, "-f", "UTF-8",
+        p = subprocess.run(["localedef"] + _ordre_des_octets() + ["-i", source, "-f", "UTF-8",
                             os.path.join(dossier, nom)],
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         if p.returncode not in (0, 1) or not os.path.isdir(os.path.join(dossier, nom)):

@@ -8,12 +8,13 @@ once unpacked, and in which lintian finds no error or warning. On Windows,
 import gzip
 import os
 import re
+import struct
 import subprocess
 import tempfile
 import unittest
 import zipfile
 
-from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, env_base, executer,
+from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, env_base, executer,
                     forme_console, sortie_vecprod, sortie_vecshow)
 from commun import SUFFIXE, seulement_sous
 
@@ -135,6 +136,26 @@ class PagesDeManuel(unittest.TestCase):
                     self.assertIn(" ".join(texte.split()) or texte, plat)
 
 
+# Debian's architecture of an ELF program: (class, machine) from its header;
+# on 32-bit ARM, the hard-float flag tells armhf from armel.
+ARCHITECTURES_ELF = {(2, 62): "amd64", (2, 183): "arm64", (1, 40): "armel", (2, 22): "s390x"}
+ARM_FLOTTANT_MATERIEL = 0x400
+
+
+def architecture_debian(chemin):
+    with open(chemin, "rb") as f:
+        entete = f.read(52)
+    classe, ordre = entete[4], entete[5]
+    boutisme = "<" if ordre == 1 else ">"
+    machine, = struct.unpack_from(boutisme + "H", entete, 18)
+    architecture = ARCHITECTURES_ELF[(classe, machine)]
+    if architecture == "armel":
+        drapeaux, = struct.unpack_from(boutisme + "I", entete, 36)
+        if drapeaux & ARM_FLOTTANT_MATERIEL:
+            architecture = "armhf"
+    return architecture
+
+
 def variable_du_cache(nom):
     with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
         for ligne in f:
@@ -172,7 +193,8 @@ class PaquetDebian(unittest.TestCase):
     def test_contenu_et_programmes(self):
         champs = commande(self, ["dpkg-deb", "-f", self.paquet, "Package", "Version", "Architecture"])
         self.assertEqual(champs.decode().split("\n")[:3],
-                         ["Package: vecteurs", "Version: 1.0.0", "Architecture: amd64"])
+                         ["Package: vecteurs", "Version: 1.0.0",
+                          "Architecture: " + architecture_debian(VECPROD)])
         contenu = commande(self, ["dpkg-deb", "-c", self.paquet]).decode()
         chemins = {ligne.split()[-1] for ligne in contenu.splitlines() if ligne.strip()}
         for chemin in ("./usr/bin/vecprod", "./usr/bin/vecshow",

@@ -166,6 +166,9 @@ class Scripts(unittest.TestCase):
                (["test.sh"], groupe("construction") + groupe("tests") + groupe("fuzz")),
                (["test.sh", "windows"], list(dict.fromkeys(
                    groupe("construction") + groupe("tests") + groupe("fuzz") + groupe("windows"))))]
+        cas += [(["test.sh", arch], list(dict.fromkeys(
+                    groupe("construction") + groupe("tests") + groupe("fuzz") + groupe("architectures"))))
+                for arch in ("arm64", "armhf", "s390x")]
         for arguments, paquets in cas:
             with self.subTest(arguments=arguments):
                 m = Machine(tempfile.mkdtemp(dir=self.dossier))

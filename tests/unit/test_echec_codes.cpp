@@ -23,20 +23,20 @@ int LIGNE = 0;
 
 // Raises from a routine of known name, recording its own return address.
 PF_NOINLINE void LEVEUR(int32_t CODE, uintptr_t LIEU) {
-  RETOUR = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  RETOUR = VEC_ICI();
   LIGNE = __LINE__ + 1;
   LEVER_CODE(CODE, LIEU);
 }
 
 PF_NOINLINE void LEVEUR_ICI(int32_t CODE) {
-  RETOUR = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  RETOUR = VEC_ICI();
   LEVER_CODE(CODE, VEC_ICI());
 }
 
 uintptr_t RETOUR_ENVELOPPE = 0;
 
 PF_NOINLINE void ENVELOPPE(int32_t CODE) {
-  RETOUR_ENVELOPPE = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  RETOUR_ENVELOPPE = VEC_ICI();
   LEVEUR_ICI(CODE);
   asm volatile("" ::: "memory");
 }
@@ -58,7 +58,7 @@ PF_NOINLINE void RECURSIF(int N) {
 }
 
 PF_NOINLINE void CONVERTIT(const std::string& CHAMP) {
-  RETOUR = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  RETOUR = VEC_ICI();
   LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
 }
 

@@ -1,21 +1,15 @@
 // Floating-point control: start-up settings and the sticky flags through
-// which faults are detected.
+// which faults are detected, on every processor (each one's own settings are
+// tested in tests/unit/<its floating-point control>/).
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
-#include <cstdint>
 #include <limits>
-#include <xmmintrin.h>
 
 #include "platform/Fpu.h"
 
 namespace {
-
-uint16_t MOT_X87() {
-  uint16_t CW;
-  asm volatile("fnstcw %0" : "=m"(CW));
-  return CW;
-}
 
 class PlateformeFpu : public ::testing::Test {
  protected:
@@ -24,16 +18,20 @@ class PlateformeFpu : public ::testing::Test {
 };
 
 TEST_F(PlateformeFpu, ReglagesDeDepart) {
-  _mm_setcsr(0x7F80 | 0x3F);  // flush-to-zero and every flag set
-  uint16_t AUTRE = 0x027F;     // 53-bit significand
-  asm volatile("fldcw %0" : : "m"(AUTRE));
+  std::fesetround(FE_UPWARD);
+  std::feraiseexcept(FE_ALL_EXCEPT);
   PF_FPU_INIT();
-  EXPECT_EQ(_mm_getcsr(), 0x1F80u);
-  EXPECT_EQ(MOT_X87(), 0x037F);
+  EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
   EXPECT_EQ(PF_FPU_ETAT(), 0);
-  // x87 arithmetic keeps 64 significant bits.
-  volatile long double UN = 1.0L, PETIT = 0x1p-60L;
-  EXPECT_NE(UN + PETIT, UN);
+  // Round to nearest, and subnormal results kept, not flushed to zero.
+  volatile double UN = 1.0, PETIT = 0x1p-60, MOITIE = 0.5, SOUS_NORMAL = 0x1p-1070;
+  double R = UN + PETIT;
+  PF_FPU_BARRIERE(R);
+  EXPECT_EQ(R, 1.0);
+  R = SOUS_NORMAL * MOITIE;
+  PF_FPU_BARRIERE(R);
+  EXPECT_EQ(R, 0x1p-1071);
 }
 
 double MUL(double A, double B) { return A * B; }
@@ -103,8 +101,13 @@ TEST_F(PlateformeFpu, DrapeauxPersistantsJusquAEffacement) {
   EXPECT_EQ(PF_FPU_ETAT(), PF_FE_DEPASSEMENT | PF_FE_ZERO);
   PF_FPU_EFFACER();
   EXPECT_EQ(PF_FPU_ETAT(), 0);
-  EXPECT_EQ(_mm_getcsr() & 0x3F, 0u);
-  EXPECT_EQ(_mm_getcsr() & ~0x3Fu, 0x1F80u);  // clearing keeps the settings
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+}
+
+TEST_F(PlateformeFpu, EffacerGardeLesReglages) {
+  std::fesetround(FE_DOWNWARD);
+  PF_FPU_EFFACER();
+  EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ PF_NOINLINE int A(uintptr_t* ADRESSES, int MAX) {
 }
 
 PF_NOINLINE int B(uintptr_t* ADRESSES, int MAX, double) {
-  RETOUR_DE_B = reinterpret_cast<uintptr_t>(__builtin_return_address(0));
+  RETOUR_DE_B = PF_ADRESSE_CODE(__builtin_return_address(0));
   LIGNE_APPEL = __LINE__ + 1;
   int N = A(ADRESSES, MAX);
   asm volatile("" ::: "memory");
@@ -34,7 +34,7 @@ struct Foncteur {
     asm volatile("" ::: "memory");
     return R;
   }
-  PF_NOINLINE static uintptr_t ICI() { return reinterpret_cast<uintptr_t>(__builtin_return_address(0)); }
+  PF_NOINLINE static uintptr_t ICI() { return PF_ADRESSE_CODE(__builtin_return_address(0)); }
 };
 
 }  // namespace TEMOIN_PILE

@@ -3,6 +3,7 @@
 // with its own environment.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -44,12 +45,16 @@ class PlateformeLocale : public ::testing::Test {
     char MODELE[] = "/tmp/vec_locale_XXXXXX";
     ASSERT_NE(mkdtemp(MODELE), nullptr);
     REP = MODELE;
-    const std::string C1 = "localedef -i de_DE -f UTF-8 " + REP + "/de_DE.UTF-8 >/dev/null 2>&1";
+    // The locale files in this program's byte order: under an emulator the
+    // localedef run is the build machine's, whose own order may differ.
+    const std::string LOCALEDEF = std::endian::native == std::endian::big ? "localedef --big-endian "
+                                                                          : "localedef --little-endian ";
+    const std::string C1 = LOCALEDEF + "-i de_DE -f UTF-8 " + REP + "/de_DE.UTF-8 >/dev/null 2>&1";
     ASSERT_EQ(std::system(C1.c_str()), 0) << C1;
     for (const auto& L : ETRANGES) {
       const std::string NOM = REP + "/" + L.NOM;
       std::ofstream(NOM + ".src") << SOURCE_ETRANGE(L.DECIMAL, L.MILLIERS);
-      const std::string C2 = "localedef -i " + NOM + ".src -f UTF-8 " + NOM + ".UTF-8 >/dev/null 2>&1";
+      const std::string C2 = LOCALEDEF + "-i " + NOM + ".src -f UTF-8 " + NOM + ".UTF-8 >/dev/null 2>&1";
       ASSERT_EQ(std::system(C2.c_str()), 0) << C2;
     }
   }
