@@ -194,7 +194,9 @@ TEST(EchecLigneLieu, AdresseSeuleQuandRienNEstConnu) {
   } CAS[] = {
       {0, "  $0000000000000000"},
       {0xABCDEF, "  $0000000000ABCDEF"},
-      {~uintptr_t{0}, "  $FFFFFFFFFFFFFFFF"},
+      // 16 digits whatever the address width: a 32-bit target's highest address
+      // has eight leading zeros.
+      {~uintptr_t{0}, sizeof(uintptr_t) == 8 ? "  $FFFFFFFFFFFFFFFF" : "  $00000000FFFFFFFF"},
   };
   for (const auto& C : CAS) {
     int N = LIGNE_LIEU(C.A, S);
