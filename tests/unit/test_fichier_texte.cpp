@@ -23,6 +23,7 @@
 #include "flux/Console.h"
 #include "nombres/ConvReel.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
+#include "tests/unit/commun/DossierTemporaire.h"
 
 using namespace Flux;
 using namespace UTableau;
@@ -67,13 +68,7 @@ class FichierTexte : public TAvecFaussePlateforme {
 
   void SetUp() override {
     TAvecFaussePlateforme::SetUp();
-    // A directory of a name of its own: a new one, never one left there.
-    std::random_device HASARD;
-    std::error_code ERREUR;
-    for (int ESSAI = 0; ESSAI < 100 && REP.empty(); ++ESSAI) {
-      const auto NOM = std::filesystem::temp_directory_path() / ("vec_fichier_" + std::to_string(HASARD()));
-      if (std::filesystem::create_directory(NOM, ERREUR)) REP = NOM.generic_string();
-    }
+    REP = NOUVEAU_DOSSIER("vec_fichier_");
     ASSERT_FALSE(REP.empty());
   }
   void TearDown() override {

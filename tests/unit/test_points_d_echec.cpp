@@ -16,6 +16,7 @@
 #include "platform/Codes.h"
 #include "programme/Programme.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
+#include "tests/unit/commun/DossierTemporaire.h"
 #include "vecprod/Dialogue.h"
 #include "vecshow/Dialogue.h"
 
@@ -84,12 +85,7 @@ class PointsDEchec : public TAvecFaussePlateforme {
 
   void SetUp() override {
     TAvecFaussePlateforme::SetUp();
-    std::random_device HASARD;
-    std::error_code ERREUR;
-    for (int ESSAI = 0; ESSAI < 100 && REP.empty(); ++ESSAI) {
-      const auto NOM = std::filesystem::temp_directory_path() / ("vec_points_" + std::to_string(HASARD()));
-      if (std::filesystem::create_directory(NOM, ERREUR)) REP = NOM.generic_string();
-    }
+    REP = NOUVEAU_DOSSIER("vec_points_");
     ASSERT_FALSE(REP.empty());
   }
   void TearDown() override {

@@ -98,4 +98,31 @@ TEST_F(HautDuProgramme, Options) {
   }
 }
 
+// Whatever goes wrong once the report can be written, the regional settings'
+// read at start-up included, ends with the report and 217, and no dialogue.
+PF_SEPARATEURS SEPARATEURS_SANS_MEMOIRE() { throw std::bad_alloc(); }
+PF_SEPARATEURS SEPARATEURS_EN_ECHEC() { throw std::runtime_error("parametres regionaux illisibles"); }
+
+TEST_F(HautDuProgramme, LectureDesSeparateursSousLeRapport) {
+  const struct {
+    PF_SEPARATEURS (*SEPARATEURS)();
+    const char* LIGNE2;
+  } CAS[] = {
+      {SEPARATEURS_SANS_MEMOIRE, "\r\nEOutOfMemory: Out of memory\r\n"},
+      {SEPARATEURS_EN_ECHEC, "\r\nException: parametres regionaux illisibles\r\n"},
+  };
+  for (const auto& C : CAS) {
+    RECOMMENCER();
+    DIALOGUE_NORMAL_APPELS = 0;
+    TPlateforme TABLE = FAUX.TABLE;
+    TABLE.SEPARATEURS = C.SEPARATEURS;
+    int STATUT = -1;
+    EXPECT_NO_THROW(STATUT = EXECUTER_PROGRAMME(TABLE, DIALOGUE_NORMAL)) << C.LIGNE2;
+    EXPECT_EQ(STATUT, 217) << C.LIGNE2;
+    EXPECT_EQ(DIALOGUE_NORMAL_APPELS, 0) << C.LIGNE2;
+    EXPECT_EQ(FAUX.ERREUR_ECRITE.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR_ECRITE;
+    EXPECT_NE(FAUX.ERREUR_ECRITE.find(C.LIGNE2), std::string::npos) << FAUX.ERREUR_ECRITE;
+  }
+}
+
 }  // namespace
