@@ -11,7 +11,8 @@ import sys
 
 # test_nom (module.Classe.test_nom) ... skipped 'reason'
 # test_nom (module.Classe.test_nom) [sub-test] ... skipped 'reason'
-PYTHON = re.compile(r"^(\S+) \((?P<nom>[\w.]+)\)(?P<sous> .*?)? \.\.\. skipped '(?P<raison>.*)'$")
+# (a reason holding a quote is printed between double quotes)
+PYTHON = re.compile(r"^\s*(\S+) \((?P<nom>[\w.]+)\)(?P<sous> .*?)? \.\.\. skipped (?P<q>['\"])(?P<raison>.*)(?P=q)$")
 GTEST_SAUTE = re.compile(r"^\[  SKIPPED \] (?P<nom>\S+) \(\d+ ms\)$")
 # file:line: Skipped, then the message, up to the [  SKIPPED ] line
 GTEST_RAISON = re.compile(r"^.*: Skipped$")
