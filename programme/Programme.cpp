@@ -3,6 +3,8 @@
 
 #include <exception>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "Unites/UFichierTexte.h"
@@ -14,6 +16,7 @@
 #include "flux/Console.h"
 #include "flux/Etat.h"
 #include "platform/Fpu.h"
+#include "programme/Aide.h"
 
 namespace {
 
@@ -40,13 +43,13 @@ struct TEtatDuProgramme {
   ~TEtatDuProgramme() { Flux::ETAT_INSTALLER(AVANT); }
 };
 
-// The text asked for by the one argument, or nullptr for the dialogue.
-const char* TEXTE_DEMANDE(int ARGC, const char* const* ARGV, const TPresentation* P) {
-  if (P == nullptr || ARGC != 2) return nullptr;
+// The text asked for by the one argument, or nothing for the dialogue.
+std::optional<std::string> TEXTE_DEMANDE(int ARGC, const char* const* ARGV, const TPresentation* P) {
+  if (P == nullptr || ARGC != 2) return std::nullopt;
   const std::string_view A = ARGV[1];
-  if (A == "--help") return P->AIDE;
+  if (A == "--help") return COMPOSER_AIDE(*P);
   if (A == "--version") return P->VERSION;
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -63,8 +66,8 @@ int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, cons
   if (!PRET) return FINIR_EN_ECHEC(ETAT, ECHEC_MEMOIRE_ICI());
   try {
     UFichierTexte::LIRE_SEPARATEURS();
-    if (const char* TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
-      Flux::ECRIRE_TEXTE_FIN(TEXTE);
+    if (const auto TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
+      Flux::ECRIRE_TEXTE_FIN(*TEXTE);
       IOCHECK();
     } else {
       DIALOGUE();

@@ -4,8 +4,12 @@
 
 // What a program says of itself, for its two options.
 struct TPresentation {
-  const char* AIDE;     // usage text, CR LF line ends
+  // Usage text, CR LF line ends. The words that depend on the system are
+  // marked: "{separateur}", where the file's decimal separator comes from, and
+  // "{renvoi}", where to read more (platform/Textes.h).
+  const char* AIDE;
   const char* VERSION;  // "name version" and CR LF
+  const char* PAGE;     // the manual page, "name(1)"
 };
 
 // Start-up on the platform PF (its own preparation, the floating-point

@@ -17,13 +17,13 @@ static const TPresentation PRESENTATION = {
     "\r\n"
     "The file has one line per element pair: the first vector's number, \";\", the\r\n"
     "second vector's number, CR LF; 15 significant digits, with the decimal\r\n"
-    "separator of the locale (LC_ALL, LC_NUMERIC, LANG).\r\n"
+    "separator of {separateur}.\r\n"
     "\r\n"
     "Exit status: 0 after the dialogue's end; 217 after a failure, whose report\r\n"
     "is written to standard error.\r\n"
     "\r\n"
-    "See vecprod(1).\r\n",
-    "vecprod " VEC_VERSION "\r\n",
+    "See {renvoi}.\r\n",
+    "vecprod " VEC_VERSION "\r\n", "vecprod(1)",
 };
 
 int main(int ARGC, char** ARGV) {

@@ -13,14 +13,14 @@ static const TPresentation PRESENTATION = {
     "An empty name reads the lines from standard input.\r\n"
     "\r\n"
     "The file has one line per element pair: two numbers separated by \";\", with\r\n"
-    "the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG); lines end\r\n"
+    "the decimal separator of {separateur}; lines end\r\n"
     "with CR LF, LF or CR, and a byte 26 ends the data.\r\n"
     "\r\n"
     "Exit status: 0 after the dialogue's end; 217 after a failure, whose report\r\n"
     "is written to standard error.\r\n"
     "\r\n"
-    "See vecshow(1).\r\n",
-    "vecshow " VEC_VERSION "\r\n",
+    "See {renvoi}.\r\n",
+    "vecshow " VEC_VERSION "\r\n", "vecshow(1)",
 };
 
 int main(int ARGC, char** ARGV) {

@@ -16,7 +16,7 @@ import unittest
 from commun import (INVITE_ENTREE, VECPROD, VECSHOW, controler, env_base,
                     executer, forme_console, sortie_vecprod,
                     sortie_vecshow)
-from commun import seulement_sous, LANCEUR, SUFFIXE
+from commun import seulement_sous, LANCEUR, PLATEFORME, SUFFIXE
 
 SOURCE = os.environ.get("VEC_SOURCE", "")
 
@@ -241,6 +241,20 @@ class LectureSeule(unittest.TestCase):
             self.assertEqual(arbre(d), {"rw.txt": FICHIER_EXEMPLE})
 
 
+def aide_attendue(nom):
+    """The usage text that the build's system gives: the Linux one kept in
+    aide/ (LF there, CR LF on the screen), and on Windows the same in the
+    words of Windows, the regional settings and the README for the locale
+    variables and the manual page."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "aide",
+                           nom.decode() + ".linux.txt"), "rb") as f:
+        texte = f.read().replace(b"\n", b"\r\n")
+    if PLATEFORME == "windows":
+        texte = texte.replace(b"the locale (LC_ALL, LC_NUMERIC, LANG)", b"the user's regional settings")
+        texte = texte.replace(b"See " + nom + b"(1).", b"See README.txt.")
+    return texte
+
+
 def version_du_projet():
     with open(os.path.join(SOURCE, "CMakeLists.txt")) as f:
         return re.search(r"project\(\S+ VERSION (\S+)", f.read()).group(1).encode()
@@ -261,13 +275,20 @@ class Options(unittest.TestCase):
             with self.subTest(nom):
                 statut, sortie, erreur = self.executer_avec(programme, ["--help"], b"2\n")
                 self.assertEqual((statut, erreur), (0, b""))
-                self.assertTrue(sortie.startswith(b"Usage: " + nom + b" [--help | --version]\r\n"))
-                self.assertTrue(sortie.endswith(b"\r\n\r\nSee " + nom + b"(1).\r\n"))
+                self.assertEqual(sortie, aide_attendue(nom))
                 lignes = sortie.split(b"\r\n")[:-1]
                 self.assertNotIn(b"\n", b"".join(lignes))
                 self.assertTrue(all(len(l) <= 79 for l in lignes), lignes)
                 for texte in (b"Exit status: 0", b"217", b"standard error"):
                     self.assertIn(texte, sortie)
+                mots = b" ".join(sortie.split())
+                if PLATEFORME == "windows":
+                    # nothing that only Linux has: no locale variables, no manual pages
+                    for texte in (b"LC_ALL", b"LC_NUMERIC", b"LANG", b"(1)"):
+                        self.assertNotIn(texte, sortie)
+                    self.assertIn(b"the decimal separator of the user's regional settings", mots)
+                else:
+                    self.assertIn(b"the decimal separator of the locale (LC_ALL, LC_NUMERIC, LANG)", mots)
 
     def test_version(self):
         for programme in (VECPROD, VECSHOW):

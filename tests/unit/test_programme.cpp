@@ -9,6 +9,7 @@
 
 #include "flux/Console.h"
 #include "flux/Verif.h"
+#include "platform/Textes.h"
 #include "programme/Programme.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
@@ -77,7 +78,7 @@ TEST_F(HautDuProgramme, SansGenreDEchec) {
 
 // Exactly one argument, --help or --version: the text instead of the dialogue.
 TEST_F(HautDuProgramme, Options) {
-  const TPresentation P = {"aide\r\n", "nom 1.0\r\n"};
+  const TPresentation P = {"aide\r\n", "nom 1.0\r\n", "nom(1)"};
   const char* AIDE[] = {"prog", "--help"};
   const char* VERSION[] = {"prog", "--version"};
   const char* DEUX[] = {"prog", "--help", "--version"};
@@ -123,6 +124,18 @@ TEST_F(HautDuProgramme, LectureDesSeparateursSousLeRapport) {
     EXPECT_EQ(FAUX.ERREUR_ECRITE.rfind("An unhandled exception occurred at $", 0), 0u) << FAUX.ERREUR_ECRITE;
     EXPECT_NE(FAUX.ERREUR_ECRITE.find(C.LIGNE2), std::string::npos) << FAUX.ERREUR_ECRITE;
   }
+}
+
+// The usage text's marked words are the platform's, each mark replaced
+// wherever it stands; the rest of the text is written as it is.
+TEST_F(HautDuProgramme, AideAuxMotsDuSysteme) {
+  const TPresentation P = {"{renvoi}: {separateur}, {separateur} {x}\r\n{renvoi}", "nom 1.0\r\n", "nom(1)"};
+  const char* AIDE[] = {"prog", "--help"};
+  EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL, 2, AIDE, &P), 0);
+  const std::string R = PF_RENVOI("nom(1)"), S = PF_ORIGINE_SEPARATEUR();
+  EXPECT_EQ(TOUT_ECRIT(), R + ": " + S + ", " + S + " {x}\r\n" + R);
+  EXPECT_EQ(S.find('{'), std::string::npos);
+  EXPECT_EQ(R.find('{'), std::string::npos);
 }
 
 }  // namespace
