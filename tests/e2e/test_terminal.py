@@ -125,7 +125,7 @@ def lire_fichier(chemin):
         return None
 
 
-@seulement_sous("linux", "a pseudo-terminal; Wine gives the programs no console")
+@seulement_sous("linux", "a Linux terminal (Ctrl-D, Ctrl-C as a signal); the Windows console has test_console_wine")
 class VecprodSurTerminal(unittest.TestCase):
 
     def setUp(self):
@@ -211,7 +211,7 @@ class VecprodSurTerminal(unittest.TestCase):
         self.assertEqual((statut, erreur), (-signal.SIGINT, b""))
 
 
-@seulement_sous("linux", "a pseudo-terminal; Wine gives the programs no console")
+@seulement_sous("linux", "a Linux terminal (Ctrl-D, Ctrl-C as a signal); the Windows console has test_console_wine")
 class VecshowSurTerminal(unittest.TestCase):
 
     def setUp(self):
