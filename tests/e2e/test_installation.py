@@ -274,10 +274,12 @@ class PaquetZip(unittest.TestCase):
             with zipfile.ZipFile(os.path.join(d, paquets[0])) as z:
                 haut = "vecteurs-1.0.0-win64/"
                 self.assertEqual(sorted(z.namelist()),
-                                 [haut + n for n in ("LICENSE", "README.md", "vecprod.exe", "vecshow.exe")])
-                for nom in ("LICENSE", "README.md"):
-                    with open(os.path.join(SOURCE, nom), "rb") as f:
-                        self.assertEqual(z.read(haut + nom), f.read(), nom)
+                                 [haut + n for n in ("LICENSE.txt", "README.txt", "vecprod.exe", "vecshow.exe")])
+                # the README written for Windows and the licence, both with CR LF
+                for nom, source in (("LICENSE.txt", "LICENSE"), ("README.txt", "cmake/windows/README.txt")):
+                    with open(os.path.join(SOURCE, source), "rb") as f:
+                        attendu = f.read().replace(b"@PROJECT_VERSION@", b"1.0.0").replace(b"\n", b"\r\n")
+                    self.assertEqual(z.read(haut + nom), attendu, nom)
                 z.extractall(os.path.join(d, "deballe"))
             # the packaged programs run once unpacked
             essayer_programmes(self, os.path.join(d, "deballe", haut))
