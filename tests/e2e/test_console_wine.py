@@ -394,7 +394,7 @@ class SessionsDansUneConsole(unittest.TestCase):
                 self.assertTrue(lignes[1].startswith("An unhandled exception occurred at $"), lignes)
                 self.assertEqual(lignes[2], 'EConvertError: "\u00e9" is an invalid float')
 
-    @unittest.skip("Wine's console cannot show it: a typed Ctrl-Z is dropped with the text "
+    @unittest.skip("the Wine console cannot show it: a typed Ctrl-Z is dropped with the text "
                    "before it on its line, and the read gives only the line end")
     def test_ctrl_z_puis_entree_finit_la_saisie(self):
         # an empty name: the lines typed next, up to Ctrl-Z then Enter
