@@ -4,6 +4,7 @@ The programs come from the build directory named by VEC_BIN; every run goes
 through real pipes, with a clean environment unless a test asks otherwise.
 """
 import atexit
+import contextlib
 import os
 import re
 import shutil
@@ -208,6 +209,42 @@ def env_symboles(decimal, milliers):
 def env_virgule():
     """Environment whose decimal separator is a comma (German locale)."""
     return env_locale("de_DE.UTF-8")
+
+
+# --- regional settings under Wine ----------------------------------------
+
+_CLE_INTERNATIONAL = "HKEY_CURRENT_USER\\Control Panel\\International"
+
+
+def _valeur_reg(texte):
+    """A .reg string value of any characters, as UTF-16 bytes."""
+    return "hex(1):" + ",".join("%02x" % o for o in (texte + "\0").encode("utf-16-le"))
+
+
+def _reg(dossier, *arguments):
+    subprocess.run(LANCEUR + ["reg"] + list(arguments), cwd=dossier, env=env_base(), check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+
+
+@contextlib.contextmanager
+def reglages_windows(decimal, milliers):
+    """For the Windows programs: the user's regional settings given these
+    decimal and thousands symbols (texts) in the build's Wine prefix
+    (sDecimal and sThousand), put back as they were on leaving; yields the
+    environment to run the programs in. They run in the C locale, like the
+    rest of the tests: a program that Wine starts in another locale rewrites
+    these settings."""
+    with tempfile.TemporaryDirectory() as d:
+        _reg(d, "export", _CLE_INTERNATIONAL, "avant.reg", "/y")
+        with open(os.path.join(d, "symboles.reg"), "w", encoding="utf-16") as f:
+            f.write('Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n"sDecimal"=%s\r\n'
+                    '"sThousand"=%s\r\n' % (_CLE_INTERNATIONAL, _valeur_reg(decimal),
+                                            _valeur_reg(milliers)))
+        _reg(d, "import", "symboles.reg")
+        try:
+            yield env_base()
+        finally:
+            _reg(d, "import", "avant.reg")
 
 
 # --- failure report ------------------------------------------------------

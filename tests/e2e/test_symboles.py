@@ -9,12 +9,11 @@ put back after each case.
 import contextlib
 import math
 import os
-import subprocess
 import tempfile
 import unittest
 
-from commun import (INVITE_ENTREE, LANCEUR, PLATEFORME, VECPROD, VECSHOW, controler, env_base,
-                    env_symboles, executer, forme_console, sortie_vecprod, sortie_vecshow)
+from commun import (INVITE_ENTREE, PLATEFORME, VECPROD, VECSHOW, controler, env_symboles,
+                    executer, forme_console, reglages_windows, sortie_vecprod, sortie_vecshow)
 
 INF = math.inf
 NAN = math.nan
@@ -37,37 +36,14 @@ LISTAGE = sortie_vecshow(
     [forme_console(x) for x in (NAN, INF, -INF, 0.0, INF, 5e-324, 42.0, 1.5, 1e-6)],
     [forme_console(x) for x in (1.5, 42.0, 5e-324, INF, 0.0, -INF, INF, NAN, -6.25)])
 
-CLE = "HKEY_CURRENT_USER\\Control Panel\\International"
-
-
-def _valeur_reg(texte):
-    """A .reg string value of any characters, as UTF-16 bytes."""
-    return "hex(1):" + ",".join("%02x" % o for o in (texte + "\0").encode("utf-16-le"))
-
-
-def _reg(dossier, *arguments):
-    subprocess.run(LANCEUR + ["reg"] + list(arguments), cwd=dossier, env=env_base(), check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-
-
 @contextlib.contextmanager
 def reglages(decimal, milliers):
     """The programs' environment with these symbols (texts)."""
     if PLATEFORME == "linux":
         yield env_symboles(decimal, milliers)
         return
-    # The programs run in the C locale, like the rest of the tests: a program
-    # that Wine starts in another locale rewrites these settings.
-    with tempfile.TemporaryDirectory() as d:
-        _reg(d, "export", CLE, "avant.reg", "/y")
-        with open(os.path.join(d, "symboles.reg"), "w", encoding="utf-16") as f:
-            f.write('Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n"sDecimal"=%s\r\n'
-                    '"sThousand"=%s\r\n' % (CLE, _valeur_reg(decimal), _valeur_reg(milliers)))
-        _reg(d, "import", "symboles.reg")
-        try:
-            yield env_base()
-        finally:
-            _reg(d, "import", "avant.reg")
+    with reglages_windows(decimal, milliers) as env:
+        yield env
 
 
 # Single symbols, the same on both systems: (decimal symbol, thousands
