@@ -66,6 +66,19 @@ TEST(Tableau, CompteHorsIntervalleRefuse) {
   }
 }
 
+// Grown to nothing, a vector is released like one sized to nothing: no
+// element is left to read, and its storage goes back.
+TEST(Tableau, AgrandirAZeroLibere) {
+  TTableau T;
+  REMPLIR_DE(T, {7, 8, 9});
+  AGRANDIR(T, 0);
+  EXPECT_EQ(T.LONGUEUR, 0);
+  EXPECT_EQ(T.CAPACITE, 0);
+  EXPECT_EQ(T.D, nullptr);
+  AGRANDIR(T, 2);  // grows again from nothing: the old values do not come back
+  EXPECT_EQ(CONTENU(T), (std::vector<double>{0, 0}));
+}
+
 TEST(Tableau, AgrandirUnParUnEstGeometrique) {
   TTableau T;
   int CHANGEMENTS = 0;
