@@ -309,9 +309,9 @@ def lancer(commande, dossier, env, limite, copie):
     """Runs a command in its own process group; returns (status, seconds), the
     status None when the time limit was reached (the group is killed)."""
     debut = time.monotonic()
-    p = subprocess.Popen(commande, cwd=dossier, env=env, stdin=subprocess.DEVNULL,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                         start_new_session=True)
+    with open(os.path.join(copie, "etape.log"), "wb") as journal:
+        p = subprocess.Popen(commande, cwd=dossier, env=env, stdin=subprocess.DEVNULL,
+                             stdout=journal, stderr=subprocess.STDOUT, start_new_session=True)
     try:
         statut = p.wait(timeout=limite)
     except subprocess.TimeoutExpired:
@@ -368,7 +368,9 @@ class Ouvrier:
         for nom, commande, dossier, env in self.etapes():
             statut, duree = lancer(commande, dossier, env, 1800, self.copie)
             if statut != 0:
-                self.erreur = "%s fails on the unmutated tree" % nom
+                with open(os.path.join(self.copie, "etape.log"), errors="replace") as j:
+                    fin = j.read()[-3000:]
+                self.erreur = "%s fails on the unmutated tree:\n%s" % (nom, fin)
                 return
             durees[nom] = duree
             self.limites[nom] = 5 * duree + 60
