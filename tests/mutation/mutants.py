@@ -525,6 +525,11 @@ def principal():
     p.add_argument("--lister", action="store_true", help="list the sample and stop")
     p.add_argument("--garder", action="store_true", help="keep the worker copies")
     options = p.parse_args()
+    # Started in the background by a shell, the run may have inherited an
+    # ignored SIGINT, which the programs would inherit in turn: their Ctrl-C
+    # tests would fail on every mutant.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    signal.signal(signal.SIGQUIT, signal.SIG_DFL)
 
     parDossier = tous_les_mutants(options.dossiers)
     if options.mutant:
