@@ -45,7 +45,10 @@ DOSSIERS = ["nombres", "flux", "Unites", "failure", "platform", "programme",
             "vecprod", "vecshow"]
 # Another system's layer is not built on Linux: its mutants could not be tested.
 EXCLUS = ["platform/windows"]
-CIBLES = ["tests_unitaires", "vecprod", "vecshow", "malloc_refuse"]
+# What a mutant rebuilds; the preloaded allocator of the memory tests only where
+# the preset builds it.
+CIBLES = ["tests_unitaires", "vecprod", "vecshow"]
+CIBLES_SI_PRESENTES = {"malloc_refuse": "bin/libmalloc_refuse.so"}
 
 # ---------------------------------------------------------------- the lines
 
@@ -323,8 +326,10 @@ def lancer(commande, dossier, env, limite, copie):
 
 
 class Ouvrier:
-    def __init__(self, numero, base, taches):
+    def __init__(self, numero, base, taches, preset):
         self.numero = numero
+        self.preset = preset
+        self.cibles = list(CIBLES)
         self.copie = os.path.join(base, "copie%d" % numero)
         self.build = os.path.join(self.copie, "build")
         self.taches = taches
@@ -343,11 +348,14 @@ class Ouvrier:
         shutil.copytree(RACINE, self.copie, ignore=ignorer, symlinks=True)
         journal = os.path.join(self.copie, "preparation.log")
         with open(journal, "w") as j:
-            for commande in (["cmake", "--preset", "default", "-B", self.build, "-G", "Ninja"],
+            for commande in (["cmake", "--preset", self.preset, "-B", self.build, "-G", "Ninja"],
                              ["cmake", "--build", self.build, "-j%d" % self.taches]):
                 if subprocess.call(commande, cwd=self.copie, stdout=j, stderr=j) != 0:
                     self.erreur = "%s failed, see %s" % (commande[1], journal)
                     return
+        for cible, fichier in CIBLES_SI_PRESENTES.items():
+            if os.path.exists(os.path.join(self.build, fichier)):
+                self.cibles.append(cible)
         dossier = os.path.join(self.copie, "tests", "e2e")
         self.e2e = sorted(n[:-3] for n in os.listdir(dossier)
                           if n.startswith("test_") and n.endswith(".py"))
@@ -396,7 +404,7 @@ class Ouvrier:
             with open(chemin, "w", encoding="utf-8") as f:
                 f.writelines(lignes)
             statut, _ = lancer(["cmake", "--build", self.build, "-j%d" % self.taches, "--target"]
-                               + CIBLES, self.copie, dict(os.environ), 900, self.copie)
+                               + self.cibles, self.copie, dict(os.environ), 900, self.copie)
             if statut != 0:
                 return "non viable", "build"
             for nom, commande, dossier, env in self.etapes():
@@ -414,8 +422,8 @@ class Ouvrier:
                 f.writelines(lignes)
 
 
-def executer(mutants, options, base):
-    ouvriers = [Ouvrier(i, base, options.taches) for i in range(options.ouvriers)]
+def executer(mutants, options, base, en_cours=None):
+    ouvriers = [Ouvrier(i, base, options.taches, options.preset) for i in range(options.ouvriers)]
     print("preparing %d workers in %s" % (len(ouvriers), base), file=sys.stderr)
     fils = [threading.Thread(target=lambda o=o: (o.preparer(), o.erreur or o.temoin()))
             for o in ouvriers]
@@ -457,6 +465,8 @@ def executer(mutants, options, base):
                     print("[%d/%d] %-10s %s:%d %s %s" % (fait[0], len(mutants), issue, m["fichier"],
                                                           m["ligne"], m["id"], detail),
                           file=sys.stderr, flush=True)
+                    if en_cours and fait[0] % 10 == 0:
+                        en_cours(dict(resultats))
 
     fils = [threading.Thread(target=travailler, args=(o,)) for o in prets]
     for f in fils:
@@ -521,6 +531,8 @@ def principal():
     p.add_argument("--ouvriers", type=int, default=max(1, (os.cpu_count() or 3) // 3),
                    help="worker copies run side by side (default: processors / 3)")
     p.add_argument("--taches", type=int, default=2, help="build jobs per worker (default 2)")
+    p.add_argument("--preset", default="default",
+                   help="configure preset of the workers (default; sanitize re-checks a mutant under the sanitizers)")
     p.add_argument("--sortie", help="directory of the report (default: a new temporary one)")
     p.add_argument("--lister", action="store_true", help="list the sample and stop")
     p.add_argument("--garder", action="store_true", help="keep the worker copies")
@@ -556,8 +568,17 @@ def principal():
     base = tempfile.mkdtemp(prefix="mutation-copies-")
     a_faire = [m for m in mutants if m["id"] not in resultats]
     debut = time.time()
+
+    def en_cours(faits):
+        # The report so far, for whoever reads it before the run ends.
+        partiel = dict(resultats, **faits)
+        texte = rapport(mutants, partiel, options, ["PARTIAL: %d of %d mutants run so far" % (
+            len(faits), len(a_faire))])
+        with open(os.path.join(sortie, "rapport.txt"), "w", encoding="utf-8") as f:
+            f.write(texte)
+
     try:
-        faits = executer(a_faire, options, base) if a_faire else {}
+        faits = executer(a_faire, options, base, en_cours) if a_faire else {}
     finally:
         if not options.garder:
             shutil.rmtree(base, ignore_errors=True)
