@@ -21,6 +21,7 @@
 #include "failure/Exceptions.h"
 #include "flux/Verif.h"
 #include "flux/Console.h"
+#include "flux/Fichier.h"
 #include "nombres/ConvReel.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 #include "tests/unit/commun/DossierTemporaire.h"
@@ -509,6 +510,7 @@ TEST_F(FichierTexte, SauverEtChargerUnVecteur) {
   REMPLIR_DE(U, {7, 7, 7, 7, 7, 7});
   CHARGER(CHEMIN("un.txt"), U);
   EXPECT_EQ(CONTENU(U), (std::vector<double>{1.5, -2, INF, 1e-6}));
+  EXPECT_TRUE(FAUX.OUVERTS.empty()) << "both routines close their file";
   ECRIRE_FICHIER(CHEMIN("mauvais.txt"), "1\r\n2;3\r\n");
   EXPECT_THROW(CHARGER(CHEMIN("mauvais.txt"), U), EConvertError);
   EXPECT_THROW(SAUVER(T, CHEMIN("absent/un.txt")), EInOutError);
@@ -661,6 +663,45 @@ TEST_F(Separateurs, PairesDeSymboles) {
     const auto [DS, TS] = PRIS(C.DECIMAL, C.MILLIERS);
     EXPECT_EQ(DS, C.DS) << testing::PrintToString(std::string{C.DECIMAL, C.MILLIERS});
     EXPECT_EQ(TS, C.TS) << testing::PrintToString(std::string{C.DECIMAL, C.MILLIERS});
+  }
+}
+
+// An operation on a file that is not open in its mode does nothing but leave
+// "File not open" (103), and the file stays as it was.
+TEST_F(FichierTexte, OperationHorsDeSonMode) {
+  ECRIRE_FICHIER(CHEMIN("lu.txt"), "1;2\r\n");
+  const struct {
+    const char* NOM;
+    void (*OPERATION)(Flux::TFichier&);
+    bool OUVRIR_EN_LECTURE;
+  } CAS[] = {
+      {"ecrire sans creer", [](Flux::TFichier& F) { Flux::FICHIER_ECRIRE_LIGNE(F, "3;4\r\n"); }, false},
+      {"ecrire un fichier lu", [](Flux::TFichier& F) { Flux::FICHIER_ECRIRE_LIGNE(F, "3;4\r\n"); }, true},
+      {"fin sans ouvrir", [](Flux::TFichier& F) { EXPECT_TRUE(Flux::FICHIER_FIN(F)); }, false},
+      {"ligne sans ouvrir",
+       [](Flux::TFichier& F) {
+         std::string STOCKAGE;
+         EXPECT_EQ(Flux::FICHIER_PRENDRE_LIGNE(F, STOCKAGE), "");
+       },
+       false},
+      {"fermer sans ouvrir", [](Flux::TFichier& F) { Flux::FICHIER_FERMER(F); }, false},
+  };
+  for (const auto& C : CAS) {
+    RECOMMENCER();
+    Flux::TFichier F;
+    Flux::FICHIER_ASSIGNER(F, CHEMIN("lu.txt"));
+    if (C.OUVRIR_EN_LECTURE) {
+      Flux::FICHIER_OUVRIR(F);
+      ASSERT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+    }
+    C.OPERATION(F);
+    EXPECT_EQ(PRENDRE_CODE(), 103) << C.NOM;
+    EXPECT_EQ(LIRE_FICHIER(CHEMIN("lu.txt")), "1;2\r\n") << C.NOM;
+    if (C.OUVRIR_EN_LECTURE) {
+      Flux::FICHIER_FERMER(F);
+      EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+    }
+    EXPECT_TRUE(FAUX.OUVERTS.empty()) << C.NOM;
   }
 }
 

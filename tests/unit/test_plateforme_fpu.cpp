@@ -3,11 +3,15 @@
 // tested in tests/unit/<its floating-point control>/).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "failure/Programme.h"
 #include "platform/Fpu.h"
+#include "tests/unit/commun/AvecFaussePlateforme.h"
 
 namespace {
 
@@ -108,6 +112,28 @@ TEST_F(PlateformeFpu, EffacerGardeLesReglages) {
   std::fesetround(FE_DOWNWARD);
   PF_FPU_EFFACER();
   EXPECT_EQ(std::fegetround(), FE_DOWNWARD);
+}
+
+// A program's start-up sets the rounding itself, whatever the setting it
+// starts under: 1/3 is then rounded to nearest (0x3FD5555555555555), not up.
+double TIERS;
+void DIALOGUE_CALCULS() {
+  volatile double UN = 1.0, TROIS = 3.0;
+  TIERS = UN / TROIS;
+}
+
+class DemarrageFpu : public TAvecFaussePlateforme {
+ protected:
+  void TearDown() override {
+    PF_FPU_INIT();
+    TAvecFaussePlateforme::TearDown();
+  }
+};
+
+TEST_F(DemarrageFpu, LeProgrammeFixeSonArrondi) {
+  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+  ASSERT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_CALCULS), 0);
+  EXPECT_EQ(std::bit_cast<uint64_t>(TIERS), 0x3FD5555555555555u);
 }
 
 }  // namespace

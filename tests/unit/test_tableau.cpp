@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -332,6 +333,22 @@ TEST_F(Dialogue, AfficherDeuxElements) {
   EXPECT_EQ(JOURNAL[3], "W:case 0 = ");
 }
 
+// The prompt's index is counted up in text: every index up to one that has
+// six digits, each prompt against the index printed by the C library.
+TEST_F(Dialogue, AfficherInvitesJusquASixChiffres) {
+  constexpr int32_t N = 100001;
+  TTableau T;
+  DIMENSIONNER(T, N);
+  AFFICHER(T);
+  ASSERT_EQ(JOURNAL.size(), static_cast<size_t>(3 + 2 * N + 1));
+  char ATTENDU[32];
+  for (int32_t I = 0; I < N; ++I) {
+    std::snprintf(ATTENDU, sizeof ATTENDU, "W:case %d = ", static_cast<int>(I));
+    ASSERT_EQ(JOURNAL[static_cast<size_t>(3 + 2 * I)], ATTENDU);
+    ASSERT_EQ(JOURNAL[static_cast<size_t>(4 + 2 * I)], "W: 0.0000000000000000E+000\r\n");
+  }
+}
+
 // ---- the two routines that no program calls ----
 
 TEST(Tableau, TriEtMediane) {
@@ -357,6 +374,21 @@ TEST(Tableau, TriEtMediane) {
   EXPECT_TRUE(std::isnan(MEDIANE(VIDE)));
   TRI_BULLES(VIDE);
   EXPECT_EQ(VIDE.LONGUEUR, 0);
+}
+
+// NaNs sort after every number, infinities included; the median is the middle
+// of that order.
+TEST(Tableau, TriEtMedianeAvecNan) {
+  TTableau T;
+  REMPLIR_DE(T, {NAN_, 2, -INF, NAN_, 1});
+  EXPECT_EQ(MEDIANE(T), 2.0);
+  TRI_BULLES(T);
+  ASSERT_EQ(T.LONGUEUR, 5);
+  EXPECT_EQ(T[0], -INF);
+  EXPECT_EQ(T[1], 1.0);
+  EXPECT_EQ(T[2], 2.0);
+  EXPECT_TRUE(std::isnan(T[3]));
+  EXPECT_TRUE(std::isnan(T[4]));
 }
 
 }  // namespace
