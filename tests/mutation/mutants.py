@@ -218,6 +218,7 @@ def tous_les_mutants(dossiers):
                     "id": identifiant(fichier, ligne, mute, rangs[cle]),
                     "fichier": fichier, "ligne": numero, "genre": genre,
                     "original": ligne.rstrip("\n"), "mutant": mute.rstrip("\n"),
+                    "rang": rangs[cle],
                 })
             if groupe:
                 parDossier.setdefault(dossier_de(fichier), []).append(groupe)
@@ -254,9 +255,11 @@ def echantillon(parDossier, taille, minimum, graine):
 
 
 def lire_equivalents():
-    """Blocks of `file:`, `line:`, `original:`, `mutant:`, `why:` separated by
-    blank lines; a mutant matches on its file's name and the two lines' text
-    (blanks at the ends ignored), never on the line number."""
+    """Blocks of `file:`, `line:`, `original:`, `mutant:`, `occurrence:`, `why:`
+    separated by blank lines; a mutant matches on its file's name, the two
+    lines' text (blanks at the ends ignored) and, when the same line comes more
+    than once in the file, which of them it is (1 when not given); never on the
+    line number."""
     entrees = []
     if not os.path.exists(EQUIVALENTS):
         return entrees
@@ -280,7 +283,8 @@ def est_equivalent(mutant, entrees):
     for e in entrees:
         if (os.path.basename(e.get("file", "")) == nom
                 and e.get("original") == mutant["original"].strip()
-                and e.get("mutant") == mutant["mutant"].strip()):
+                and e.get("mutant") == mutant["mutant"].strip()
+                and int(e.get("occurrence", "1")) == mutant["rang"]):
             return e
     return None
 
