@@ -477,6 +477,15 @@ TEST(ConvEntier, RejetesDuTexte) {
   const char tampon[] = "123";
   EXPECT_EQ(CONV_ENTIER(std::string_view(tampon, 2)), 12);
   EXPECT_FALSE(CONV_ENTIER(std::string_view(tampon, 0)).has_value());
+  // Nor a radix prefix right after a text that holds no digit (nothing, a
+  // sign, blanks): the text is refused whatever follows it.
+  for (const char* tete : {"", "-", "+", " ", " \t-"}) {
+    for (const char* prefixe : {"$", "x", "X", "0x", "%", "&"}) {
+      const std::string T = std::string(tete) + prefixe + "1";
+      EXPECT_FALSE(CONV_ENTIER(std::string_view(T.data(), std::strlen(tete))).has_value())
+          << "'" << tete << "' before '" << prefixe << "'";
+    }
+  }
 }
 
 // ---------------------------------------------------------------- real conversion
