@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "failure/Programme.h"
 #include "platform/Fpu.h"
+#include "programme/Programme.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
 namespace {
