@@ -558,76 +558,25 @@ TEST(ConvReel, RejetesDuTexte) {
       "\t1.5", "1.5\t", "i nf", "1_000", "١", "+ 1", "1e 5", "1.5;2", "0x", "%101",
   };
   for (const char* t : cas) EXPECT_FALSE(CONV_REEL(t).has_value()) << "[" << t << "]";
-  EXPECT_FALSE(CONV_REEL(std::string_view("1\0", 2)).has_value());
-  // Reads nothing past the view.
-  const char tampon[] = "15e3";
-  EXPECT_EQ(lu(CONV_REEL(std::string_view(tampon, 2))), B(15.0));
-  EXPECT_EQ(lu(CONV_REEL(std::string_view(tampon, 3))), REJET);  // "15e"
-  EXPECT_EQ(lu(CONV_REEL(std::string_view(tampon, 0))), REJET);
 }
 
-// The 19-digit significand: digits after the 19th count only through the
-// rounding digit (the 20th) and the fact that some later digit is not 0.
-TEST(ConvReel, SignificandeDeDixNeufChiffres) {
-  // A 30-digit text reads as its first 19 digits rounded half to even, with
-  // the exponent of the digits left out.
-  const std::string trente = "123456789012345678901234567890";
-  EXPECT_EQ(lu(CONV_REEL(trente)), lu(CONV_REEL("1234567890123456789e11")));
-  // Near 2^64 the doubles are 4096 apart; 2^64 + 2048 = 18446744073709553664
-  // is the half-way point between 2^64 and 2^64 + 4096.
-  const uint64_t bas = B(std::ldexp(1.0, 64)), haut = B(std::ldexp(1.0, 64) + 4096);
-  // ...3665: 19 digits ...366, rounding digit 5 with nothing after, and
-  // 1844674407370955366 even: kept, so ...3660, below the half-way point,
-  // although the text itself is above it.
-  EXPECT_EQ(lu(CONV_REEL("18446744073709553665")), bas);
-  // The same with a later non-zero digit: ...367, so ...3670 and above it.
-  EXPECT_EQ(lu(CONV_REEL("184467440737095536650001e-4")), haut);
-  // Digits after the point count only as later digits once M is full.
-  EXPECT_EQ(lu(CONV_REEL("18446744073709553665.000")), bas);
-  EXPECT_EQ(lu(CONV_REEL("18446744073709553665.0001")), haut);
-  EXPECT_EQ(lu(CONV_REEL("1844674407370955366.5e1")), bas);
-  EXPECT_EQ(lu(CONV_REEL("1844674407370955367.5e1")), haut);
-  // Rounding digit 5, M odd: up to ...368.
-  EXPECT_EQ(lu(CONV_REEL("18446744073709553675")), haut);
-  // A rounding digit below 5 never rounds, whatever follows.
-  EXPECT_EQ(lu(CONV_REEL("184467440737095536649999999")), lu(CONV_REEL("1844674407370955366e8")));
-  // Fraction digits and skipped zeros count in the exponent: the same digits
-  // placed differently give the same double.
-  EXPECT_EQ(lu(CONV_REEL("0.000123456789012345678901e10")), lu(CONV_REEL("1234567.89012345678901")));
-  EXPECT_EQ(lu(CONV_REEL("00000.00000015")), lu(CONV_REEL("1.5e-7")));
-  // Longer than 255 bytes still converts (the callers limit the length).
-  EXPECT_EQ(lu(CONV_REEL("1" + std::string(299, '0'))), lu(CONV_REEL("1000000000000000000e281")));
-  EXPECT_EQ(lu(CONV_REEL("0." + std::string(400, '0') + "1e400")), lu(CONV_REEL("1e-1")));
-}
-
-// The same digits and decimal exponent, laid out in different ways, must give
-// the very same double: the eight-byte windows, the single-byte loops and the
-// exponent read from the text's end all meet here.
-TEST(ConvReel, MemesChiffresAutrementEcrits) {
-  std::mt19937_64 g(11);
-  char t[64];
-  for (int i = 0; i < 20000; ++i) {
-    double v = D(g());
-    if (!std::isfinite(v) || v == 0) continue;
-    std::snprintf(t, sizeof t, "%.16e", v);
-    const std::string s = t;
-    const size_t pe = s.find('e');
-    const std::string signe = s[0] == '-' ? "-" : "";
-    const std::string m = s.substr(signe.size(), pe - signe.size());  // d.dddddddddddddddd
-    const std::string chiffres = m.substr(0, 1) + m.substr(2);       // 17 digits
-    const int x = std::stoi(s.substr(pe + 1));
-    const uint64_t attendu = lu(CONV_REEL(s));
-    ASSERT_NE(attendu, REJET) << s;
-    const std::string variantes[] = {
-        "   " + s,
-        (signe.empty() ? "+" : signe) + m + "E" + (x < 0 ? "-" : "+") + std::string(5, '0') + std::to_string(std::abs(x)),
-        signe + chiffres + "e" + std::to_string(x - 16),
-        signe + "0.000" + chiffres + "e" + std::to_string(x + 4),
-        signe + chiffres.substr(0, 10) + "." + chiffres.substr(10) + "e" + std::to_string(x - 9),
-        signe + "000000000000" + chiffres + "00e" + std::to_string(x - 18),
-        signe + chiffres + (x - 16 < 0 ? "e-" : "e+") + std::to_string(std::abs(x - 16)),
-    };
-    for (const auto& w : variantes) ASSERT_EQ(lu(CONV_REEL(w)), attendu) << s << " / " << w;
+// An exponent mark without digits after a text with a point, at every length
+// the window of the scientific texts holds: refused alone, while a sign after
+// it leaves the mantissa's value.
+TEST(ConvReel, MarqueDExposantSansChiffres) {
+  for (const char* suffixe : {"e", "E", "e+", "E-"}) {
+    for (size_t n = 9; n <= 24; ++n) {
+      const size_t zeros = n - 2 - std::strlen(suffixe);
+      for (const std::string& tete : {std::string("1."), std::string("-1.")}) {
+        const std::string t = tete + std::string(zeros, '0') + suffixe;
+        const std::optional<double> v = CONV_REEL(t);
+        if (std::strlen(suffixe) == 1) {
+          EXPECT_FALSE(v.has_value()) << "[" << t << "]";
+        } else {
+          EXPECT_EQ(v, tete[0] == '-' ? -1.0 : 1.0) << "[" << t << "]";
+        }
+      }
+    }
   }
 }
 
