@@ -259,7 +259,10 @@ def lire_equivalents():
     separated by blank lines; a mutant matches on its file's name, the two
     lines' text (blanks at the ends ignored) and, when the same line comes more
     than once in the file, which of them it is (1 when not given); never on the
-    line number."""
+    line number. A block with `caught: <preset>` in place of `why:` is a mutant
+    that only that preset's tests kill (an out-of-bounds access or an undefined
+    shift that the sanitizers report), checked with --preset: counted as
+    killed, not run."""
     entrees = []
     if not os.path.exists(EQUIVALENTS):
         return entrees
@@ -559,7 +562,11 @@ def principal():
     entrees = lire_equivalents()
     resultats = {}
     for m in mutants:
-        if est_equivalent(m, entrees):
+        e = est_equivalent(m, entrees)
+        if e and e.get("caught"):
+            # Killed only by another build's tests, checked with --preset: not run again here.
+            resultats[m["id"]] = ("tue", "listed: " + e["caught"])
+        elif e:
             resultats[m["id"]] = ("equivalent", "")
     if options.lister:
         for m in mutants:
