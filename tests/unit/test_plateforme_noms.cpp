@@ -26,6 +26,7 @@ TEST(PlateformeNoms, FinDuNomDemele) {
        "std::vector<int, std::allocator<int> >::push_back"},
       {"sans_parametres", "sans_parametres"},
       {"T[3]", "T[3]"},  // brackets that are no clone suffix stay
+      {"]", "]"},        // a closing bracket alone, with nothing before it to open it
   };
   for (const auto& C : CAS)
     EXPECT_EQ(std::string(C.DEMELE, PF_FIN_DU_NOM(C.DEMELE, std::strlen(C.DEMELE))), C.NOM) << C.DEMELE;
