@@ -42,6 +42,7 @@ TEST(PlateformeNoms, NomDeLaRoutine) {
       {"_Z1Fi.constprop.0", "F"},
       {"main", "main"},  // a C name as it is
       {"mainCRTStartup", "mainCRTStartup"},
+      {"_start", "_start"},  // a C name may begin with "_", only "_Z" is mangled
       {"_Z", nullptr},  // not a whole mangled name
       {"_Zgarbage", nullptr},
       {"", nullptr},
