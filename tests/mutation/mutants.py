@@ -559,6 +559,14 @@ def principal():
             print("no mutant %s in %s" % (i, " ".join(options.dossiers)), file=sys.stderr)
     else:
         mutants = echantillon(parDossier, options.echantillon, options.minimum, options.graine)
+    # The tree as it is when the workers copy it.
+    try:
+        commit = subprocess.run(["git", "-C", RACINE, "rev-parse", "--short", "HEAD"],
+                                capture_output=True, text=True).stdout.strip()
+        if subprocess.run(["git", "-C", RACINE, "diff", "--quiet", "HEAD"]).returncode != 0:
+            commit += " with changes"
+    except OSError:
+        commit = "?"
     entrees = lire_equivalents()
     resultats = {}
     for m in mutants:
@@ -597,11 +605,6 @@ def principal():
         print("no worker could be prepared: nothing was run", file=sys.stderr)
         faits = {}
     resultats.update(faits)
-    try:
-        commit = subprocess.run(["git", "-C", RACINE, "rev-parse", "--short", "HEAD"],
-                                capture_output=True, text=True).stdout.strip()
-    except OSError:
-        commit = "?"
     entete = ["mutation run of %s: seed %d, %s, %d workers, %.0f min" % (
         commit or "?", options.graine,
         ("mutants " + " ".join(options.mutant)) if options.mutant else
