@@ -69,7 +69,7 @@ bool LIRE_17(const char* T, size_t L, TDix7& R) {
 uint64_t ECART_17(TDix7 A, TDix7 B) {
   if (A.X < B.X) std::swap(A, B);
   if (A.X - B.X > 1) return ~0ull;
-  unsigned __int128 GA = A.D, GB = B.D;
+  uint64_t GA = A.D, GB = B.D;  // below 10^17: ten times fits
   if (A.X != B.X) GA *= 10;
   return static_cast<uint64_t>(GA > GB ? GA - GB : GB - GA);
 }

@@ -1,10 +1,25 @@
-// The target facts that the number cores rely on, tested in this one place
-// so that no core tests the processor itself: their sixteen-byte paths are
-// written with SSE2, which every x86-64 processor has.
+// The target facts that the number cores rely on, tested in this one place:
+// no other file of the cores looks at the processor or the compiler. Every
+// core has a plain C++ path; these facts only choose a quicker one where the
+// target has it. The byte order needs no macro: std::endian says it (Mots.h).
 #pragma once
 
-#if !defined(__x86_64__)
-#error "the number cores' sixteen-byte paths need SSE2 (x86-64)"
+// VEC_NOMBRES_PORTABLES (CMake) defines NOMBRES_PORTABLES: the plain paths
+// alone, so that they can be tested on a processor that has the others.
+
+// The compiler's 128-bit unsigned integer, for the 64 x 64-bit product
+// (Produit.h); 32-bit halves where there is none (armhf).
+#if defined(__SIZEOF_INT128__) && !defined(NOMBRES_PORTABLES)
+#define NOMBRES_PRODUIT_128 1
+#else
+#define NOMBRES_PRODUIT_128 0
 #endif
 
+// SSE2, which every x86-64 processor has: the conversion's sixteen-byte
+// paths (ConvVoies.h).
+#if defined(__SSE2__) && !defined(NOMBRES_PORTABLES)
+#define NOMBRES_SSE2 1
 #include <emmintrin.h>
+#else
+#define NOMBRES_SSE2 0
+#endif

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "nombres/EcritureDecimale.h"
+#include "nombres/Produit.h"
 #include "nombres/Puissances10.h"
 
 namespace Nombres {
@@ -101,6 +102,11 @@ constexpr std::array<TRangee, 62> FAIRE_RANGEES() {
 inline constexpr std::array<TRangee, 62> RANGEES_17 = FAIRE_RANGEES<17>();
 inline constexpr std::array<TRangee, 62> RANGEES_15 = FAIRE_RANGEES<15>();
 
+// ceil(0.495 * 2^64) = ceil(99 * 2^61 / 25) = 2^63 - floor(2^61 / 25), since
+// 2^61 / 25 is not whole: the least S with 200 S >= 99 * 2^64.
+constexpr uint64_t SEUIL_0495 = (1ull << 63) - (1ull << 61) / 25;
+static_assert(PRODUIT_MOITIES(SEUIL_0495, 200).HAUT == 99 && PRODUIT_MOITIES(SEUIL_0495 - 1, 200).HAUT == 98);
+
 // The double as (f, e), then scaled: (F, s) with F >= 2^62, s = -E in
 // [0, 61], and K.
 struct TEchelonne {
@@ -150,8 +156,8 @@ template <bool ECHELONNE>
 [[gnu::always_inline]] inline TDix7 DIX7_RANGEE(TEchelonne x) {
   const TRangee* const r = RANGEES_17.data() + (61u - unsigned(x.S));
   const unsigned b = x.F > r->SEUIL;
-  const unsigned __int128 W = (unsigned __int128)x.F * MULTIPLICATEUR<ECHELONNE>(r, b);
-  const uint64_t haut = uint64_t(W >> 64), bas = uint64_t(W);
+  const TProduit W = PRODUIT_64(x.F, MULTIPLICATEUR<ECHELONNE>(r, b));
+  const uint64_t haut = W.HAUT, bas = W.BAS;
   // Round half to even on the fraction: up when it is above one half, or is
   // one half and D is odd, that is when it plus D's last bit exceeds 2^63
   // (the fraction is a multiple of 2^(64 - s) >= 8: no wrap-around).
@@ -176,11 +182,10 @@ template <int P, bool ECHELONNE>
     // reaches 100k + 50 exactly when v reaches 100k + 49.5). The product is
     // v / 100 here, and the rounding one comparison of its fraction with
     // 0.495.
-    constexpr uint64_t SEUIL_0495 = uint64_t(((unsigned __int128)99 << 61) / 25 + 1);  // ceil(0.495 * 2^64)
     const TRangee* const r = RANGEES_15.data() + (61u - unsigned(x.S));
     const unsigned b = x.F > r->SEUIL;
-    const unsigned __int128 W = (unsigned __int128)x.F * MULTIPLICATEUR<ECHELONNE>(r, b);
-    D = uint64_t(W >> 64) + (uint64_t(W) >= SEUIL_0495);
+    const TProduit W = PRODUIT_64(x.F, MULTIPLICATEUR<ECHELONNE>(r, b));
+    D = W.HAUT + (W.BAS >= SEUIL_0495);
     nI = r->N0 + int(b);
   }
   // A carry past the first digit leaves the single digit 1 and one more

@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "nombres/Produit.h"
+
 namespace Nombres {
 
 struct TEchelle {
@@ -12,13 +14,12 @@ struct TEchelle {
 
 // Upper half of the 128-bit product f1*f2, rounded half up, exponent e1+e2+64.
 // Equal to the 32-bit-halves definition (the low 32 bits of w1*w2 never change
-// the rounding), so the wide multiply serves.
+// the rounding), so the full product serves.
 constexpr TEchelle PRODUIT_ECHELLE(TEchelle A, TEchelle B) {
-  unsigned __int128 P = (unsigned __int128)A.F * B.F;
-  uint64_t haut = (uint64_t)(P >> 64);
-  uint64_t bas = (uint64_t)P;
-  haut += bas >> 63;  // round half up on bit 63 of the low half
-  return TEchelle{haut, A.E + B.E + 64};
+  const TProduit P = PRODUIT_64(A.F, B.F);
+  // Round half up on bit 63 of the low half; the high half is at most
+  // 2^64 - 2 for any factors, so the carry cannot wrap it.
+  return TEchelle{P.HAUT + (P.BAS >> 63), A.E + B.E + 64};
 }
 
 // The product, then one left shift when bit 63 is clear.
