@@ -23,14 +23,7 @@ namespace Nombres {
   const uint8_t point = DS != '.' ? uint8_t('.') : zero;
   const uint8_t* const debut = reinterpret_cast<const uint8_t*>(CHAMP.data());
   const uint8_t* const fin = debut + CHAMP.size();  // an empty view may have no storage: nothing is read then
-  const uint8_t* const arret = Nombres::CHERCHER_DANS(
-      debut, fin,
-      [ts, point](__m128i X) {
-        const __m128i Z = _mm_cmpeq_epi8(X, _mm_setzero_si128());
-        return _mm_or_si128(_mm_or_si128(Z, _mm_cmpeq_epi8(X, _mm_set1_epi8(char(ts)))),
-                            _mm_cmpeq_epi8(X, _mm_set1_epi8(char(point))));
-      },
-      [ts, point](uint8_t C) { return C == 0 || C == ts || C == point; });
+  const uint8_t* const arret = Nombres::CHERCHER_DANS(debut, fin, zero, ts, point);
   if (arret != fin) {
     if (*arret != 0) return BITS_REJET;
     CHAMP = CHAMP.substr(0, size_t(arret - debut));

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "nombres/Cible.h"
 
 namespace Nombres {
 
@@ -52,31 +51,31 @@ inline void ECRIRE_16(uint64_t v, char* s) {
   ECRIRE_8(uint32_t(v % 100000000u), s + 8);
 }
 
-// haut, bas < 10^8 as 16 ASCII digits in a register, haut's eight first,
-// leading zeros kept, the first digit in the lowest byte. The two halves go
-// through the same steps side by side: each split into 4+4 digits in 32-bit
-// lanes, then 2+2 in 16-bit lanes, then single digits in bytes. Each division
-// is a multiplication by a constant:
-//   q / 10^4 = (q * 0xD1B71759) >> 45, exact for q < 2^32;
-//   z / 100  = ((z * 5243) >> 16) >> 3, exact for z < 43699;
-//   w / 10   = (w * 6554) >> 16, exact for w < 16389.
-// A lane is put together without a mask or an OR of two shifted parts:
-// (z - 100c) * 2^16 + c in a 32-bit lane, and 256w - 2559d = 256(w - 10d) + d
-// in a 16-bit one.
-inline __m128i SEIZE_ASCII(uint32_t haut, uint32_t bas) {
-  // The multipliers are hidden from the optimizer, which would otherwise
-  // spell each 16-bit multiplication out as shifts and adds.
-  __m128i cent = _mm_set1_epi16(100), fois = _mm_set1_epi16(2559);
-  asm("" : "+x"(cent), "+x"(fois));
-  const __m128i x = _mm_unpacklo_epi64(_mm_cvtsi32_si128(int(haut)), _mm_cvtsi32_si128(int(bas)));  // 64-bit lanes < 10^8
-  const __m128i q = _mm_srli_epi64(_mm_mul_epu32(x, _mm_set1_epi32(int(0xD1B71759u))), 45);
-  const __m128i r = _mm_sub_epi32(x, _mm_mul_epu32(q, _mm_set1_epi32(10000)));
-  const __m128i z = _mm_or_si128(q, _mm_slli_epi64(r, 32));  // 4 lanes < 10^4, their top halves 0
-  const __m128i c = _mm_srli_epi16(_mm_mulhi_epu16(z, _mm_set1_epi16(5243)), 3);
-  const __m128i w = _mm_or_si128(c, _mm_slli_epi32(_mm_sub_epi16(z, _mm_mullo_epi16(c, cent)), 16));  // 8 lanes < 100
-  const __m128i d = _mm_mulhi_epu16(w, _mm_set1_epi16(6554));
-  return _mm_add_epi8(_mm_sub_epi16(_mm_slli_epi16(w, 8), _mm_mullo_epi16(d, fois)), _mm_set1_epi8('0'));
+// v < 10^8 as 8 ASCII digits in a word, leading zeros kept, the first digit
+// in the lowest byte (Mots.h stores it so on every target). The digits are
+// split side by side in the lanes of the word: 4 + 4 in 32-bit lanes, then
+// 2 + 2 in 16-bit lanes, then single digits in bytes. Each division is a
+// multiplication by a constant, exact over its lane's range (the tests check
+// every v):
+//   z / 100 = (z * 10486) >> 20 for z < 10^4 (error below 0.0023);
+//   y / 10  = (y * 103) >> 10 for y < 100 (error below 0.06).
+// No lane's product reaches the next lane: below 2^27 in 32 bits, below
+// 2^14 in 16 bits.
+constexpr uint64_t HUIT_ASCII(uint32_t v) {
+  const uint64_t q = v / 10000u;
+  const uint64_t z = q | (uint64_t(v - uint32_t(q) * 10000u) << 32);  // lanes < 10^4
+  const uint64_t c = ((z * 10486u) >> 20) & 0x0000007F0000007Full;
+  const uint64_t y = c | ((z - 100u * c) << 16);  // 16-bit lanes < 100
+  const uint64_t d = ((y * 103u) >> 10) & 0x000F000F000F000Full;
+  return (d | ((y - 10u * d) << 8)) + 0x3030303030303030ull;
 }
+
+// haut, bas < 10^8 as 16 ASCII digits in two words, haut's eight first: the
+// plain C++ path of SEIZE_ASCII (Seize.h).
+struct TSeize {
+  uint64_t A, B;
+};
+constexpr TSeize SEIZE_ASCII_PORTABLE(uint32_t haut, uint32_t bas) { return TSeize{HUIT_ASCII(haut), HUIT_ASCII(bas)}; }
 
 // Count of decimal digits of v, v >= 1 (1..20).
 inline int NB_CHIFFRES(uint64_t v) {

@@ -6,10 +6,11 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <x86intrin.h>  // _bit_scan_reverse: one bsr, the operand known not to be 0
 
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
+#include "nombres/Mots.h"
+#include "nombres/Seize.h"
 
 namespace Nombres {
 namespace {
@@ -38,16 +39,17 @@ constexpr auto EXPOSANTS = [] {
 
 // The text from the digits.
 [[gnu::always_inline]] inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
-  // The 15 digits and a "0" in a register, first digit lowest: bytes 0..7
-  // (A) hold d1..d8, bytes 8..15 d9..d15 and the "0". Stored whole or by
-  // halves straight from the register where the layout allows.
+  // The 15 digits and a "0" in two words, first digit lowest: A holds
+  // d1..d8, B d9..d15 and the "0". Stored whole or by parts where the layout
+  // allows.
   const uint64_t h = d.D / 10000000u;
-  const __m128i chiffres = SEIZE_ASCII(uint32_t(h), uint32_t(d.D - h * 10000000u) * 10);
-  const uint64_t A = uint64_t(_mm_cvtsi128_si64(chiffres));
+  const TSeize chiffres = SEIZE_ASCII(uint32_t(h), uint32_t(d.D - h * 10000000u) * 10);
+  const uint64_t A = chiffres.A, B = chiffres.B;
   // m: the digit count without trailing zeros, from the last byte that is not
-  // '0' (d1 is not 0, so some byte is not; the 16th byte is). 1 <= m <= 15.
-  const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chiffres, _mm_set1_epi8('0'))));
-  const unsigned m = unsigned(_bit_scan_reverse(int(zeros ^ 0xFFFFu))) + 1;
+  // '0': in B when B holds any, else in A, where d1 is not. 1 <= m <= 15.
+  constexpr uint64_t ZEROS = 0x3030303030303030ull;
+  const uint64_t xa = A ^ ZEROS, xb = B ^ ZEROS;
+  const unsigned m = xb != 0 ? 16u - unsigned(std::countl_zero(xb)) / 8 : 8u - unsigned(std::countl_zero(xa)) / 8;
 
   // The text is laid out with stores of fixed size, later ones over earlier
   // ones, which may write past its end but never past the 22 bytes: no loop
@@ -60,50 +62,50 @@ constexpr auto EXPOSANTS = [] {
     const unsigned entiers = unsigned(X) + 1;
     if (m <= entiers) {
       // Digits, then the zeros that follow them: up to SORTIE + 16.
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(q), chiffres);
+      RANGER_64(q, A);
+      RANGER_64(q + 8, B);
       fin = q + entiers;
     } else if (entiers <= 7) {
       // All digits in place for an integer; the separator; the digits after
       // it moved up by one byte: A's from d(entiers + 1) on, then d9..d15,
       // which start at q + 9 (over the top bytes of the shifted A, zeros).
       // Up to SORTIE + 17.
-      const uint64_t suite = A >> (8 * entiers);
-      std::memcpy(q, &A, 8);
+      RANGER_64(q, A);
       q[entiers] = DS;
-      std::memcpy(q + entiers + 1, &suite, 8);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 9), _mm_unpackhi_epi64(chiffres, chiffres));
+      RANGER_64(q + entiers + 1, A >> (8 * entiers));
+      RANGER_64(q + 9, B);
       fin = q + m + 1;
     } else {
       // The separator opens d9..d15 after their first entiers - 8 digits,
       // and the "0" after them drops out (8 <= entiers < m <= 15). Up to
       // SORTIE + 16.
-      const uint64_t B = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(chiffres, chiffres)));
       const unsigned e = entiers - 8;  // 0..6
       const uint64_t bas = (1ull << (8 * e)) - 1;
       const uint64_t T = (B & bas) | (uint64_t((unsigned char)DS) << (8 * e)) | ((B & ~bas) << 8);
-      std::memcpy(q, &A, 8);
-      std::memcpy(q + 8, &T, 8);
+      RANGER_64(q, A);
+      RANGER_64(q + 8, T);
       fin = q + m + 1;
     }
   } else if (unsigned(X + 5) <= 4) {  // -5 <= X <= -1
     // "0", the separator, -X - 1 zeros, the digits; d8..d15 as one word so
     // that nothing goes past SORTIE + 22.
     const uint64_t zeros_tete = 0x3030303030300030ull | (uint64_t((unsigned char)DS) << 8);
-    std::memcpy(q, &zeros_tete, 8);
-    std::memcpy(q + 1 - X, &A, 8);
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(q + 8 - X), _mm_srli_si128(chiffres, 7));
+    RANGER_64(q, zeros_tete);
+    RANGER_64(q + 1 - X, A);
+    RANGER_64(q + 8 - X, (A >> 56) | (B << 8));
     fin = q + 1 - X + int(m);
   } else {
     // d1, the separator and the other digits when there are any, then "E",
     // "-" for a negative exponent, 1 to 3 exponent digits. The digits go one
     // byte up, then d1 and the separator over the first two: up to
     // SORTIE + 17; the exponent's 5 bytes from at most SORTIE + 17.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(q + 1), chiffres);
+    RANGER_64(q + 1, A);
+    RANGER_64(q + 9, B);
     q[0] = char(A);
     q[1] = DS;
     char* const e = q + m + (m > 1);
     const uint64_t mot = EXPOSANTS[size_t(X - X_MIN)];
-    std::memcpy(e, &mot, 4);
+    RANGER_32(e, uint32_t(mot));
     e[4] = char(mot >> 32);
     fin = e + (mot >> 56);
   }
@@ -135,7 +137,6 @@ constexpr auto EXPOSANTS = [] {
 }  // namespace
 
 int FORME_GENERALE(double V, char DS, char* SORTIE) {
-  static_assert(std::endian::native == std::endian::little);
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   // One test keeps the usual numbers; zero, the infinities and NaN are not
   // among them.

@@ -7,6 +7,8 @@
 
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
+#include "nombres/Mots.h"
+#include "nombres/Seize.h"
 
 namespace Nombres {
 
@@ -76,10 +78,12 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
   // Sign, d1, "." and a byte that the digits overwrite; then the 16 digits,
   // "E" and the exponent's sign and digits.
   const uint32_t debut = (bits >> 63 ? uint32_t('-') : uint32_t(' ')) | ('0' + d1) << 8 | uint32_t('.') << 16;
-  std::memcpy(SORTIE, &debut, 4);
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(SORTIE + 3), SEIZE_ASCII(haut, bas));
+  RANGER_32(SORTIE, debut);
+  const TSeize seize = SEIZE_ASCII(haut, bas);
+  RANGER_64(SORTIE + 3, seize.A);
+  RANGER_64(SORTIE + 11, seize.B);
   SORTIE[19] = 'E';
-  std::memcpy(SORTIE + 20, &EXPOSANTS[unsigned(d.X - X_MIN)], 4);
+  RANGER_32(SORTIE + 20, EXPOSANTS[unsigned(d.X - X_MIN)]);
 }
 
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
@@ -96,7 +100,6 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
 }  // namespace
 
 int FORME_REEL(double V, char* SORTIE) {
-  static_assert(std::endian::native == std::endian::little);
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   // One test keeps the usual numbers; zero, the infinities and NaN are not
   // among them.

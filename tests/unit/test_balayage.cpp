@@ -292,8 +292,6 @@ TEST_F(Balayage, AjoutsEnBlocsComplets) {
 // the text included. The text sits at the end of storage of its exact size,
 // so the sanitizer build sees any read past it; none may come from before it.
 TEST(ChercherDans, PremierArretSansLireAuDela) {
-  const auto masque = [](__m128i X) { return _mm_cmpeq_epi8(X, _mm_set1_epi8(';')); };
-  const auto arret = [](uint8_t C) { return C == ';'; };
   std::mt19937 G(7);
   for (size_t N = 0; N <= 48; ++N) {
     for (size_t PREMIER = 0; PREMIER <= N; ++PREMIER) {  // PREMIER = N: no stop byte
@@ -303,10 +301,33 @@ TEST(ChercherDans, PremierArretSansLireAuDela) {
       for (size_t I = 0; I < N; ++I) T[I] = static_cast<uint8_t>('a' + G() % 26);
       for (size_t I = PREMIER; I < N; ++I)
         if (I == PREMIER || G() % 4 == 0) T[I] = ';';
-      const uint8_t* const R = CHERCHER_DANS(static_cast<const uint8_t*>(T), T + N, masque, arret);
+      const uint8_t* const R = CHERCHER_DANS(static_cast<const uint8_t*>(T), T + N, ';', ';', ';');
       ASSERT_EQ(R - T, static_cast<ptrdiff_t>(PREMIER)) << "length " << N;
     }
   }
+}
+
+// Three stop bytes at once, among bytes one off each of them (whose marks a
+// borrow from a stop byte below may fake) and bytes with the top bit set:
+// the first stop byte found is the first of the text, for every length up
+// to 40, against the search one byte at a time.
+TEST(ChercherDans, TroisArretsParmiLeursVoisins) {
+  const uint8_t ARRETS[3] = {0, ';', '.'};
+  const uint8_t OCTETS[] = {0, 1, 0xFF, ';', ':', '<', '.', '/', '-', 'a', 0x80, 0x7F};
+  std::mt19937 G(11);
+  long TROUVES = 0;
+  for (int ESSAI = 0; ESSAI < 200000; ++ESSAI) {
+    const size_t N = G() % 41;
+    std::vector<uint8_t> T(N);
+    // Stop bytes rare enough that many texts hold a long run without one.
+    for (uint8_t& C : T) C = G() % 8 == 0 ? OCTETS[G() % sizeof OCTETS] : OCTETS[1 + G() % 2 + 3 * (G() % 3)];
+    size_t PREMIER = 0;
+    while (PREMIER < N && T[PREMIER] != ARRETS[0] && T[PREMIER] != ARRETS[1] && T[PREMIER] != ARRETS[2]) ++PREMIER;
+    const uint8_t* const R = CHERCHER_DANS(T.data(), T.data() + N, ARRETS[0], ARRETS[1], ARRETS[2]);
+    ASSERT_EQ(R - T.data(), static_cast<ptrdiff_t>(PREMIER)) << "case " << ESSAI;
+    TROUVES += PREMIER < N;
+  }
+  EXPECT_GT(TROUVES, 50000);
 }
 
 }  // namespace

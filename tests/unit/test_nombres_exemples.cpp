@@ -24,6 +24,8 @@
 #include "nombres/ConvEntier.h"
 #include "nombres/ConvReel.h"
 #include "nombres/EcritureDecimale.h"
+#include "nombres/Mots.h"
+#include "nombres/Seize.h"
 #include "nombres/Puissances10.h"
 #include "tests/unit/commun/ChiffresDesFormes.h"
 
@@ -222,20 +224,24 @@ TEST(NombresChiffres, IndiceDeGrilleCommeLaMultiplication) {
   }
 }
 
-// Sixteen digits in a register: every value of eight digits in each half,
+// Sixteen digits in two words: every value of eight digits in each half,
 // the other half running through the values in another order, against two
-// decimal counters.
+// decimal counters; the plain C++ path and the one this target picks.
 TEST(NombresChiffres, SeizeChiffresEnRegistre) {
   char haut[8], bas[8];
   std::memset(haut, '0', 8);
   std::memset(bas, '0', 8);
   uint32_t b = 0;
   for (uint32_t h = 0; h < 100000000u; ++h) {
-    char attendu[16], obtenu[16];
+    char attendu[16];
     std::memcpy(attendu, haut, 8);
     std::memcpy(attendu + 8, bas, 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(obtenu), SEIZE_ASCII(h, b));
-    if (std::memcmp(obtenu, attendu, 16) != 0) FAIL() << h << " " << b;
+    for (const TSeize s : {SEIZE_ASCII_PORTABLE(h, b), SEIZE_ASCII(h, b)}) {
+      char obtenu[16];
+      RANGER_64(obtenu, s.A);
+      RANGER_64(obtenu + 8, s.B);
+      if (std::memcmp(obtenu, attendu, 16) != 0) FAIL() << h << " " << b;
+    }
     for (int i = 7; i >= 0 && ++haut[i] > '9'; --i) haut[i] = '0';
     // b runs down from 99999999 once h has passed 0: each half meets every value.
     b = b == 0 ? 99999999u : b - 1;
