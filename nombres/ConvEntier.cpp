@@ -33,6 +33,9 @@ std::optional<int64_t> CONV_ENTIER(std::string_view TEXTE) {
   while (fin - p > 1 && *p == '0') ++p;  // never the last character
   if (p == fin) return std::nullopt;
 
+  // v * base + d stays within 64 bits exactly when v < limite, or v = limite
+  // and d <= reste.
+  const uint64_t limite = ~0ull / base, reste = ~0ull % base;
   uint64_t v = 0;
   for (; p < fin; ++p) {
     const unsigned c = (unsigned char)*p;
@@ -45,8 +48,8 @@ std::optional<int64_t> CONV_ENTIER(std::string_view TEXTE) {
       return std::nullopt;
     if (d >= base) return std::nullopt;
     // Beyond 2^64 - 1 in any radix is a rejection.
-    if (__builtin_mul_overflow(v, uint64_t(base), &v) || __builtin_add_overflow(v, uint64_t(d), &v))
-      return std::nullopt;
+    if (v > limite || (v == limite && d > reste)) return std::nullopt;
+    v = v * base + d;
   }
   // Radix 10 is signed; the other radixes give the 64 bits as they stand.
   if (base == 10 && v > (negatif ? 1ull << 63 : (1ull << 63) - 1)) return std::nullopt;
