@@ -1,7 +1,8 @@
-// Real text conversion, every text: the steps in their order (blanks and
-// sign, the words, the digits, the exponent, the rounding to 19 digits, the
-// scaling, the rounding to 53 bits), and the two ends of the range where no
-// product is made or the result is not normal.
+// Real text conversion, every text: one scan in the grammar's order (blanks
+// and sign, the words, the digits, the point, the exponent), then the value
+// (the rounding to 19 digits, the scaling, the rounding to 53 bits), and the
+// two ends of the range where no product is made or the result is not
+// normal. Plain C++: the path of every target.
 #include "nombres/ConvPas.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ struct TSuite {
 // bytes, which would chain the loads one after the other.
 inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& S) {
   uint64_t w;
-  while (S.ns <= CHIFFRES_M - 8 && fin - p >= 8 && (std::memcpy(&w, p, 8), NON_CHIFFRES(w) == 0)) {
+  while (S.ns <= CHIFFRES_M - 8 && fin - p >= 8 && (w = CHARGER_64(p), NON_CHIFFRES(w) == 0)) {
     S.M = S.M * 100000000u + VALEUR_HUIT(w - ZEROS);
     S.ns += 8;
     p += 8;
@@ -167,8 +168,7 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
       // is "E", "e" or a sign, so no carry reaches them in NON_CHIFFRES. At
       // most 8 digits: the full value is at least Z_SATURE exactly when the
       // saturating one is, and below that both are the same.
-      uint64_t w;
-      std::memcpy(&w, fin - 8, 8);
+      const uint64_t w = CHARGER_64(fin - 8);
       const uint64_t garde = ~0ull << (8 * (8 - reste));
       if (NON_CHIFFRES(w) & garde) return REJET;
       v = int64_t(VALEUR_HUIT((w & garde) - (ZEROS & garde)));

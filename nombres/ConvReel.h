@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace Nombres {
@@ -21,5 +22,15 @@ inline std::optional<double> CONV_REEL(std::string_view TEXTE) {
   if (b == BITS_REJET) return std::nullopt;
   return std::bit_cast<double>(b);
 }
+
+// Every path of the conversion that this build holds, each the whole
+// conversion on its own: the plain C++ path first ("portable"), then the
+// target's quicker one, if any ("sse2"). CONV_REEL_BITS takes the last; the
+// tests hold them all against each other.
+struct TVoieConv {
+  const char* NOM;
+  uint64_t (*CONV)(std::string_view TEXTE);
+};
+std::span<const TVoieConv> VOIES_CONV_REEL();
 
 }  // namespace Nombres

@@ -42,6 +42,7 @@
 #include "nombres/FormeGenerale.h"
 #include "nombres/FormesConsole.h"
 #include "nombres/Decimal.h"
+#include "nombres/Produit.h"
 #include "tests/unit/commun/ChiffresDesFormes.h"
 #include "nombres/ConvReel.h"
 
@@ -206,13 +207,14 @@ Arrondi complete(const TChiffresLus& c, int P) {
 
 // Distance between two P-digit decimals in units of the last digit of r,
 // rounded up; decades more than one apart count as far off.
-__int128 unites_ecart(Arrondi a, Arrondi r) {
+// Both have at most 17 digits: ten times either fits in 63 bits.
+int64_t unites_ecart(Arrondi a, Arrondi r) {
   if (a.X > r.X + 1 || r.X > a.X + 1) return 1000;
   int m = std::min(a.X, r.X);
-  __int128 A = a.N, R = r.N;
+  int64_t A = static_cast<int64_t>(a.N), R = static_cast<int64_t>(r.N);
   if (a.X > m) A *= 10;
   if (r.X > m) R *= 10;
-  __int128 d = A > R ? A - R : R - A;
+  int64_t d = A > R ? A - R : R - A;
   if (r.X > m) d = (d + 9) / 10;
   return d;
 }
@@ -522,16 +524,17 @@ Arrondi chiffre_par_chiffre(uint64_t F, int E, int K, int P) {
   const uint64_t masque = s == 0 ? 0 : (~0ull >> (64 - s));
   std::string ch = std::to_string(F >> s);
   int nI = static_cast<int>(ch.size());
-  unsigned __int128 R = F & masque;
+  uint64_t R = F & masque;  // below 2^s
   bool collant;
   if (ch.size() > 18) {
     collant = ch.find_first_not_of('0', 18) != std::string::npos || R != 0;
     ch.resize(18);
   } else {
     while (ch.size() < 18 && R != 0) {
-      R *= 10;
-      ch += static_cast<char>('0' + static_cast<int>(R >> s));
-      R &= masque;
+      // 10 R < 2^(s + 4), s <= 61: its digit from the full product.
+      const Nombres::TProduit p = Nombres::PRODUIT_MOITIES(R, 10);
+      ch += static_cast<char>('0' + static_cast<int>((p.HAUT << (64 - s)) | (p.BAS >> s)));
+      R = p.BAS & masque;
     }
     collant = R != 0;
   }
@@ -596,6 +599,22 @@ std::vector<double> doubles_aleatoires(uint64_t graine, int tous, int exacts, in
 }
 
 }  // namespace
+
+// The real text conversion by every path of the build (the plain C++ one, and
+// the sixteen-byte one where the target has it): each must give the entry's
+// bits, so that every table below holds the paths against each other.
+uint64_t CONV_BITS(std::string_view t) {
+  const uint64_t b = Nombres::CONV_REEL_BITS(t);
+  for (const Nombres::TVoieConv& v : Nombres::VOIES_CONV_REEL())
+    if (const uint64_t c = v.CONV(t); c != b)
+      ADD_FAILURE() << v.NOM << " path: " << hex(c) << " against " << hex(b) << " for [" << t << "]";
+  return b;
+}
+std::optional<double> CONV(std::string_view t) {
+  const uint64_t b = CONV_BITS(t);
+  if (b == Nombres::BITS_REJET) return std::nullopt;
+  return depuis_bits(b);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -662,7 +681,7 @@ TEST(NombresReferenceChiffres, DifferentielContreDeveloppementExact) {
     } else {
       ++hors;
       sous_normaux += sn;
-      __int128 u = unites_ecart(d, r);
+      const int64_t u = unites_ecart(d, r);
       ASSERT_LE(u, 1) << hex(bits_de(x)) << ": " << d.N << "E" << d.X << " against " << r.N << "E" << r.X;
       // The scaling moves the value by less than 0.02 units of the 17th digit:
       // only digits near a half-way point can round otherwise.
@@ -763,11 +782,12 @@ TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
   for (int s = 0; s <= 61; ++s) {
     std::vector<uint64_t> f = {1ull << 62, (1ull << 62) + 1, ~0ull, ~0ull - 1, 1ull << 63};
     for (int n = 1; n <= 19; ++n) {
-      const unsigned __int128 seuil = static_cast<unsigned __int128>(puissance10(n)) << s;
+      // 10^n * 2^s, when it lies below 2^64, and the integers around it.
+      if (s > 0 && (puissance10(n) >> (64 - s)) != 0) continue;
+      const uint64_t seuil = puissance10(n) << s;
       for (int d = -2; d <= 2; ++d) {
-        const unsigned __int128 F = seuil + d;
-        if (F >= (static_cast<unsigned __int128>(1) << 62) && F < (static_cast<unsigned __int128>(1) << 64))
-          f.push_back(static_cast<uint64_t>(F));
+        const uint64_t F = seuil + static_cast<uint64_t>(d);  // a wrap-around either way is left out
+        if ((d < 0 ? F < seuil : F >= seuil) && F >= (1ull << 62)) f.push_back(F);
       }
     }
     for (int nI = 1; nI <= 17 && s >= 1; ++nI) {
@@ -823,7 +843,7 @@ TEST(NombresReferenceAllerRetour, FormeGeneraleRelue) {
     std::string texte(t, static_cast<size_t>(n));
     ASSERT_EQ(texte[0] == '-', x < 0) << texte;
     std::optional<double> a = Nombres::ANALYSE_CHAMP(texte, '.', ',');
-    std::optional<double> b = Nombres::CONV_REEL(texte);
+    std::optional<double> b = CONV(texte);
     ASSERT_TRUE(a && b) << texte;
     ASSERT_EQ(bits_de(*a), bits_de(*b)) << texte;
 
@@ -849,7 +869,7 @@ TEST(NombresReferenceAllerRetour, FormeGeneraleRelue) {
     int T = tx.tout.T;
     while (m < puissance10(14)) { m *= 10; --T; }
     while (m >= puissance10(15)) { m /= 10; ++T; }  // only padding zeros go
-    __int128 ecart = unites_ecart(Arrondi{m, T + 14}, r);
+    const int64_t ecart = unites_ecart(Arrondi{m, T + 14}, r);
     ASSERT_LE(ecart, 1) << texte << " against " << r.N << "E" << r.X;
     quinze_differents += ecart != 0;
 
@@ -898,7 +918,7 @@ TEST(NombresReferenceAllerRetour, FormeReelRelue) {
     int n = Nombres::FORME_REEL(x, t);
     ASSERT_EQ(n, Nombres::LONG_FORME_REEL) << hex(bits_de(x));
     std::string_view texte(t, static_cast<size_t>(n));
-    std::optional<double> a = Nombres::CONV_REEL(texte);
+    std::optional<double> a = CONV(texte);
     ASSERT_TRUE(a) << texte;
     if (plage_exacte(x)) {
       ++exacts;
@@ -922,7 +942,7 @@ TEST(NombresReferenceAllerRetour, FormeReelRelue) {
   for (int i = 0; i < 5; ++i) {
     char t[Nombres::LONG_FORME_REEL];
     std::string_view texte(t, static_cast<size_t>(Nombres::FORME_REEL(fixes[i], t)));
-    std::optional<double> a = Nombres::CONV_REEL(texte);
+    std::optional<double> a = CONV(texte);
     ASSERT_TRUE(a) << texte;
     EXPECT_EQ(hex(bits_de(*a)), hex(relus[i])) << texte;
   }
@@ -959,7 +979,7 @@ TEST(NombresReferenceConvReel, VingtiemeChiffreDecide) {
     };
     for (const Cas& c : cas) {
       std::string texte = m19 + c.suite + "e" + std::to_string(T - static_cast<int>(c.suite.size()));
-      std::optional<double> r = Nombres::CONV_REEL(texte);
+      std::optional<double> r = CONV(texte);
       ASSERT_TRUE(r) << texte;
       EXPECT_EQ(hex(bits_de(*r)), hex(c.attendu)) << texte << " (half-way point above " << hex(bits_de(d)) << ")";
     }
@@ -986,7 +1006,7 @@ TEST(NombresReferenceConvReel, SyntaxeContreGrammaire) {
     std::string t;
     for (int n = static_cast<int>(g() % 9); n > 0; --n) t += alphabet[g() % sizeof alphabet];
     if (t.find('\0') == std::string::npos) {
-      std::optional<double> r = Nombres::CONV_REEL(t);
+      std::optional<double> r = CONV(t);
       ASSERT_EQ(r.has_value(), syntaxe_acceptee(t)) << "[" << t << "]";
       acceptes += r.has_value();
     }
@@ -1001,7 +1021,7 @@ TEST(NombresReferenceConvReel, SyntaxeContreGrammaire) {
       while (fin > debut && static_cast<unsigned char>(c[fin - 1]) <= 32) --fin;
       c = c.substr(debut, fin - debut);
       std::optional<double> attendu;
-      if (!rejete) attendu = Nombres::CONV_REEL(c);
+      if (!rejete) attendu = CONV(c);
       std::optional<double> r = Nombres::ANALYSE_CHAMP(t, ds, ts);
       ASSERT_EQ(r.has_value(), attendu.has_value()) << "[" << t << "] with " << ds << ts;
       if (r) { ASSERT_EQ(hex(bits_de(*r)), hex(bits_de(*attendu))) << "[" << t << "] with " << ds << ts; }
@@ -1045,7 +1065,7 @@ TEST(NombresReferenceConvReel, TextesMoyensCommeLesEtapes) {
     }
     auto texte = std::make_unique<char[]>(t.size());
     std::memcpy(texte.get(), t.data(), t.size());
-    const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
+    const uint64_t b = CONV_BITS(std::string_view(texte.get(), t.size()));
     if (t.find('\0') == std::string::npos) {
       ASSERT_EQ(b != Nombres::BITS_REJET, syntaxe_acceptee(t)) << "[" << t << "]";
     }
@@ -1071,7 +1091,7 @@ std::string TEXTE_DE_FENETRE(const char* SIGNE, int ENTIERS, int FRACTION, int M
 void VERIFIER_TEXTE_DE_FENETRE(const std::string& t, const char* SIGNE, int MOTIF) {
   auto texte = std::make_unique<char[]>(t.size());
   std::memcpy(texte.get(), t.data(), t.size());
-  const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), t.size()));
+  const uint64_t b = CONV_BITS(std::string_view(texte.get(), t.size()));
   ASSERT_NE(b, Nombres::BITS_REJET) << "[" << t << "]";
   ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + t))) << "[" << t << "]";
   if (MOTIF == 1) { ASSERT_EQ(hex(b), hex(*SIGNE == '-' ? 1ull << 63 : 0)) << "[" << t << "]"; }
@@ -1148,7 +1168,7 @@ TEST(NombresReferenceConvReel, UnOctetChangeDansLesTextesUsuels) {
         u[i] = r;
         auto texte = std::make_unique<char[]>(u.size());
         std::memcpy(texte.get(), u.data(), u.size());
-        const uint64_t b = Nombres::CONV_REEL_BITS(std::string_view(texte.get(), u.size()));
+        const uint64_t b = CONV_BITS(std::string_view(texte.get(), u.size()));
         if (r != '\0') { ASSERT_EQ(b != Nombres::BITS_REJET, syntaxe_acceptee(u)) << "[" << u << "]"; }
         ASSERT_EQ(hex(b), hex(Nombres::CONV_REEL_BITS(" " + u))) << "[" << u << "]";
         ++vus;
@@ -1195,7 +1215,7 @@ TEST(NombresReferenceDonnees, ConvReelSurParseNumberFxx) {
       std::string texte = ligne.substr(31);
       textes.insert(texte);
       if (texte.size() > 255) { ++trop_longs; continue; }
-      std::optional<double> r = Nombres::CONV_REEL(texte);
+      std::optional<double> r = CONV(texte);
       ASSERT_EQ(r.has_value(), syntaxe_acceptee(texte)) << p.filename() << ": " << texte;
       if (!r) { ++rejetes; continue; }
 
@@ -1224,7 +1244,9 @@ TEST(NombresReferenceDonnees, ConvReelSurParseNumberFxx) {
     EXPECT_TRUE(textes.count(b)) << "raw input without its bits: " << b;
   }
   long differents = par_19_chiffres + par_produit + par_sous_normal;
-  std::cout << "[ data    ] " << cas << " cases (" << plus_de_19 << " with more than 19 significant digits): "
+  std::cout << "[ data    ] paths:";
+  for (const Nombres::TVoieConv& v : Nombres::VOIES_CONV_REEL()) std::cout << " " << v.NOM;
+  std::cout << "; " << cas << " cases (" << plus_de_19 << " with more than 19 significant digits): "
             << trop_longs << " longer than 255 bytes (not converted), " << rejetes << " rejected; " << egaux
             << " equal to the correctly rounded double, " << differents << " one unit off: " << par_19_chiffres
             << " by the 19-digit significand, " << par_produit << " by the scaled product, " << par_sous_normal
