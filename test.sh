@@ -3,6 +3,8 @@
 #   ./test.sh             the default build (build/)
 #   ./test.sh sanitize    the same under AddressSanitizer and UBSan (build-asan/)
 #   ./test.sh debug       unoptimised (build-debug/)
+#   ./test.sh portable    the number cores on their plain C++ paths alone
+#                         (build-portable/)
 #   ./test.sh windows     the Windows programs (MinGW-w64), every test under
 #                         Wine (build-windows/)
 #   ./test.sh arm64       the Linux programs for another processor (Debian's
@@ -20,9 +22,10 @@ case "$preset" in
   default) dossier=build ;;
   debug) dossier=build-debug ;;
   sanitize) dossier=build-asan ;;
+  portable) dossier=build-portable ;;
   windows) dossier=build-windows ;;
   arm64|armhf|s390x) dossier="build-$preset" ;;
-  *) echo "usage: ./test.sh [default|debug|sanitize|windows|arm64|armhf|s390x]" >&2; exit 2 ;;
+  *) echo "usage: ./test.sh [default|debug|sanitize|portable|windows|arm64|armhf|s390x]" >&2; exit 2 ;;
 esac
 dossier="${VEC_BUILD_DIR:-$dossier}"
 

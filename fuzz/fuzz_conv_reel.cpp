@@ -6,6 +6,8 @@
 // - Any other accepted text is within one unit in the last place of the
 //   correctly rounded value (the C library's strtod in the C locale).
 // - The same text behind a blank, which takes every step, gives the same bits.
+// - Every path of the build (the plain C++ one, the SSE2 one) gives the
+//   entry's bits.
 // - No floating-point condition is raised.
 #include <cmath>
 #include <cstddef>
@@ -83,6 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* DONNEES, size_t TAILLE) {
     const uint64_t B = Nombres::CONV_REEL_BITS(TEXTE), B_ETAPES = Nombres::CONV_REEL_BITS(DERRIERE_BLANC);
     FUZZ_EXIGER(B == B_ETAPES, TEXTE, "gives bits %016llX, behind a blank %016llX", static_cast<unsigned long long>(B),
                 static_cast<unsigned long long>(B_ETAPES));
+  }
+
+  const uint64_t B_ENTREE = Nombres::CONV_REEL_BITS(TEXTE);
+  for (const Nombres::TVoieConv& VOIE : Nombres::VOIES_CONV_REEL()) {
+    const uint64_t B_VOIE = VOIE.CONV(TEXTE);
+    FUZZ_EXIGER(B_VOIE == B_ENTREE, TEXTE, "the %s path gives bits %016llX, the entry %016llX", VOIE.NOM,
+                static_cast<unsigned long long>(B_VOIE), static_cast<unsigned long long>(B_ENTREE));
   }
 
   const TAnalyse A = GRAMMAIRE(TEXTE);
