@@ -320,11 +320,24 @@ int g_comparer(const Grand& a, const Grand& b) {
 
 int g_bits(const Grand& g) { return g.empty() ? 0 : 32 * static_cast<int>(g.size()) - std::countl_zero(g.back()); }
 
-long double g_approche(const Grand& g) {
+// g's top limbs (three at most) as a floating value v, with g ~ v * 2^x: v
+// stays below 2^96 whatever g, well inside the range of any long double (a
+// double on 32-bit ARM, whose range 10^432 would leave).
+long double g_approche(const Grand& g, int& x) {
+  const size_t k = std::min<size_t>(3, g.size());
   long double v = 0;
-  for (size_t i = g.size(), k = 0; i-- > 0 && k < 3; ++k)
-    v += std::ldexp(static_cast<long double>(g[i]), 32 * static_cast<int>(i));
+  for (size_t i = 0; i < k; ++i) v = v * 4294967296.0L + g[g.size() - 1 - i];
+  x = 32 * static_cast<int>(g.size() - k);
   return v;
+}
+
+// floor(a / b) estimated from the top limbs, for a quotient below 2^63:
+// within a few units in the floating type's last place.
+uint64_t g_estimer(const Grand& a, const Grand& b) {
+  int xa, xb;
+  const long double va = g_approche(a, xa), vb = g_approche(b, xb);
+  const long double r = std::ldexp(va / vb, xa - xb);
+  return r < 1 ? 0 : r >= 0x1p63L ? 1ull << 63 : static_cast<uint64_t>(r);
 }
 
 // floor(A / (B * 2^e)), below 2^62, and the sign of the remainder against half
@@ -332,10 +345,24 @@ long double g_approche(const Grand& g) {
 uint64_t quotient(const Grand& A, const Grand& B, int e, int& moitie) {
   Grand a = A, b = B;
   if (e >= 0) g_decaler(b, e); else g_decaler(a, -e);
-  uint64_t q = static_cast<uint64_t>(g_approche(a) / g_approche(b));  // a guess, off by a few at most
+  // A guess, then put right by the estimated excess or shortfall: each round
+  // leaves a few parts in 2^50 of the error before (2^60 with an 80-bit
+  // long double), so a round or two.
+  uint64_t q = g_estimer(a, b);
   Grand p = g_fois64(b, q);
-  while (g_comparer(p, a) > 0) { --q; p = g_moins(p, b); }
-  for (Grand s = g_plus(p, b); g_comparer(s, a) <= 0; s = g_plus(p, b)) { ++q; p = s; }
+  while (g_comparer(p, a) > 0) {
+    const uint64_t d = std::min(q, std::max<uint64_t>(1, g_estimer(g_moins(p, a), b)));
+    q -= d;
+    p = g_moins(p, g_fois64(b, d));
+  }
+  for (;;) {
+    const Grand r = g_moins(a, p);
+    if (g_comparer(r, b) < 0) break;
+    uint64_t d = g_estimer(r, b);
+    d = d > 1 ? d - d / (1u << 20) - 1 : 1;  // below floor(r / b): p stays at or below a
+    q += d;
+    p = g_plus(p, g_fois64(b, d));
+  }
   Grand reste = g_moins(a, p);
   g_decaler(reste, 1);
   moitie = g_comparer(reste, b);
