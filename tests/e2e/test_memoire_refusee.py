@@ -43,6 +43,26 @@ SCENARIOS = [
 @seulement_sous("linux", "an allocator preloaded into the programs (LD_PRELOAD)")
 @unittest.skipIf(sous_sanitizers(), "the sanitizer's allocator replaces malloc, so no allocator "
                  "can be preloaded; the default build runs these cases")
+def lancer_refusant(programme, entree, avant, n, compte=None):
+    """A run in a new directory holding the files avant (name: bytes), under
+    the allocator that refuses from its nth request on (counting them into the
+    file compte when given); the result, and every file of the directory
+    afterwards (name: bytes)."""
+    with tempfile.TemporaryDirectory() as d:
+        for fichier, contenu in avant.items():
+            with open(os.path.join(d, fichier), "wb") as f:
+                f.write(contenu)
+        env = dict(env_base(), LD_PRELOAD=BIBLIOTHEQUE, VEC_MALLOC_REFUS=str(n))
+        if compte:
+            env["VEC_MALLOC_COMPTE"] = compte
+        r = executer(programme, entree, cwd=d, env=env)
+        fichiers = {}
+        for nom in os.listdir(d):
+            with open(os.path.join(d, nom), "rb") as f:
+                fichiers[nom] = f.read()
+        return r, fichiers
+
+
 class MemoireRefusee(unittest.TestCase):
 
     def test_a_chaque_requete(self):
@@ -74,19 +94,7 @@ class MemoireRefusee(unittest.TestCase):
 
     def lancer(self, programme, entree, avant, n, compte=None):
         """The run, and every file of its directory afterwards (name: bytes)."""
-        with tempfile.TemporaryDirectory() as d:
-            for fichier, contenu in avant.items():
-                with open(os.path.join(d, fichier), "wb") as f:
-                    f.write(contenu)
-            env = dict(env_base(), LD_PRELOAD=BIBLIOTHEQUE, VEC_MALLOC_REFUS=str(n))
-            if compte:
-                env["VEC_MALLOC_COMPTE"] = compte
-            r = executer(programme, entree, cwd=d, env=env)
-            fichiers = {}
-            for nom in os.listdir(d):
-                with open(os.path.join(d, nom), "rb") as f:
-                    fichiers[nom] = f.read()
-            return r, fichiers
+        return lancer_refusant(programme, entree, avant, n, compte)
 
 
 SOURCE = os.environ.get("VEC_SOURCE", os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -168,14 +176,7 @@ class CopiesRefusees(unittest.TestCase):
                 return int(f.read())
 
     def lancer(self, programme, entree, avant, n, compte=None):
-        with tempfile.TemporaryDirectory() as d:
-            for fichier, contenu in avant.items():
-                with open(os.path.join(d, fichier), "wb") as f:
-                    f.write(contenu)
-            env = dict(env_base(), LD_PRELOAD=BIBLIOTHEQUE, VEC_MALLOC_REFUS=str(n))
-            if compte:
-                env["VEC_MALLOC_COMPTE"] = compte
-            return executer(programme, entree, cwd=d, env=env)
+        return lancer_refusant(programme, entree, avant, n, compte)[0]
 
 
 if __name__ == "__main__":
