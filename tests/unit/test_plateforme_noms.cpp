@@ -25,6 +25,8 @@ TEST(PlateformeNoms, FinDuNomDemele) {
       {"std::vector<int, std::allocator<int> >::push_back(int const&)",
        "std::vector<int, std::allocator<int> >::push_back"},
       {"sans_parametres", "sans_parametres"},
+      {"sans_parametres [clone .cold]", "sans_parametres"},  // the suffix goes even with no list to cut
+      {"G [clone .part.0] [clone .cold]", "G"},
       {"T[3]", "T[3]"},  // brackets that are no clone suffix stay
       {"]", "]"},        // a closing bracket alone, with nothing before it to open it
   };
