@@ -142,6 +142,9 @@ TEST_F(Console, ReelPuisFinDeLigne) {
       {"CR LF aux deux derniers", L252 + "\r\n2\n", L252, "2"},
       {"CR au dernier octet du tampon", L253 + "\r\n2\n", L253, "2"},
       {"26 avant CR LF", "1.5\x1a\r\n2\n", "1.5", ""},
+      // a control byte that ends the number is no line end: the rest of the line goes too
+      {"octet 0 puis la suite de la ligne", std::string("1.5\0x 9\n2\n", 10), "1.5", "2"},
+      {"tabulation puis la suite", "1.5\t9\n2\n", "1.5", "2"},
   };
   for (const CasReelEtReste& C : CAS) {
     RECOMMENCER();
