@@ -25,6 +25,7 @@ import collections
 import hashlib
 import json
 import os
+import platform
 import random
 import re
 import shutil
@@ -43,8 +44,10 @@ EQUIVALENTS = os.path.join(ICI, "equivalents.txt")
 # skipped, so that the list survives files moving between folders.
 DOSSIERS = ["nombres", "flux", "Unites", "failure", "platform", "programme",
             "vecprod", "vecshow"]
-# Another system's layer is not built on Linux: its mutants could not be tested.
-EXCLUS = ["platform/windows"]
+# Another system's layer is not built on Linux, nor another processor's
+# floating-point control on this one: their mutants could not be tested.
+EXCLUS = ["platform/windows",
+          "platform/cfenv" if platform.machine() in ("x86_64", "AMD64") else "platform/x86_64"]
 # What a mutant rebuilds; the preloaded allocator of the memory tests only where
 # the preset builds it.
 CIBLES = ["tests_unitaires", "vecprod", "vecshow"]

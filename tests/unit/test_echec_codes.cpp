@@ -187,6 +187,20 @@ TEST(EchecLieu, AppelantsApresLeLieuDonne) {
   EXPECT_EQ(E.Appelants[0], RETOUR_ENVELOPPE);
 }
 
+// Raised thirty calls deep: the report keeps the sixteen innermost callers,
+// no more, each a return address into the recursion.
+[[gnu::noinline]] void PROFOND(int N) {
+  if (N == 0) LEVER_CODE(CODE_ENTREE_INVALIDE);
+  PROFOND(N - 1);
+  asm volatile("");  // no tail call: every level keeps its frame
+}
+
+TEST(EchecLieu, SeizeAppelantsAuPlus) {
+  const EInOutError E = LEVEE<EInOutError>([] { PROFOND(30); });
+  ASSERT_EQ(E.NbAppelants, 16);
+  for (int I = 0; I < E.NbAppelants; ++I) EXPECT_EQ(ROUTINE_DE(E.Appelants[I]), "PROFOND") << I;
+}
+
 // A location that is no return address on the stack (a faulting instruction):
 // the callers start after the raising routine.
 TEST(EchecLieu, LieuHorsDeLaPile) {
