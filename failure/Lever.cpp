@@ -42,8 +42,14 @@ PF_NOINLINE void SITUER(Exception& E, uintptr_t LIEU) {
 }
 
 // The memory failure, located at LIEU: the static one, so no memory is needed.
+// The pre-made failure, made here when no start-up made it (a test's own
+// run). It takes no reserve: a raise has just given it back for the throw.
+void FAIRE_ECHEC_MEMOIRE() {
+  if (ECHEC_MEMOIRE == nullptr) ECHEC_MEMOIRE = new (STOCKAGE_MEMOIRE) EOutOfMemory("Out of memory");
+}
+
 const EOutOfMemory& MEMOIRE_SITUEE(uintptr_t LIEU) {
-  PREPARER_ECHEC_MEMOIRE();
+  FAIRE_ECHEC_MEMOIRE();
   SITUER(*ECHEC_MEMOIRE, LIEU);
   return *ECHEC_MEMOIRE;
 }
@@ -71,7 +77,7 @@ template <class TGenre>
 }  // namespace
 
 bool PREPARER_ECHEC_MEMOIRE() {
-  if (ECHEC_MEMOIRE == nullptr) ECHEC_MEMOIRE = new (STOCKAGE_MEMOIRE) EOutOfMemory("Out of memory");
+  FAIRE_ECHEC_MEMOIRE();
   return RESERVE_PRENDRE();
 }
 

@@ -30,3 +30,5 @@ void RESERVE_RENDRE() {
   std::free(RESERVE);
   RESERVE = nullptr;
 }
+
+bool RESERVE_TENUE() { return RESERVE != nullptr; }

@@ -12,3 +12,5 @@
 bool RESERVE_PRENDRE();
 // Gives the reserve back to the heap, if it is held.
 void RESERVE_RENDRE();
+// Whether the reserve is held now.
+bool RESERVE_TENUE();
