@@ -40,9 +40,6 @@ SCENARIOS = [
 ]
 
 
-@seulement_sous("linux", "an allocator preloaded into the programs (LD_PRELOAD)")
-@unittest.skipIf(sous_sanitizers(), "the sanitizer's allocator replaces malloc, so no allocator "
-                 "can be preloaded; the default build runs these cases")
 def lancer_refusant(programme, entree, avant, n, compte=None):
     """A run in a new directory holding the files avant (name: bytes), under
     the allocator that refuses from its nth request on (counting them into the
@@ -63,6 +60,9 @@ def lancer_refusant(programme, entree, avant, n, compte=None):
         return r, fichiers
 
 
+@seulement_sous("linux", "an allocator preloaded into the programs (LD_PRELOAD)")
+@unittest.skipIf(sous_sanitizers(), "the sanitizer's allocator replaces malloc, so no allocator "
+                 "can be preloaded; the default build runs these cases")
 class MemoireRefusee(unittest.TestCase):
 
     def test_a_chaque_requete(self):
