@@ -99,6 +99,27 @@ TEST_F(HautDuProgramme, Options) {
   }
 }
 
+// A statement longer than the buffer whose first hand-over is refused: the
+// refusal is pending from then on, so nothing more of it is handed over, and
+// the run ends with the report.
+TEST_F(HautDuProgramme, InstructionLongueRefuseeNeDonneRienDePlus) {
+  const std::string LONG(1000, 'a');
+  const std::string TEXTE = LONG + "\r\n";
+  const TPresentation P = {TEXTE.c_str(), "nom 1.0\r\n", "nom(1)"};
+  const char* AIDE[] = {"prog", "--help"};
+  ASSERT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL, 2, AIDE, &P), 0);
+  ASSERT_EQ(TOUT_ECRIT(), TEXTE);  // more than one buffer's worth
+  int PREMIERE = -1;
+  for (size_t I = 0; I < FAUX.OPERATIONS.size() && PREMIERE < 0; ++I)
+    if (FAUX.OPERATIONS[I] == "ecrire sortie") PREMIERE = static_cast<int>(I);
+  ASSERT_GE(PREMIERE, 0);
+  RECOMMENCER();
+  FAUX.OPERATION_REFUSEE_A = PREMIERE;
+  EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL, 2, AIDE, &P), 217);
+  EXPECT_EQ(TOUT_ECRIT(), "");
+  EXPECT_NE(FAUX.ERREUR_ECRITE.find("\r\nEInOutError: Disk Full\r\n"), std::string::npos) << FAUX.ERREUR_ECRITE;
+}
+
 // Whatever goes wrong once the report can be written, the regional settings'
 // read at start-up included, ends with the report and 217, and no dialogue.
 PF_SEPARATEURS SEPARATEURS_SANS_MEMOIRE() { throw std::bad_alloc(); }
