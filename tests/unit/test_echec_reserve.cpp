@@ -3,7 +3,6 @@
 // so that the thrown object finds memory when the heap has none left.
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <new>
 
 #include "failure/Exceptions.h"
@@ -38,10 +37,13 @@ TEST_F(ReserveDEchec, ChaqueLeveeLaRendAvantDeLancer) {
   }
 }
 
+// What operator new calls when the heap refuses it (called here directly: a
+// request that the heap refuses would end a sanitizer build's run instead).
 TEST_F(ReserveDEchec, AllocationRefuseeLaRend) {
   ASSERT_TRUE(RESERVE_TENUE());
-  // More than any address space: operator new refuses it, its handler runs.
-  EXPECT_THROW((void)::operator new(static_cast<std::size_t>(-1) / 2), std::bad_alloc);
+  const std::new_handler GESTIONNAIRE = std::get_new_handler();
+  ASSERT_NE(GESTIONNAIRE, nullptr);
+  EXPECT_THROW(GESTIONNAIRE(), std::bad_alloc);
   EXPECT_FALSE(RESERVE_TENUE());
 }
 
