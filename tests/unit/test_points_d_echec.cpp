@@ -17,6 +17,8 @@
 #include "programme/Programme.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 #include "tests/unit/commun/DossierTemporaire.h"
+#include "Unites/UFichierTexte.h"
+#include "Unites/UTableau.h"
 #include "vecprod/Dialogue.h"
 #include "vecshow/Dialogue.h"
 
@@ -220,6 +222,33 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
   }
   P.push_back({"lire entree", "Vecshow::DIALOGUE", DIALOGUE_VECSHOW, {"AFFICHER(T2)", "SAUTER_FIN_LIGNE()"}});
   PARCOURIR(Vecshow::DIALOGUE, M, P);
+}
+
+// The one-vector routines, which no program calls but the unit offers: a
+// dialogue that saves three numbers and loads them back.
+std::string NOM_UN_VECTEUR;
+void DIALOGUE_UN_VECTEUR() {
+  UTableau::TTableau T, U;
+  UTableau::DIMENSIONNER(T, 3);
+  T[0] = 1.5;
+  T[1] = -2;
+  T[2] = 1E-6;
+  UFichierTexte::SAUVER(T, NOM_UN_VECTEUR);
+  UFichierTexte::CHARGER(NOM_UN_VECTEUR, U);
+}
+
+TEST_F(PointsDEchec, ChaqueOperationDesRoutinesAUnVecteur) {
+  NOM_UN_VECTEUR = REP + "/u.txt";
+  const std::vector<TPoint> P = {
+      {"creer", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_CREER("}},
+      {"ecrire fichier", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_FERMER("}, {"fermer"}},
+      {"fermer", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_FERMER("}},
+      {"ouvrir", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_OUVRIR("}},
+      {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FIN("}},
+      {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FIN("}},
+      {"fermer", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FERMER("}},
+  };
+  PARCOURIR(DIALOGUE_UN_VECTEUR, {}, P);
 }
 
 }  // namespace
