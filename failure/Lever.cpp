@@ -41,14 +41,16 @@ PF_NOINLINE void SITUER(Exception& E, uintptr_t LIEU) {
   E.NbAppelants = K;
 }
 
-// The memory failure, located at LIEU: the static one, so no memory is needed.
 // The pre-made failure, made here when no start-up made it (a test's own
-// run). It takes no reserve: a raise has just given it back for the throw.
+// run). It takes no reserve: a raise gives it back for the throw.
 void FAIRE_ECHEC_MEMOIRE() {
   if (ECHEC_MEMOIRE == nullptr) ECHEC_MEMOIRE = new (STOCKAGE_MEMOIRE) EOutOfMemory("Out of memory");
 }
 
+// The memory failure, located at LIEU, ready to be thrown: the static one, so
+// no memory is needed, and the reserve given back for the throw's own storage.
 const EOutOfMemory& MEMOIRE_SITUEE(uintptr_t LIEU) {
+  RESERVE_RENDRE();
   FAIRE_ECHEC_MEMOIRE();
   SITUER(*ECHEC_MEMOIRE, LIEU);
   return *ECHEC_MEMOIRE;
@@ -60,7 +62,6 @@ std::string TEXTE_OU_MEMOIRE(std::string_view MESSAGE, uintptr_t LIEU) {
   try {
     return std::string(MESSAGE);
   } catch (const std::bad_alloc&) {
-    RESERVE_RENDRE();
     throw MEMOIRE_SITUEE(LIEU);
   }
 }
@@ -86,7 +87,6 @@ PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
   switch (CODE) {
     case CODE_MEMOIRE_ANCIEN:
     case CODE_MEMOIRE:
-      RESERVE_RENDRE();
       throw MEMOIRE_SITUEE(LIEU);
     case CODE_INTERVALLE: LANCER_GENRE<ERangeError>("Range check error", LIEU);
     case CODE_DEPASSEMENT: LANCER_GENRE<EOverflow>("Floating point overflow", LIEU);
@@ -98,7 +98,6 @@ PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
       try {
         MESSAGE = MESSAGE_ES(CODE);
       } catch (const std::bad_alloc&) {
-        RESERVE_RENDRE();
         throw MEMOIRE_SITUEE(LIEU);
       }
       EInOutError E(std::move(MESSAGE));
