@@ -13,6 +13,11 @@
 //
 // Written bytes are filler of the right length: the cost of a write does not
 // depend on what it carries.
+//
+// With FLOOR_APPELS=PATH in the environment, the run writes to PATH the number
+// of system calls it made itself (those of the loader and the C library's
+// start-up are not counted): the measuring script adds the start-up's share,
+// taken once under strace at a small size.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +33,9 @@ namespace {
 
 constexpr size_t BLOC = 256;
 uint8_t REMPLISSAGE[BLOC];
+// System calls made so far, each counted where it is made (a read retried
+// after EINTR counts twice, as a tracer would count it).
+int64_t APPELS = 0;
 
 [[noreturn]] void ECHOUER(const char* QUOI) {
   std::fprintf(stderr, "floor: %s: %s\n", QUOI, std::strerror(errno));
@@ -35,11 +43,13 @@ uint8_t REMPLISSAGE[BLOC];
 }
 
 void ECRIRE(int FD, size_t N) {
+  ++APPELS;
   if (::write(FD, REMPLISSAGE, N) != static_cast<ssize_t>(N)) ECHOUER("write");
 }
 
 size_t LIRE(int FD, uint8_t* TAMPON) {
   for (;;) {
+    ++APPELS;
     ssize_t R = ::read(FD, TAMPON, BLOC);
     if (R >= 0) return static_cast<size_t>(R);
     if (errno != EINTR) ECHOUER("read");
@@ -74,12 +84,18 @@ int64_t ENTIER(const char* TEXTE) {
 // The file operations of the platform layer: open (a new file first, then an
 // existing one), fstat, lock, truncate.
 int CREER(const char* NOM) {
+  ++APPELS;
   int FD = ::open(NOM, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (FD < 0 && errno == EEXIST) FD = ::open(NOM, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (FD < 0 && errno == EEXIST) {
+    ++APPELS;
+    FD = ::open(NOM, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  }
   if (FD < 0) ECHOUER("open");
   struct stat ST;
+  ++APPELS;
   if (::fstat(FD, &ST) != 0) ECHOUER("fstat");
   if (S_ISREG(ST.st_mode)) {
+    APPELS += 2;
     if (::flock(FD, LOCK_EX | LOCK_NB) != 0) ECHOUER("flock");
     if (::ftruncate(FD, 0) != 0) ECHOUER("ftruncate");
   }
@@ -87,16 +103,31 @@ int CREER(const char* NOM) {
 }
 
 int OUVRIR(const std::string& NOM) {
+  APPELS += 2;
   int FD = ::open(NOM.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (FD < 0) ECHOUER("open");
   struct stat ST;
   if (::fstat(FD, &ST) != 0) ECHOUER("fstat");
-  if (S_ISREG(ST.st_mode) && ::flock(FD, LOCK_SH | LOCK_NB) != 0) ECHOUER("flock");
+  if (S_ISREG(ST.st_mode)) {
+    ++APPELS;
+    if (::flock(FD, LOCK_SH | LOCK_NB) != 0) ECHOUER("flock");
+  }
   return FD;
 }
 
 void FERMER(int FD) {
+  ++APPELS;
   if (::close(FD) != 0) ECHOUER("close");
+}
+
+// The count for FLOOR_APPELS, written once the run is over; the calls that
+// write it are not counted.
+void COMPTER() {
+  const char* CHEMIN = std::getenv("FLOOR_APPELS");
+  if (CHEMIN == nullptr) return;
+  std::FILE* F = std::fopen(CHEMIN, "w");
+  if (F == nullptr || std::fprintf(F, "%lld\n", static_cast<long long>(APPELS)) < 0 || std::fclose(F) != 0)
+    ECHOUER(CHEMIN);
 }
 
 // "n = "; the element prompts spread over the input as the program meets its
@@ -118,8 +149,11 @@ void VECPROD(int64_t N, int64_t ENTREE, int64_t SORTIE, const char* NOM) {
     if (R == 0) break;
     LU += static_cast<int64_t>(R);
     // Prompts whose element lines start in what has been read so far.
+    // In double: the product passes 2^63 near the largest counts, and a
+    // prompt placed one line early or late changes no call.
     const int64_t JUSQUA = LU >= ENTREE ? INVITES
-                                        : static_cast<int64_t>(static_cast<__int128>(INVITES) * LU / ENTREE);
+                                        : static_cast<int64_t>(static_cast<double>(INVITES) * static_cast<double>(LU) /
+                                                               static_cast<double>(ENTREE));
     while (K < JUSQUA) INVITE();
   }
   while (K < INVITES) INVITE();
@@ -177,10 +211,12 @@ int main(int argc, char** argv) {
   std::memset(REMPLISSAGE, '.', sizeof REMPLISSAGE);
   if (argc == 6 && std::strcmp(argv[1], "vecprod") == 0) {
     VECPROD(ENTIER(argv[2]), ENTIER(argv[3]), ENTIER(argv[4]), argv[5]);
+    COMPTER();
     return 0;
   }
   if (argc == 3 && std::strcmp(argv[1], "vecshow") == 0) {
     VECSHOW(ENTIER(argv[2]));
+    COMPTER();
     return 0;
   }
   std::fprintf(stderr,

@@ -96,9 +96,11 @@ for n in $tailles; do
   "$bin/vecprod" < "$travail/prod_$n.in" > "$travail/prod.out"
   "$bin/vecshow" < "$travail/show_$n.in" > "$travail/show.out"
   # The floor must write what the programs write, byte count for byte count.
+  # The floor counts its own calls on the way (FLOOR_APPELS).
   sol_prod "$n"
-  "${SOL[@]}" < "$travail/prod_$n.in" > "$travail/sol_prod.out"
-  "$bin/floor" vecshow "$n" < "$travail/show_$n.in" > "$travail/sol_show.out"
+  FLOOR_APPELS="$travail/propres_prod_$n" "${SOL[@]}" < "$travail/prod_$n.in" > "$travail/sol_prod.out"
+  FLOOR_APPELS="$travail/propres_show_$n" "$bin/floor" vecshow "$n" < "$travail/show_$n.in" \
+    > "$travail/sol_show.out"
   for paire in "prod.out sol_prod.out" "twin_$n.txt twin_sol_$n.txt" "show.out sol_show.out"; do
     a="${paire% *}" b="${paire#* }"
     if [ "$(taille "$travail/$a")" != "$(taille "$travail/$b")" ]; then
@@ -110,23 +112,41 @@ for n in $tailles; do
 done
 
 # --- the floor's system calls ------------------------------------------------
-# The count of every system call one floor run makes (strace -c, the loader's
-# included), per program and size: the floor's time divided by it is what a
-# call costs on this machine at the time of the run, which tells a quiet run
-# from a loaded one. Without strace the cost is not printed.
+# The count of every system call one floor run makes, per program and size:
+# the floor's time divided by it is what a call costs on this machine at the
+# time of the run, which tells a quiet run from a loaded one. The floor counts
+# its own calls; the loader's and the C library's start-up, the same at every
+# size, are what strace -c counts beyond them at two small sizes, which must
+# agree (the count scales). Without strace the cost is not printed.
 appels="$travail/appels.tsv"
 : > "$appels"
 if command -v strace >/dev/null; then
-  appels_floor() {  # programme taille entree commande...
-    local prog="$1" n="$2" entree="$3"
-    shift 3
-    strace -f -c -o "$travail/appels.txt" "$@" < "$entree" > /dev/null
-    printf '%s\t%s\t%s\n' "$prog" "$n" "$(awk '$NF == "total" { print $4 }' "$travail/appels.txt")" >> "$appels"
+  # depart_floor programme taille: strace's total less the floor's own count.
+  depart_floor() {
+    local prog="$1" n="$2"
+    generer "$n"
+    "$bin/vecprod" < "$travail/prod_$n.in" > /dev/null
+    local entree commande
+    if [ "$prog" = vecprod ]; then
+      sol_prod "$n"
+      entree="$travail/prod_$n.in" commande=("${SOL[@]}")
+    else
+      entree="$travail/show_$n.in" commande=("$bin/floor" vecshow "$n")
+    fi
+    strace -f -c -o "$travail/appels.txt" "${commande[@]}" < "$entree" > /dev/null
+    FLOOR_APPELS="$travail/propres.txt" "${commande[@]}" < "$entree" > /dev/null
+    echo $(( $(awk '$NF == "total" { print $4 }' "$travail/appels.txt") - $(cat "$travail/propres.txt") ))
   }
-  for n in $tailles; do
-    sol_prod "$n"
-    appels_floor vecprod "$n" "$travail/prod_$n.in" "${SOL[@]}"
-    appels_floor vecshow "$n" "$travail/show_$n.in" "$bin/floor" vecshow "$n"
+  for prog in vecprod vecshow; do
+    d1="$(depart_floor "$prog" 2000)" d2="$(depart_floor "$prog" 4000)"
+    if [ "$d1" != "$d2" ]; then
+      echo "mesurer: the floor's own count of $prog's calls does not scale: start-up $d1 at 2000, $d2 at 4000" >&2
+      exit 1
+    fi
+    for n in $tailles; do
+      printf '%s\t%s\t%s\n' "$prog" "$n" \
+        "$(( $(cat "$travail/propres_${prog#vec}_$n") + d1 ))" >> "$appels"
+    done
   done
 fi
 charge_avant="$(cut -d' ' -f1-3 /proc/loadavg)"
@@ -293,7 +313,7 @@ for ligne in open(sys.argv[4]):
     prog, n, total = ligne.split("\t")
     appels[(prog, int(n))] = int(total)
 if appels:
-    print("floor's cost per system call (median floor time / its system calls, strace -c):")
+    print("floor's cost per system call (median floor time / its system calls: its own count and the start-up's):")
     for prog in ("vecprod", "vecshow"):
         for n in tailles:
             if (prog, n) in appels:

@@ -19,6 +19,9 @@ LANCEUR = [os.environ["VEC_LANCEUR"]] if os.environ.get("VEC_LANCEUR") else []
 SUFFIXE = os.environ.get("VEC_SUFFIXE", "")
 # The system the programs were built for.
 PLATEFORME = "windows" if SUFFIXE == ".exe" else "linux"
+# A Linux build for another processor, run by qemu-user: the emulator is the
+# process that the kernel sees, so limits and tracers apply to it as well.
+EMULE = PLATEFORME == "linux" and bool(LANCEUR)
 
 
 def seulement_sous(plateforme, raison):
@@ -32,6 +35,25 @@ def cas_de_plateforme(testcase, plateforme, raison):
     """The same for one case of a table, inside its subTest."""
     if PLATEFORME != plateforme:
         testcase.skipTest("%s only: %s" % (plateforme, raison))
+
+
+def hors_emulateur(raison):
+    """Marks a test of a case that a run under qemu-user cannot show; there it
+    is reported as skipped, with its reason."""
+    return unittest.skipIf(EMULE, "not under qemu-user: " + raison)
+
+
+def env_precharge(env, bibliotheque):
+    """env with bibliotheque preloaded into the program. Under qemu-user the
+    variable goes to the emulated program alone (QEMU_SET_ENV): in the
+    environment it would also reach the emulator and the launcher, whose
+    loader cannot load a library of another processor."""
+    env = dict(env)
+    if EMULE:
+        env["QEMU_SET_ENV"] = "LD_PRELOAD=" + bibliotheque
+    else:
+        env["LD_PRELOAD"] = bibliotheque
+    return env
 
 
 def _programme(nom):
@@ -112,15 +134,28 @@ def executer(programme, entree=b"", cwd=None, env=None, timeout=60,
 _LOCALES = {}
 
 
+def _entete_elf():
+    """The first bytes of the programs' ELF header (b"" for another format)."""
+    with open(VECPROD, "rb") as f:
+        entete = f.read(6)
+    return entete if entete[:4] == b"\x7fELF" else b""
+
+
 def _ordre_des_octets():
     """localedef's option for the byte order of the programs' own processor,
     read from their ELF header: the localedef run is the build machine's,
     whose order an emulated program's may not share."""
-    with open(VECPROD, "rb") as f:
-        entete = f.read(6)
-    if entete[:4] != b"\x7fELF":
+    entete = _entete_elf()
+    if not entete:
         return []
     return ["--big-endian"] if entete[5] == 2 else ["--little-endian"]
+
+
+def emule_sur_32_bits():
+    """A 32-bit Linux program under qemu-user, which reserves the program's
+    whole address space when it starts."""
+    entete = _entete_elf()
+    return EMULE and bool(entete) and entete[4] == 1
 
 
 def _dossier_locales():
@@ -493,7 +528,7 @@ def executer_sans_descripteur(programme, avant, invite, apres, cwd):
     it would stop the loader from opening the libraries. Returns a Resultat
     whose .sortie is everything written to standard output."""
     import resource
-    p = subprocess.Popen([programme], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    p = subprocess.Popen(LANCEUR + [programme], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE, cwd=cwd, env=env_sans_descripteur_libre())
     try:
         if avant:

@@ -19,13 +19,19 @@ import unittest
 from commun import (CRLF, ETOILES, INVITE_ENTREE, INVITE_N, INVITE_SORTIE,
                     LIBELLE_PRODUIT, VECPROD, VECSHOW, env_base, forme_console,
                     forme_generale_exacte)
-from commun import seulement_sous
+from commun import hors_emulateur, seulement_sous
 
 BLOC = 256
 # Memory requests the allocator may make while the vectors grow: a few per
 # doubling of their size (a sanitized build maps two regions per size class),
 # far below one per element.
 MEMOIRE = {"brk", "mmap", "munmap", "mremap", "madvise"}
+
+
+# strace sees the emulator's calls, the program's among its own (signal masks,
+# mappings of translated code); the emulator's own call log has no data.
+SOUS_EMULATEUR = hors_emulateur("strace would trace the emulator, whose own calls are mixed "
+                                "with the program's")
 
 
 def max_memoire(n):
@@ -164,6 +170,7 @@ def produit_moyen(t1, t2):
 
 
 @seulement_sous("linux", "strace and the kernel calls")
+@SOUS_EMULATEUR
 class Vecprod(unittest.TestCase):
 
     def lancer(self, nom, n=300):
@@ -210,6 +217,7 @@ class Vecprod(unittest.TestCase):
 
 
 @seulement_sous("linux", "strace and the kernel calls")
+@SOUS_EMULATEUR
 class Vecshow(unittest.TestCase):
 
     def lancer(self, contenu, n):
@@ -259,6 +267,7 @@ class Vecshow(unittest.TestCase):
 
 
 @seulement_sous("linux", "strace and the kernel calls")
+@SOUS_EMULATEUR
 class Plancher(unittest.TestCase):
     """bench/floor stands for a run's system calls when the programs are
     timed: on the same input it must make the same reads and writes, of the

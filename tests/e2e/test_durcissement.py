@@ -169,7 +169,7 @@ class FluxNonBloquants(unittest.TestCase):
                 lecture, ecriture = os.pipe()
                 fcntl.fcntl(lecture, fcntl.F_SETFL,
                             fcntl.fcntl(lecture, fcntl.F_GETFL) | os.O_NONBLOCK)
-                p = subprocess.Popen([programme], stdin=lecture, stdout=subprocess.PIPE,
+                p = subprocess.Popen(LANCEUR + [programme], stdin=lecture, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, cwd=d, env=env_base())
                 os.close(lecture)
                 time.sleep(0.3)  # the program meets an empty non-blocking pipe first
@@ -190,7 +190,7 @@ class FluxNonBloquants(unittest.TestCase):
             lecture, ecriture = os.pipe()
             fcntl.fcntl(ecriture, fcntl.F_SETFL,
                         fcntl.fcntl(ecriture, fcntl.F_GETFL) | os.O_NONBLOCK)
-            p = subprocess.Popen([VECSHOW], stdin=subprocess.PIPE, stdout=ecriture,
+            p = subprocess.Popen(LANCEUR + [VECSHOW], stdin=subprocess.PIPE, stdout=ecriture,
                                  stderr=subprocess.PIPE, cwd=d, env=env_base())
             os.close(ecriture)
             p.stdin.write(b"in.txt\n\n")

@@ -13,8 +13,8 @@ import subprocess
 import tempfile
 import unittest
 
-from commun import (CODE_ECHEC, VECPROD, VECSHOW, env_base, fichiers, seulement_sous,
-                    verifier_rapport)
+from commun import (CODE_ECHEC, VECPROD, VECSHOW, env_base, fichiers, hors_emulateur,
+                    seulement_sous, verifier_rapport)
 
 OUT_OF_MEMORY = "EOutOfMemory: Out of memory"
 # The dynamic loader's status when it cannot map a library or set up the
@@ -42,6 +42,8 @@ SCENARIOS = [
 @unittest.skipIf(sous_sanitizers(), "the sanitizer run-time reserves terabytes of shadow "
                  "address space at start-up, so the programs cannot start under any small "
                  "address-space limit; the default build runs these cases")
+@hors_emulateur("the limit binds the emulator, whose own mappings (a translation buffer "
+                "of 128 MiB first) are refused at every limit near the program's smallest")
 class LimiteDEspaceDAdresses(unittest.TestCase):
 
     def setUp(self):

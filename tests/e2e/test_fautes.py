@@ -22,7 +22,7 @@ from commun import (CODE_ECHEC, INVITE_ENTREE, INVITE_N, VECPROD, VECSHOW,
                     controler, env_base, executer, fichiers, forme_console,
                     invites, lire_jusqua, sortie_vecprod, sortie_vecshow,
                     verifier_rapport)
-from commun import LANCEUR, seulement_sous
+from commun import EMULE, LANCEUR, emule_sur_32_bits, seulement_sous
 
 DISK_FULL = "EInOutError: Disk Full"
 OUT_OF_MEMORY = "EOutOfMemory: Out of memory"
@@ -225,19 +225,24 @@ class LectureRefusee(unittest.TestCase):
         d.verifier(self)
 
 
-def memoire_au_repos(programme):
-    """Peak address space of the program waiting at its first prompt, bytes."""
+def memoire_au_repos(programme, champ="VmPeak:"):
+    """Peak address space of the program waiting at its first prompt, bytes
+    (its present size with champ "VmSize:")."""
     p = demarrer(programme, None)
     try:
         lire_jusqua(p.stdout.fileno(), INVITE_N if programme == VECPROD else INVITE_ENTREE)
         with open("/proc/%d/status" % p.pid) as f:
             for ligne in f:
-                if ligne.startswith("VmPeak:"):
+                if ligne.startswith(champ):
                     return int(ligne.split()[1]) * 1024
-        raise AssertionError("no VmPeak for the program")
+        raise AssertionError("no %s for the program" % champ)
     finally:
         p.stdin.close()
         finir(p)
+
+
+SANS_LIMITE_32 = ("not under qemu-user for a 32-bit program: the emulator reserves the "
+                  "program's whole address space at start-up, so no limit refuses its memory")
 
 
 @seulement_sous("linux", "an address-space limit (RLIMIT_AS)")
@@ -252,6 +257,12 @@ class MemoireEpuisee(unittest.TestCase):
     warnings sent to a log file that must hold nothing else. That limit
     refuses one vector at a time, so it cannot refuse the second vector of
     vecprod after the first: that case is reported as skipped there.
+    Under qemu-user the limit binds the emulator too, so the fixed limits
+    are counted from the emulator's own address space at the first prompt
+    (its size then: its start-up peak is some 50 MiB above it). For a 32-bit
+    program the emulator has reserved all of its 4 GiB at start-up and maps
+    the program's memory inside that: no limit refuses it, and only the
+    count too large for 32 bits is refused there.
     """
 
     def setUp(self):
@@ -277,30 +288,35 @@ class MemoireEpuisee(unittest.TestCase):
 
     def test_vecprod(self):
         repos = memoire_au_repos(VECPROD)
+        base = memoire_au_repos(VECPROD, "VmSize:") if EMULE else 0
         mo = 1 << 20
         # (case, count, limit): with 100000000 elements (800 MB) the first
         # vector is refused; the tight limits leave the report itself little
         # room (it may then name fewer routines, but stays complete).
-        table = [("first vector, 256 MiB", 100000000, 256 * mo)]
+        table = [("first vector, 256 MiB", 100000000, base + 256 * mo)]
         table += [("first vector, %d MiB above the idle program" % k, 100000000, repos + k * mo)
                   for k in (1, 2, 4, 8, 16)]
-        table += [("second vector, 256 MiB", 20000000, 256 * mo),
-                  ("largest count", 2147483647, 256 * mo)]
+        table += [("second vector, 256 MiB", 20000000, base + 256 * mo),
+                  ("largest count", 2147483647, base + 256 * mo)]
         for nom, n, limite in table:
             with self.subTest(nom):
                 if self.sanitizers and n == 20000000:
                     self.skipTest("the sanitizer allocator limits one allocation at a time")
+                if emule_sur_32_bits() and n < 2147483647:
+                    self.skipTest(SANS_LIMITE_32)
                 d = Dossier(self)
                 r = self.executer_limite(VECPROD, b"%d\n1\n1\nf\n" % n, d, limite, 64)
                 controler(self, r, INVITE_N, OUT_OF_MEMORY, nom)
                 d.verifier(self, contexte=nom)
 
+    @unittest.skipIf(emule_sur_32_bits(), SANS_LIMITE_32)
     def test_vecshow(self):
         # 4,000,000 lines need 64 MB in vectors alone; the limit is 64 MiB in all
         # (8 MiB per vector for the sanitizer allocator).
         long_fichier = b"1;2\r\n" * 4000000
         d = Dossier(self, {"long.txt": long_fichier})
-        r = self.executer_limite(VECSHOW, b"long.txt\n", d, 64 << 20, 8)
+        base = memoire_au_repos(VECSHOW, "VmSize:") if EMULE else 0
+        r = self.executer_limite(VECSHOW, b"long.txt\n", d, base + (64 << 20), 8)
         controler(self, r, INVITE_ENTREE, OUT_OF_MEMORY)
         d.verifier(self)
 

@@ -12,7 +12,7 @@ import re
 import tempfile
 import unittest
 
-from commun import (CODE_ECHEC, PLATEFORME, VECPROD, VECSHOW, env_base, executer,
+from commun import (CODE_ECHEC, PLATEFORME, VECPROD, VECSHOW, env_base, env_precharge, executer,
                     seulement_sous, verifier_rapport)
 
 OUT_OF_MEMORY = "EOutOfMemory: Out of memory"
@@ -49,7 +49,7 @@ def lancer_refusant(programme, entree, avant, n, compte=None):
         for fichier, contenu in avant.items():
             with open(os.path.join(d, fichier), "wb") as f:
                 f.write(contenu)
-        env = dict(env_base(), LD_PRELOAD=BIBLIOTHEQUE, VEC_MALLOC_REFUS=str(n))
+        env = dict(env_precharge(env_base(), BIBLIOTHEQUE), VEC_MALLOC_REFUS=str(n))
         if compte:
             env["VEC_MALLOC_COMPTE"] = compte
         r = executer(programme, entree, cwd=d, env=env)

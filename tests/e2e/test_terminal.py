@@ -14,7 +14,7 @@ import unittest
 from commun import (CRLF, INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, VECSHOW,
                     env_base, forme_console, ligne_produit, lire_jusqua, listage,
                     verifier_rapport)
-from commun import seulement_sous
+from commun import seulement_sous, LANCEUR
 
 
 class Terminal:
@@ -32,7 +32,7 @@ class Terminal:
                 attributs[1] &= ~termios.OPOST
                 termios.tcsetattr(0, termios.TCSANOW, attributs)
                 os.chdir(cwd)
-                os.execve(programme, [programme], env_base())
+                os.execve((LANCEUR + [programme])[0], LANCEUR + [programme], env_base())
             finally:
                 os._exit(127)
         os.close(ecriture)

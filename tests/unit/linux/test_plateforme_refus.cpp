@@ -77,8 +77,34 @@ bool SOUS_REFUS(const std::vector<long>& APPELS, int ERREUR, const std::function
   return FILTRE_POSE;
 }
 
-// The fstat of the C library, whichever call it makes.
-const std::vector<long> FSTAT = {SYS_fstat, SYS_newfstatat};
+// The fstat and ftruncate of the C library, whichever calls it makes: the
+// numbers that a kernel lacks are not defined (32-bit kernels have the
+// 64-bit-offset calls, newer C libraries use statx).
+const std::vector<long> FSTAT = {
+#ifdef SYS_fstat
+    SYS_fstat,
+#endif
+#ifdef SYS_newfstatat
+    SYS_newfstatat,
+#endif
+#ifdef SYS_fstat64
+    SYS_fstat64,
+#endif
+#ifdef SYS_fstatat64
+    SYS_fstatat64,
+#endif
+#ifdef SYS_statx
+    SYS_statx,
+#endif
+};
+const std::vector<long> FTRUNCATE = {
+#ifdef SYS_ftruncate
+    SYS_ftruncate,
+#endif
+#ifdef SYS_ftruncate64
+    SYS_ftruncate64,
+#endif
+};
 
 // The lowest free descriptor: the same before and after an operation that
 // released what it opened.
@@ -179,7 +205,7 @@ TEST_F(PlateformeRefus, FichierAbsentApresLOuverture) {
   const Cas CAS[] = {
       {"fstat, create", FSTAT, true, true},
       {"fstat, open", FSTAT, false, true},
-      {"ftruncate, create", {SYS_ftruncate}, true, true},
+      {"ftruncate, create", FTRUNCATE, true, true},
       {"flock, create", {SYS_flock}, true, true},
       {"flock, open", {SYS_flock}, false, true},
   };

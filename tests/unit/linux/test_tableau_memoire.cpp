@@ -38,6 +38,9 @@ int EPREUVE_MEMOIRE() {
   return 0;
 }
 
+// The limited run's status when the limit did not take.
+constexpr int LIMITE_SANS_EFFET = 101;
+
 // Before any test runs, when started again as that limited run.
 const bool EST_EPREUVE_MEMOIRE = [] {
   if (std::getenv("VEC_EPREUVE_MEMOIRE") == nullptr) return false;
@@ -55,6 +58,10 @@ TEST(Tableau, MemoireRefusee) {
 #else
     struct rlimit L = {1024u << 20, 1024u << 20};
     setrlimit(RLIMIT_AS, &L);
+    // An emulator takes the limit and keeps it off the process (it would
+    // bind the emulator): the limit does not read back, nothing is refused.
+    struct rlimit LU = {};
+    if (getrlimit(RLIMIT_AS, &LU) != 0 || LU.rlim_cur != L.rlim_cur) _exit(LIMITE_SANS_EFFET);
 #endif
     execl("/proc/self/exe", "tests_unitaires", static_cast<char*>(nullptr));
     _exit(100);
@@ -62,6 +69,9 @@ TEST(Tableau, MemoireRefusee) {
   int S = 0;
   ASSERT_EQ(waitpid(P, &S, 0), P);
   ASSERT_TRUE(WIFEXITED(S));
+  if (WEXITSTATUS(S) == LIMITE_SANS_EFFET)
+    GTEST_SKIP() << "the address-space limit does not hold in this process (set, it reads back unlimited: "
+                    "an emulator keeps it for itself)";
   EXPECT_EQ(WEXITSTATUS(S), 0);
 }
 
