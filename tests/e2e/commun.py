@@ -487,7 +487,10 @@ def controler(testcase, resultat, sortie, ligne2=None, contexte=""):
     """Check one run: stdout bytes, then either a clean end (ligne2 None:
     status 0, nothing on stderr) or a failure report with that second line
     (str, or bytes to compare byte for byte) and status 217."""
-    testcase.assertEqual(resultat.sortie, sortie, "stdout " + contexte)
+    # A wrong standard output shows the run's status and standard error too:
+    # a program that never started (a launcher's failure) shows why.
+    testcase.assertEqual(resultat.sortie, sortie, "stdout %s (status %r, stderr %r)" % (
+        contexte, resultat.statut, resultat.erreur[:400]))
     if ligne2 is None:
         testcase.assertEqual(resultat.erreur, b"", "stderr " + contexte)
         testcase.assertEqual(resultat.statut, 0, "status " + contexte)
