@@ -15,7 +15,12 @@ rebuilt incrementally (the unit tests and the two programs), then the unit
 tests run (stopping at the first failure, skipped when the mutant is not in
 their binary), then every end-to-end file (stopping at the first failure),
 each under a time limit: a hang counts as killed. A mutant that does not
-build is not viable and not counted. Known equivalent mutants (equivalents.txt
+build is not viable and not counted. A mutant that changes none of the
+binaries a stage runs skips that stage. The number cores' plain C++ paths,
+which the default build on x86-64 leaves out, are built in a second copy of
+each worker's build (the portable preset): a mutant of nombres/ that the
+default build does not kill is tried there too, and the report says which
+build killed it, or for a survivor, in which build its line changed nothing. Known equivalent mutants (equivalents.txt
 beside this script, matched by file name and line content) are not run and
 not counted. The report goes to standard output and to <sortie>/rapport.txt
 (plus the raw results in resultats.json). The exit status is always 0.
@@ -52,6 +57,11 @@ EXCLUS = ["platform/windows",
 # the preset builds it.
 CIBLES = ["tests_unitaires", "vecprod", "vecshow"]
 CIBLES_SI_PRESENTES = {"malloc_refuse": "bin/libmalloc_refuse.so"}
+# Folders whose sources another preset compiles otherwise: the number cores'
+# plain C++ paths, which the default build on x86-64 leaves out for its SSE2
+# ones and the 128-bit product. A mutant there that the default build does not
+# kill is tried in that build as well; killed by either counts as killed.
+SECONDES = {"nombres": "portable"}
 
 # ---------------------------------------------------------------- the lines
 
@@ -284,6 +294,20 @@ def lire_equivalents():
     return entrees
 
 
+def orphelins(entrees, parDossier):
+    """The entries of the folders mutated that match no mutant of their
+    sources any more: their line is gone or was changed."""
+    tous = [m for groupes in parDossier.values() for g in groupes for m in g]
+    restes = []
+    for e in entrees:
+        if dossier_de(e.get("file", "")) not in parDossier:
+            continue
+        if not any(est_equivalent(m, [e]) for m in tous
+                   if dossier_de(m["fichier"]) == dossier_de(e["file"])):
+            restes.append(e)
+    return restes
+
+
 def est_equivalent(mutant, entrees):
     nom = os.path.basename(mutant["fichier"])
     for e in entrees:
@@ -335,21 +359,56 @@ def lancer(commande, dossier, env, limite, copie):
     return statut, time.monotonic() - debut
 
 
-class Ouvrier:
-    def __init__(self, numero, base, taches, preset):
-        self.numero = numero
+class Construction:
+    """One configured build of a worker's copy: its directory, what a mutant
+    rebuilds there, each test stage's time limit, and the fingerprints of the
+    unmutated binaries, by which a mutant that changes none of them is known."""
+
+    def __init__(self, copie, preset, nom):
         self.preset = preset
+        self.build = os.path.join(copie, nom)
         self.cibles = list(CIBLES)
-        self.copie = os.path.join(base, "copie%d" % numero)
-        self.build = os.path.join(self.copie, "build")
-        self.taches = taches
         self.limites = {}
         self.e2e = []
+        self.temoins = {}
+
+    def binaires(self):
+        """The files that the tests run: the unit tests' binary, and what the
+        end-to-end files run (the programs, the preloaded allocator)."""
+        unitaire = [os.path.join(self.build, "bin", "tests_unitaires")]
+        programmes = [os.path.join(self.build, "bin", n) for n in ("vecprod", "vecshow")]
+        programmes += [os.path.join(self.build, f) for c, f in CIBLES_SI_PRESENTES.items()
+                       if c in self.cibles]
+        return {"unit": unitaire, "e2e": programmes}
+
+    def empreintes(self):
+        resultat = {}
+        for etape, fichiers in self.binaires().items():
+            h = hashlib.sha1()
+            for chemin in fichiers:
+                try:
+                    with open(chemin, "rb") as f:
+                        h.update(f.read())
+                except OSError:
+                    h.update(b"absent")
+            resultat[etape] = h.hexdigest()
+        return resultat
+
+
+class Ouvrier:
+    def __init__(self, numero, base, taches, presets):
+        self.numero = numero
+        self.copie = os.path.join(base, "copie%d" % numero)
+        self.taches = taches
+        # The first preset builds in build/, any other in build-<preset>/.
+        self.constructions = {p: Construction(self.copie, p, "build" if i == 0 else "build-" + p)
+                              for i, p in enumerate(presets)}
+        self.premiere = presets[0]
         self.erreur = None
 
-    def env_e2e(self):
+    def env_e2e(self, c):
         env = dict(os.environ)
-        env.update(VEC_BIN=os.path.join(self.build, "bin"), VEC_BUILD=self.build,
+        env.update(VEC_BIN=os.path.join(c.build, "bin"), VEC_BUILD=c.build,
                    VEC_SOURCE=self.copie, VEC_SUFFIXE="")
         return env
 
@@ -357,49 +416,80 @@ class Ouvrier:
         ignorer = shutil.ignore_patterns(".git", "build*", "__pycache__")
         shutil.copytree(RACINE, self.copie, ignore=ignorer, symlinks=True)
         journal = os.path.join(self.copie, "preparation.log")
-        with open(journal, "w") as j:
-            for commande in (["cmake", "--preset", self.preset, "-B", self.build, "-G", "Ninja"],
-                             ["cmake", "--build", self.build, "-j%d" % self.taches]):
-                if subprocess.call(commande, cwd=self.copie, stdout=j, stderr=j) != 0:
-                    self.erreur = "%s failed, see %s" % (commande[1], journal)
-                    return
-        for cible, fichier in CIBLES_SI_PRESENTES.items():
-            if os.path.exists(os.path.join(self.build, fichier)):
-                self.cibles.append(cible)
         dossier = os.path.join(self.copie, "tests", "e2e")
-        self.e2e = sorted(n[:-3] for n in os.listdir(dossier)
-                          if n.startswith("test_") and n.endswith(".py"))
+        e2e = sorted(n[:-3] for n in os.listdir(dossier)
+                     if n.startswith("test_") and n.endswith(".py"))
+        with open(journal, "w") as j:
+            for c in self.constructions.values():
+                for commande in (["cmake", "--preset", c.preset, "-B", c.build, "-G", "Ninja"],
+                                 ["cmake", "--build", c.build, "-j%d" % self.taches]):
+                    if subprocess.call(commande, cwd=self.copie, stdout=j, stderr=j) != 0:
+                        self.erreur = "%s (%s) failed, see %s" % (commande[1], c.preset, journal)
+                        return
+                for cible, fichier in CIBLES_SI_PRESENTES.items():
+                    if os.path.exists(os.path.join(c.build, fichier)):
+                        c.cibles.append(cible)
+                c.e2e = list(e2e)
+                c.temoins = c.empreintes()
 
-    def etapes(self):
+    def etapes(self, c):
         """(name, command, directory, environment) of each test stage."""
-        unitaires = [os.path.join(self.build, "bin", "tests_unitaires"),
+        unitaires = [os.path.join(c.build, "bin", "tests_unitaires"),
                      "--gtest_fail_fast", "--gtest_brief=1"]
-        yield "unit", unitaires, self.build, dict(os.environ)
-        for nom in self.e2e:
+        yield "unit", unitaires, c.build, dict(os.environ)
+        for nom in c.e2e:
             yield ("e2e." + nom, [sys.executable, "-m", "unittest", "-f", nom],
-                   os.path.join(self.copie, "tests", "e2e"), self.env_e2e())
+                   os.path.join(self.copie, "tests", "e2e"), self.env_e2e(c))
 
     def temoin(self):
-        """Runs every stage on the unmutated copy: each must pass, and its time
-        sets its limit (five times as long, and a minute besides)."""
-        durees = {}
-        for nom, commande, dossier, env in self.etapes():
-            statut, duree = lancer(commande, dossier, env, 1800, self.copie)
-            if statut != 0:
-                with open(os.path.join(self.copie, "etape.log"), errors="replace") as j:
-                    fin = j.read()[-3000:]
-                self.erreur = "%s fails on the unmutated tree:\n%s" % (nom, fin)
-                return
-            durees[nom] = duree
-            self.limites[nom] = 5 * duree + 60
-        # The quick files first: a mutant is usually killed by the first that fails.
-        self.e2e.sort(key=lambda n: durees["e2e." + n])
+        """Runs every stage of every build on the unmutated copy: each must
+        pass, and its time sets its limit (five times as long, and a minute
+        besides)."""
+        for c in self.constructions.values():
+            durees = {}
+            for nom, commande, dossier, env in self.etapes(c):
+                statut, duree = lancer(commande, dossier, env, 1800, self.copie)
+                if statut != 0:
+                    with open(os.path.join(self.copie, "etape.log"), errors="replace") as j:
+                        fin = j.read()[-3000:]
+                    self.erreur = "%s (%s) fails on the unmutated tree:\n%s" % (nom, c.preset, fin)
+                    return
+                durees[nom] = duree
+                c.limites[nom] = 5 * duree + 60
+            # The quick files first: a mutant is usually killed by the first that fails.
+            c.e2e.sort(key=lambda n: durees["e2e." + n])
 
-    def binaire_unitaire(self):
-        try:
-            return os.stat(os.path.join(self.build, "bin", "tests_unitaires")).st_mtime_ns
-        except OSError:
-            return None
+    def presets_de(self, mutant):
+        """The builds that try a mutant, in order: the first, then the second
+        build of its folder when there is one."""
+        presets = [self.premiere]
+        seconde = SECONDES.get(dossier_de(mutant["fichier"]))
+        if seconde in self.constructions and seconde != self.premiere:
+            presets.append(seconde)
+        return presets
+
+    def essayer_dans(self, c):
+        """Rebuilds the mutated copy in one build and runs its tests there:
+        (outcome, detail), the outcome "tue", "non viable", "survivant" or
+        "meme" (the mutant changes none of the binaries the tests run: its
+        line is not compiled in this build, or compiled to the same code)."""
+        statut, _ = lancer(["cmake", "--build", c.build, "-j%d" % self.taches, "--target"]
+                           + c.cibles, self.copie, dict(os.environ), 900, self.copie)
+        if statut != 0:
+            return "non viable", "build"
+        empreintes = c.empreintes()
+        if empreintes == c.temoins:
+            return "meme", ""
+        for nom, commande, dossier, env in self.etapes(c):
+            etape = "unit" if nom == "unit" else "e2e"
+            if empreintes[etape] == c.temoins[etape]:
+                continue  # the mutant is not in what this stage runs
+            statut, _ = lancer(commande, dossier, env, c.limites[nom], self.copie)
+            if statut is None:
+                return "tue", nom + " (time limit)"
+            if statut != 0:
+                return "tue", nom
+        return "survivant", ""
 
     def essayer(self, mutant):
         chemin = os.path.join(self.copie, mutant["fichier"])
@@ -408,24 +498,23 @@ class Ouvrier:
         original = lignes[mutant["ligne"] - 1]
         if original.rstrip("\n") != mutant["original"]:
             return "erreur", "line changed"
-        avant = self.binaire_unitaire()
         lignes[mutant["ligne"] - 1] = mutant["mutant"] + "\n"
         try:
             with open(chemin, "w", encoding="utf-8") as f:
                 f.writelines(lignes)
-            statut, _ = lancer(["cmake", "--build", self.build, "-j%d" % self.taches, "--target"]
-                               + self.cibles, self.copie, dict(os.environ), 900, self.copie)
-            if statut != 0:
-                return "non viable", "build"
-            for nom, commande, dossier, env in self.etapes():
-                if nom == "unit" and self.binaire_unitaire() == avant:
-                    continue  # the mutant is not in the unit tests' binary
-                statut, _ = lancer(commande, dossier, env, self.limites[nom], self.copie)
-                if statut is None:
-                    return "tue", nom + " (time limit)"
-                if statut != 0:
-                    return "tue", nom
-            return "survivant", ""
+            presets = self.presets_de(mutant)
+            notes = []
+            for preset in presets:
+                issue, detail = self.essayer_dans(self.constructions[preset])
+                # A second build is named in the detail, so that the report
+                # tells which build killed a mutant.
+                nom = preset + ": " if len(presets) > 1 else ""
+                if issue == "tue":
+                    return "tue", nom + detail
+                if issue == "non viable":
+                    return "non viable", nom + detail
+                notes.append(preset + (": same binaries" if issue == "meme" else ": survived"))
+            return "survivant", "; ".join(notes)
         finally:
             lignes[mutant["ligne"] - 1] = original
             with open(chemin, "w", encoding="utf-8") as f:
@@ -433,7 +522,15 @@ class Ouvrier:
 
 
 def executer(mutants, options, base, en_cours=None):
-    ouvriers = [Ouvrier(i, base, options.taches, options.preset) for i in range(options.ouvriers)]
+    # A folder's second build only beside the default one: the sanitizer
+    # build re-checks single mutants.
+    presets = [options.preset]
+    if options.preset == "default":
+        for m in mutants:
+            seconde = SECONDES.get(dossier_de(m["fichier"]))
+            if seconde and seconde not in presets:
+                presets.append(seconde)
+    ouvriers = [Ouvrier(i, base, options.taches, presets) for i in range(options.ouvriers)]
     print("preparing %d workers in %s" % (len(ouvriers), base), file=sys.stderr)
     fils = [threading.Thread(target=lambda o=o: (o.preparer(), o.erreur or o.temoin()))
             for o in ouvriers]
@@ -521,10 +618,29 @@ def rapport(mutants, resultats, options, entete):
         score = "%.1f %%" % (100.0 * c["killed"] / compte) if compte else "-"
         texte.append("%-10s %8d %8d %8d %10d %10d %8d %7s" % (
             dossier, *(c[k] for k in colonnes), c["not run"], score))
+    # Which build killed a mutant, when its folder has a second one: the first
+    # build's kills name only the stage, a second build's kills its preset.
+    secondes = sorted(set(SECONDES.values()))
+    for dossier in [d for d in parDossier if d in SECONDES]:
+        premiere = [m for m in mutants if dossier_de(m["fichier"]) == dossier
+                    and resultats.get(m["id"], ("",))[0] == "tue"]
+        parSeconde = [m for m in premiere
+                      if resultats[m["id"]][1].startswith(tuple(p + ": " for p in secondes))]
+        if not premiere:
+            continue
+        texte.append("")
+        texte.append("%s: %d killed, %d of them by the %s build only: id  file:line  kind  stage" % (
+            dossier, len(premiere), len(parSeconde), SECONDES[dossier]))
+        for m in sorted(parSeconde, key=lambda m: (m["fichier"], m["ligne"])):
+            texte.append("%s  %s:%d  %s  %s" % (m["id"], m["fichier"], m["ligne"], m["genre"],
+                                                resultats[m["id"]][1]))
     texte.append("")
-    texte.append("survivors (%d): id  file:line  kind" % len(survivants))
+    texte.append("survivors (%d): id  file:line  kind  [each build: survived, or same binaries"
+                 " (the line not in that build, or the same code)]" % len(survivants))
     for m in sorted(survivants, key=lambda m: (m["fichier"], m["ligne"])):
-        texte.append("%s  %s:%d  %s" % (m["id"], m["fichier"], m["ligne"], m["genre"]))
+        detail = resultats[m["id"]][1]
+        texte.append("%s  %s:%d  %s%s" % (m["id"], m["fichier"], m["ligne"], m["genre"],
+                                          "  [" + detail + "]" if detail else ""))
         texte.append("    - %s" % m["original"].strip())
         texte.append("    + %s" % m["mutant"].strip())
     return "\n".join(texte) + "\n"
@@ -571,6 +687,9 @@ def principal():
     except OSError:
         commit = "?"
     entrees = lire_equivalents()
+    for e in orphelins(entrees, parDossier):
+        print("equivalents.txt: no mutant matches %s (line %s): %s -> %s" % (
+            e.get("file"), e.get("line", "?"), e.get("original"), e.get("mutant")), file=sys.stderr)
     resultats = {}
     for m in mutants:
         e = est_equivalent(m, entrees)
@@ -614,6 +733,9 @@ def principal():
         "sample %d (at least %d per folder) of %s" % (options.echantillon, options.minimum,
                                                      " ".join(options.dossiers)),
         options.ouvriers, (time.time() - debut) / 60)]
+    secondes = ["%s in the %s build too" % (d, p) for d, p in SECONDES.items()
+                if d in options.dossiers and options.preset == "default"]
+    entete.append("build: %s%s" % (options.preset, "; " + ", ".join(secondes) if secondes else ""))
     texte = rapport(mutants, resultats, options, entete)
     with open(os.path.join(sortie, "rapport.txt"), "w", encoding="utf-8") as f:
         f.write(texte)
