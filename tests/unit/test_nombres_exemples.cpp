@@ -249,12 +249,41 @@ TEST(NombresChiffres, SeizeChiffresEnRegistre) {
   }
 }
 
+// The byte swap of the words of text, which only a target that stores the
+// most significant byte first runs: it is plain C++, so this one checks it
+// too. Every byte alone goes to its mirror place, and the loads and stores of
+// this target put the text's first byte lowest.
+TEST(NombresMots, InversionDesOctets) {
+  EXPECT_EQ(INVERSER_64(0x0102030405060708ull), 0x0807060504030201ull);
+  EXPECT_EQ(INVERSER_32(0x01020304u), 0x04030201u);
+  for (const uint64_t octet : {0x01ull, 0x80ull, 0xFFull}) {
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(INVERSER_64(octet << (8 * i)), octet << (8 * (7 - i))) << octet << " at byte " << i;
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(INVERSER_32(uint32_t(octet << (8 * i))), uint32_t(octet << (8 * (3 - i)))) << octet << " at byte " << i;
+  }
+  const unsigned char texte[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  EXPECT_EQ(CHARGER_64(texte), 0x0807060504030201ull);
+  EXPECT_EQ(CHARGER_32(texte), 0x04030201u);
+  unsigned char rangee[8] = {};
+  RANGER_64(rangee, 0x0807060504030201ull);
+  EXPECT_EQ(std::memcmp(rangee, texte, 8), 0);
+  RANGER_32(rangee, 0x08070605u);
+  EXPECT_EQ(std::memcmp(rangee, texte + 4, 4), 0);
+}
+
+// At each power of ten and just below it, the powers made by multiplying
+// (not read from the cores' own table, which is checked against them too).
 TEST(NombresChiffres, NombreDeChiffres) {
   EXPECT_EQ(NB_CHIFFRES(1), 1);
   EXPECT_EQ(NB_CHIFFRES(~0ull), 20);
+  uint64_t p = 1;
   for (int n = 1; n < 20; ++n) {
-    EXPECT_EQ(NB_CHIFFRES(P10[n] - 1), n) << n;
-    EXPECT_EQ(NB_CHIFFRES(P10[n]), n + 1) << n;
+    p *= 10;
+    EXPECT_EQ(P10[n], p) << n;
+    EXPECT_EQ(NB_CHIFFRES(p - 1), n) << n;
+    EXPECT_EQ(NB_CHIFFRES(p), n + 1) << n;
+    EXPECT_EQ(NB_CHIFFRES(p + 1), n + 1) << n;
   }
 }
 
@@ -315,6 +344,31 @@ TEST(FormeEntier, Table) {
     int n = FORME_ENTIER(c.v, s);
     EXPECT_EQ(std::string(s, size_t(n)), c.texte);
     EXPECT_EQ(s[n], '#');
+  }
+}
+
+// The integer form writes its digits two at a time: every pair 00..99 at every
+// one of the ten places a pair can take, with 99 in each place below it and
+// both signs, against the digits taken one by one by division.
+TEST(FormeEntier, ChaquePaireAChaquePlace) {
+  const auto un_par_un = [](int64_t v) {
+    uint64_t u = v < 0 ? 0 - uint64_t(v) : uint64_t(v);
+    std::string t;
+    do t.insert(t.begin(), char('0' + u % 10)); while ((u /= 10) != 0);
+    return v < 0 ? "-" + t : t;
+  };
+  for (int place = 0; place < 10; ++place) {
+    const uint64_t unite = P10[2 * place];
+    for (uint64_t paire = 0; paire < 100; ++paire) {
+      if (paire > uint64_t(INT64_MAX) / unite) break;
+      const uint64_t v = paire * unite + (unite - 1);
+      if (v > uint64_t(INT64_MAX)) break;
+      for (const int64_t x : {int64_t(v), -int64_t(v)}) {
+        char s[MAX_FORME_ENTIER];
+        const int n = FORME_ENTIER(x, s);
+        ASSERT_EQ(std::string(s, size_t(n)), un_par_un(x)) << "pair " << paire << " at place " << place;
+      }
+    }
   }
 }
 

@@ -629,11 +629,16 @@ std::vector<double> doubles_aleatoires(uint64_t graine, int tous, int exacts, in
 
 // The real text conversion by every path of the build (the plain C++ one, and
 // the sixteen-byte one where the target has it): each must give the entry's
-// bits, so that every table below holds the paths against each other.
+// bits, so that every table below holds the paths against each other. The
+// text is read from storage of exactly its size, so that the sanitizer build
+// sees any read before or after it, however short the text.
 uint64_t CONV_BITS(std::string_view t) {
-  const uint64_t b = Nombres::CONV_REEL_BITS(t);
+  const auto copie = std::make_unique<char[]>(t.size());
+  if (!t.empty()) std::memcpy(copie.get(), t.data(), t.size());
+  const std::string_view texte(copie.get(), t.size());
+  const uint64_t b = Nombres::CONV_REEL_BITS(texte);
   for (const Nombres::TVoieConv& v : Nombres::VOIES_CONV_REEL())
-    if (const uint64_t c = v.CONV(t); c != b)
+    if (const uint64_t c = v.CONV(texte); c != b)
       ADD_FAILURE() << v.NOM << " path: " << hex(c) << " against " << hex(b) << " for [" << t << "]";
   return b;
 }
