@@ -621,7 +621,7 @@ def rapport(mutants, resultats, options, entete):
     # Which build killed a mutant, when its folder has a second one: the first
     # build's kills name only the stage, a second build's kills its preset.
     secondes = sorted(set(SECONDES.values()))
-    for dossier in [d for d in parDossier if d in SECONDES]:
+    for dossier in [d for d in parDossier if d in SECONDES and options.preset == "default"]:
         premiere = [m for m in mutants if dossier_de(m["fichier"]) == dossier
                     and resultats.get(m["id"], ("",))[0] == "tue"]
         parSeconde = [m for m in premiere
