@@ -121,11 +121,14 @@ done
 appels="$travail/appels.tsv"
 : > "$appels"
 if command -v strace >/dev/null; then
+  # The two small inputs, and the files that vecshow's floor reads.
+  for n in 2000 4000; do
+    generer "$n"
+    "$bin/vecprod" < "$travail/prod_$n.in" > /dev/null
+  done
   # depart_floor programme taille: strace's total less the floor's own count.
   depart_floor() {
     local prog="$1" n="$2"
-    generer "$n"
-    "$bin/vecprod" < "$travail/prod_$n.in" > /dev/null
     local entree commande
     if [ "$prog" = vecprod ]; then
       sol_prod "$n"
