@@ -3,25 +3,16 @@ every session, report and refusal shown in README.md, the manual pages and
 the Windows README.txt must be what a run shows now (a report's addresses
 aside). A change that moves a line of a routine on a report's path fails
 here; `tests/e2e/exemples.py --ecrire` writes the examples again."""
-import os
 import unittest
 
 from commun import EMULE, PLATEFORME
 import exemples
 
 
-def _sous_sanitizers():
-    cache = os.path.join(os.environ.get("VEC_BUILD", ""), "CMakeCache.txt")
-    if not os.path.exists(cache):
-        return False
-    with open(cache) as f:
-        return any(l.strip() in ("VEC_SANITIZE:BOOL=ON", "VEC_SANITIZE:BOOL=TRUE") for l in f)
-
-
-@unittest.skipUnless(PLATEFORME == "linux" and not EMULE and not _sous_sanitizers(),
-                     "the examples are those of the native Linux build: other "
-                     "builds' reports have other callers and addresses, and the "
-                     "sessions need a Linux terminal and shell")
+@unittest.skipUnless(PLATEFORME == "linux" and not EMULE,
+                     "the examples are made by running the Linux programs "
+                     "directly, on a terminal and by name in a shell, which the "
+                     "launcher of the Windows and emulated builds does not allow")
 class ExemplesDeLaDocumentation(unittest.TestCase):
 
     def test_chaque_exemple_comme_une_execution(self):
