@@ -160,9 +160,20 @@ def _table_refus():
     return lignes
 
 
+# The prompt of the Windows README's command lines.
+INVITE_WINDOWS = "C:\\Users\\me\\essais>"
+
+
+def _sessions_windows():
+    """The same sessions as a Windows console shows them, after its own
+    prompt: the typed text is echoed there too."""
+    return [INVITE_WINDOWS + l[2:] if l.startswith("$ ") else l for l in _sessions_terminal()]
+
+
 # name -> how to make its lines
 EXEMPLES = {
     "session": _sessions_terminal,
+    "session-windows": _sessions_windows,
     "rapport-nom-invalide": lambda: _rapport(VECPROD, b"2\n1.5\n2\n3\n4\nnosuch/paires.txt\n\n"),
     "refus-vecshow": _table_refus,
     "rapport-disque-plein": lambda: _rapport(VECPROD, b"2\n1.5\n2\n3\n4\n/dev/full\n\n"),
@@ -214,13 +225,22 @@ def blocs(chemin, lignes):
     """Every example block of one file."""
     resultat = []
     if chemin.endswith(".txt"):
-        # the one report: from its first line to the "..." that cuts it
+        # the session, from its first command line to the blank line before
+        # the text that follows it; the one report, from its first line to
+        # the "..." that cuts it
         for i, l in enumerate(lignes):
+            marge = l[:len(l) - len(l.lstrip())]
+            if l.strip() == INVITE_WINDOWS + "vecprod":
+                j = i
+                while j < len(lignes) and (not lignes[j].strip() or lignes[j].startswith(marge)):
+                    j += 1
+                while j > i and not lignes[j - 1].strip():
+                    j -= 1
+                resultat.append(Bloc(chemin, "session-windows", i, j, marge, "md"))
             if "An unhandled exception occurred at" in l:
                 j = i
                 while j < len(lignes) and lignes[j].strip() != "...":
                     j += 1
-                marge = l[:len(l) - len(l.lstrip())]
                 resultat.append(Bloc(chemin, "rapport-champ-invalide", i, j, marge, "coupe"))
         return resultat
     debut, fin = (DEBUT_MAN, FIN_MAN) if chemin.endswith(".1") else (DEBUT_MD, FIN_MD)
