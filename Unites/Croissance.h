@@ -1,5 +1,7 @@
-// The storage of a vector grown one element at a time: how much to hold.
+// The storage of a vector: how many elements to hold as it grows one at a
+// time, and how many bytes they take.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -16,6 +18,16 @@ constexpr int32_t CAPACITE_POUR(int32_t CAPACITE, int32_t N) {
   if (C < N) C = N;
   constexpr int64_t MAX = std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(C > MAX ? MAX : C);
+}
+
+// The bytes of CAPACITE doubles (CAPACITE >= 1) as an unsigned TAILLE, or 0
+// when TAILLE cannot hold them: the product would wrap round to a small size.
+// A 32-bit size_t cannot from 2^29 elements on; a 64-bit one always can.
+template <class TAILLE = size_t>
+constexpr TAILLE OCTETS_POUR(int32_t CAPACITE) {
+  constexpr uint64_t MAX = std::numeric_limits<TAILLE>::max() / sizeof(double);
+  if (static_cast<uint64_t>(CAPACITE) > MAX) return 0;
+  return static_cast<TAILLE>(static_cast<TAILLE>(CAPACITE) * static_cast<TAILLE>(sizeof(double)));
 }
 
 }  // namespace UTableau

@@ -33,9 +33,13 @@ constexpr char SEPARATEUR_CHAMPS = ';';
 // it again, and only there: a byte that ends a line or the data, the field
 // separator, the byte 0 that ends a field, or a byte that can stand inside a
 // number would write files that read back as other numbers, or not at all.
-// (The point is such a byte too; it is the default.)
+// (The point is such a byte too; it is the default.) So would any byte up to
+// the blank, which the reader trims from a field, but only after the symbol
+// has become the point: under a blank symbol the hand-written line "3; 4"
+// would hold 0.4. Those bytes take in CR, LF, the byte 26 and the byte 0.
 bool DECIMAL_LISIBLE(char C) {
-  if (C == '\r' || C == '\n' || uint8_t(C) == OCTET_FIN || C == SEPARATEUR_CHAMPS || C == 0) return false;
+  static_assert(OCTET_FIN <= ' ');
+  if (uint8_t(C) <= ' ' || C == SEPARATEUR_CHAMPS) return false;
   return !DANS_UN_NOMBRE(C);
 }
 

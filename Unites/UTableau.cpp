@@ -29,6 +29,11 @@ namespace {
 // for CAPACITE of them (N <= CAPACITE <= 2^31-1): the first min(old, N) keep
 // their values, the others are +0.0. Storage refused: EOutOfMemory, T as it was.
 [[gnu::always_inline]] inline void TAILLER(TTableau& T, int32_t N, int32_t CAPACITE) {
+  // Bytes that a size_t cannot hold (32 bits, from 2^29 elements on) are
+  // refused before any call: wrapped round, they would ask realloc for 0 bytes,
+  // which frees the storage that T still holds, or for a few, short of the fill.
+  const size_t OCTETS = OCTETS_POUR(CAPACITE);
+  if (OCTETS == 0) LEVER_CODE(CODE_MEMOIRE);
   if (T.D == nullptr) {
     // calloc: a large count costs no memory until its elements are typed.
     double* D = static_cast<double*>(std::calloc(static_cast<size_t>(CAPACITE), sizeof(double)));
@@ -39,7 +44,7 @@ namespace {
     return;
   }
   if (CAPACITE != T.CAPACITE) {
-    double* D = static_cast<double*>(std::realloc(T.D, static_cast<size_t>(CAPACITE) * sizeof(double)));
+    double* D = static_cast<double*>(std::realloc(T.D, OCTETS));
     if (D == nullptr) LEVER_CODE(CODE_MEMOIRE);
     T.D = D;
     T.CAPACITE = CAPACITE;

@@ -1,5 +1,20 @@
 // Real text conversion: a text (at most 255 bytes) to a double, or a rejection.
 // Integer arithmetic only: it never raises a floating-point condition.
+//
+// Not always the nearest double, on purpose. The first 19 significant digits
+// are kept, rounded half to even on the 20th (later digits only count as not
+// zero); that integer is multiplied by a 64-bit power of ten (itself a
+// rounded product of two, for most exponents), and the 64-bit result is
+// rounded to 53 bits. Near a half-way point between two doubles the result
+// can be the nearest double's neighbour: of 10 million random texts for each
+// count of digits from 15 to 19, exponents from -307 to 306, about 0.04 % read
+// 1 ulp away, none further (0.06 % for 20 and 25 digits; 0.76 % between
+// 1e-324 and 1e-307, where 1 ulp is the subnormal step). So
+// 9.25611131711382e-100 reads 1 ulp above the nearest double, and
+// 2.4703282292062328e-324 reads as 0 though the smallest subnormal is nearer.
+// A whole number of at most 19 digits reads exactly.
+// Kept as it is because typed numbers and the files read back must give the
+// very doubles that the earlier versions gave, bit for bit.
 #pragma once
 #include <bit>
 #include <cstdint>

@@ -66,9 +66,12 @@ COMMUNS = [
     ("+", ".", b".", None, None),
     ("-", ".", b".", None, None),
     ("7", ".", b".", None, None),
+    # a blank or a control byte, which the reader trims from a field: refused,
+    # so that a blank typed beside a number in a file stays a blank
+    (" ", "'", b".", b" 4", 4.0),
+    ("\t", "'", b".", b"\t4", 4.0),
     # harmless ones are used
     ("'", " ", b"'", b" 1'5", None),
-    (" ", "'", b" ", None, None),
     ("/", ";", b"/", None, None),
     # a thousands symbol that can stand inside a number: refused, so that a
     # field holding it reads

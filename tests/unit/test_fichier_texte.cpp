@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "flux/Verif.h"
 #include "flux/Console.h"
 #include "flux/Fichier.h"
+#include "nombres/AnalyseChamp.h"
 #include "nombres/ConvReel.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 #include "tests/unit/commun/DossierTemporaire.h"
@@ -540,6 +542,13 @@ bool PRIS_DANS_UN_NOMBRE(char C) {
   return false;
 }
 
+// Whether the reader takes byte C for a blank: a field with C on both sides
+// of a number reads as that number under the defaults. Found by reading.
+bool PRIS_POUR_UN_BLANC(char C) {
+  const std::optional<double> V = Nombres::ANALYSE_CHAMP(std::string{C} + "4" + C, '.', ',');
+  return V && *V == 4;
+}
+
 class Separateurs : public FichierTexte {
  protected:
   int FICHIERS = 0;
@@ -614,15 +623,22 @@ class Separateurs : public FichierTexte {
 
 // Every byte as the decimal symbol, beside the default thousands symbol: the
 // file reads back, or the symbol is refused; and it is refused only when its
-// file would not read back or the conversion takes it inside a number.
+// file would not read back, the conversion takes it inside a number, or the
+// reader takes it for a blank. A blank symbol would make a hand-written field
+// mean another number: " 4" (from the line "3; 4") would read as 0.4.
 TEST_F(Separateurs, ChaqueSymboleDecimal) {
   for (int O = 1; O < 256; ++O) {
     const char C = char(O);
     const auto [DS, TS] = PRIS(C, ',');
     EXPECT_EQ(TS, ',') << O;
     const bool DANS_UN_NOMBRE = C != '.' && PRIS_DANS_UN_NOMBRE(C);
-    if (DANS_UN_NOMBRE) {
-      EXPECT_EQ(DS, '.') << O << ": a byte of numbers is refused";
+    const bool BLANC = PRIS_POUR_UN_BLANC(C);
+    if (BLANC) {
+      EXPECT_NE(Nombres::ANALYSE_CHAMP(std::string{C} + "4", C, ','), std::optional<double>(4))
+          << O << ": a blank that would not change the field's number";
+    }
+    if (DANS_UN_NOMBRE || BLANC) {
+      EXPECT_EQ(DS, '.') << O << (BLANC ? ": a blank is refused" : ": a byte of numbers is refused");
     } else if (DS != C) {
       EXPECT_FALSE(RELU_SOUS(C, ',')) << O << ": refused, yet harmless";
     }
@@ -644,6 +660,21 @@ TEST_F(Separateurs, ChaqueSymboleDeMilliers) {
   }
 }
 
+// A hand-written line under a blank or a tab as the platform's decimal
+// symbol: the blank beside the number is a blank, not the symbol.
+TEST_F(Separateurs, LigneEcriteALaMainSousUnSymboleBlanc) {
+  for (char C : {' ', '\t'}) {
+    FAUX.SEPARATEURS = {C, '\''};
+    LIRE_SEPARATEURS();
+    const std::string F = CHEMIN("main" + std::to_string(FICHIERS++) + ".txt");
+    ECRIRE_FICHIER(F, std::string("3;") + C + "4\r\n" + C + "5;6" + C + "\r\n");
+    TTableau T1, T2;
+    CHARGER_TWIN(F, T1, T2);
+    EXPECT_EQ(CONTENU(T1), (std::vector<double>{3, 5})) << int(C);
+    EXPECT_EQ(CONTENU(T2), (std::vector<double>{4, 6})) << int(C);
+  }
+}
+
 // The thousands symbol is judged beside the decimal symbol in force, the
 // default when the platform's was refused.
 TEST_F(Separateurs, PairesDeSymboles) {
@@ -658,6 +689,8 @@ TEST_F(Separateurs, PairesDeSymboles) {
       {'a', ' ', '.', ' '},
       {'\xE2', '\xC2', '\xE2', '\xC2'},  // first bytes of longer symbols
       {'\0', '\0', '.', '\0'},          // the byte that ends a field: harmless beside the numbers
+      {' ', ' ', '.', ' '},              // a blank: refused as the decimal symbol, kept as the other
+      {'\t', '\'', '.', '\''},
   };
   for (const auto& C : CAS) {
     const auto [DS, TS] = PRIS(C.DECIMAL, C.MILLIERS);

@@ -126,6 +126,58 @@ TEST(Tableau, CapaciteDeCroissance) {
   }
 }
 
+// The bytes of a capacity at both widths of size_t, whatever the build's; and
+// the sizing of a vector to each count whose bytes the build's size_t cannot
+// hold (from 2^29 elements on with 32 bits, none with 64): out of memory, the
+// vector as it was. A wrapped size would have given realloc 0 bytes (storage
+// freed, then freed again when the vector goes) or a few (a fill far past them).
+TEST(Tableau, OctetsDUneCapacite) {
+  constexpr int32_t MAX = 2147483647;
+  constexpr int32_t P29 = 1 << 29;
+  const struct {
+    int32_t CAPACITE;
+    uint32_t OCTETS_32;  // 0: beyond 32 bits
+    uint64_t OCTETS_64;
+  } CAS[] = {
+      {1, 8, 8},
+      {16, 128, 128},
+      {P29 - 1, 4294967288u, 4294967288u},
+      {P29, 0, 4294967296u},
+      {P29 + 1, 0, 4294967304u},
+      {P29 + 2, 0, 4294967312u},
+      {1 << 30, 0, 8589934592u},
+      {MAX, 0, 17179869176u},
+  };
+  for (const auto& C : CAS) {
+    EXPECT_EQ(OCTETS_POUR<uint32_t>(C.CAPACITE), C.OCTETS_32) << C.CAPACITE;
+    EXPECT_EQ(OCTETS_POUR<uint64_t>(C.CAPACITE), C.OCTETS_64) << C.CAPACITE;
+    const uint64_t OCTETS = sizeof(size_t) == 4 ? C.OCTETS_32 : C.OCTETS_64;
+    EXPECT_EQ(OCTETS_POUR(C.CAPACITE), OCTETS) << C.CAPACITE << ": the build's size_t";
+    if (OCTETS != 0 || C.CAPACITE < P29) continue;
+    // Storage held (the realloc) or not (the first allocation); the count
+    // given at once, or grown to.
+    for (bool PLEIN : {true, false}) {
+      for (bool CROISSANCE : {false, true}) {
+        TTableau T;
+        if (PLEIN) REMPLIR_DE(T, {7, 8});
+        const std::vector<double> AVANT = CONTENU(T);
+        const int32_t CAPACITE = T.CAPACITE;
+        const double* const D = T.D;
+        try {
+          if (CROISSANCE) AGRANDIR(T, C.CAPACITE);
+          else DIMENSIONNER(T, C.CAPACITE);
+          ADD_FAILURE() << "no failure for " << C.CAPACITE;
+        } catch (const EOutOfMemory& E) {
+          EXPECT_EQ(E.Message, "Out of memory");
+        }
+        EXPECT_EQ(CONTENU(T), AVANT) << C.CAPACITE << (PLEIN ? ", held" : ", empty");
+        EXPECT_EQ(T.CAPACITE, CAPACITE) << C.CAPACITE;
+        EXPECT_EQ(T.D, D) << C.CAPACITE;
+      }
+    }
+  }
+}
+
 // The inline growth against AGRANDIR itself, from vectors of every shape:
 // empty, full, cut within their storage (stale values past the length).
 TEST(Tableau, AgrandirViteCommeAgrandir) {

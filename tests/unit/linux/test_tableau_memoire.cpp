@@ -35,6 +35,19 @@ int EPREUVE_MEMOIRE() {
   } catch (const EOutOfMemory&) {
     if (U.LONGUEUR != 4 || U[3] != 5) return 4;
   }
+  // The counts whose bytes a 32-bit size_t cannot hold, sized to or grown to
+  // from storage held: refused by the allocator here, the vector as it was.
+  for (int32_t N : {1 << 29, (1 << 29) + 1, 2147483647}) {
+    for (bool CROISSANCE : {false, true}) {
+      try {
+        if (CROISSANCE) AGRANDIR(U, N);
+        else DIMENSIONNER(U, N);
+        return 5;
+      } catch (const EOutOfMemory&) {
+        if (U.LONGUEUR != 4 || U.CAPACITE != 4 || U[3] != 5) return 6;
+      }
+    }
+  }
   return 0;
 }
 

@@ -52,10 +52,10 @@ TEST_F(PlateformeSeparateurs, PremierOctetOuValeurParDefaut) {
   }
 }
 
-// A decimal symbol that belongs to the file's own syntax or can stand inside
-// a number would write lines that read back as other numbers, or not at all:
-// the programs take "." instead; a thousands symbol that can stand inside a
-// number, ",".
+// A decimal symbol that belongs to the file's own syntax, can stand inside
+// a number or is a byte up to the blank (which the reader trims) would write
+// lines that read back as other numbers, or not at all: the programs take "."
+// instead; a thousands symbol that can stand inside a number, ",".
 TEST_F(PlateformeSeparateurs, SymbolesDeLaSyntaxeDuFichier) {
   auto PRIS = [](const char* DECIMAL, const char* MILLIERS) {
     EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL)) << DECIMAL;
@@ -67,7 +67,8 @@ TEST_F(PlateformeSeparateurs, SymbolesDeLaSyntaxeDuFichier) {
     return std::string{ETAT.SEPARATEUR_DECIMAL, ETAT.SEPARATEUR_MILLIERS};
   };
   for (const char* SYMBOLE :
-       {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x", "n", "I", "f", "N", "a", "i", "F", "A", "nab"})
+       {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x", "n", "I", "f", "N", "a", "i", "F", "A", "nab",
+        " ", "\t", "\x01", "\x1F", " ab"})
     EXPECT_EQ(PRIS(SYMBOLE, " "), ". ") << testing::PrintToString(std::string(SYMBOLE));
   for (const char* SYMBOLE : {"0", "+", "-", "E", "e", "n", "I", "f", "N", "a", "i", "F", "A", "nab"})
     EXPECT_EQ(PRIS("'", SYMBOLE), "',") << testing::PrintToString(std::string(SYMBOLE));
