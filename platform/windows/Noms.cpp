@@ -1,8 +1,6 @@
 #include "platform/windows/Noms.h"
 
-#include <windows.h>
-
-#include <string>
+#include <cstring>
 
 #include "platform/Codes.h"
 
@@ -22,7 +20,13 @@ size_t CARACTERES(const char* PART, size_t N) {
 
 }  // namespace
 
-int32_t PF_WINDOWS_CODE_DU_NOM(const char* NOM, size_t LONGUEUR) {
+int32_t PF_WINDOWS_CODE_DU_NOM(const char* NOM, size_t LONGUEUR, PF_NOM_SYSTEME& SORTIE) {
+  // A byte 0 would end the name early: the name is refused, never cut.
+  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return CODE_CARACTERE_INTERDIT;
+  // The system would refuse it as too long, or under Wine take another name.
+  if (LONGUEUR > PF_NOM_MAX) return CODE_NOM_INVALIDE;
+  std::memcpy(SORTIE.TEXTE, NOM, LONGUEUR);
+  SORTIE.TEXTE[LONGUEUR] = '\0';
   // A part too long for any file system: Wine answers "not found" for some
   // of them, and a save would report a missing file.
   size_t DEBUT = 0;  // where the part being looked at starts
@@ -39,8 +43,7 @@ int32_t PF_WINDOWS_CODE_DU_NOM(const char* NOM, size_t LONGUEUR) {
     // Ends with a separator: a directory's name, never a file's. An existing
     // directory is refused as a directory is; a missing one is a missing
     // directory on the path.
-    const std::string REPERTOIRE(NOM, LONGUEUR);
-    const DWORD ATTRIBUTS = GetFileAttributesA(REPERTOIRE.c_str());
+    const DWORD ATTRIBUTS = GetFileAttributesA(SORTIE.TEXTE);
     const bool EXISTE = ATTRIBUTS != INVALID_FILE_ATTRIBUTES && (ATTRIBUTS & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return EXISTE ? CODE_ACCES_REFUSE : CODE_NOM_INVALIDE;
   }

@@ -115,5 +115,34 @@ class NomsQueLeSystemeChangerait(unittest.TestCase):
                     self.assertEqual(fichiers(d), {})
 
 
+
+@seulement_sous("windows", "the length of a name that Windows' calls take")
+class NomsTropLongs(unittest.TestCase):
+    """A name of short parts too long for the system is "Invalid filename" at
+    every length. Wine answered "invalid parameter" (087) from 32767
+    characters on, and from 65536 on took the length modulo 65536: the name
+    below named keep.txt, which the save replaced and the load read."""
+
+    @staticmethod
+    def nom(longueur):
+        nom = b"keep.txt"
+        while len(nom) < longueur:
+            nom += b"\\" + b"d" * 100
+        return nom[:longueur - 1] + b"d"
+
+    def test_chaque_longueur(self):
+        for longueur in (300, 1000, 40000, 65536 + 8):
+            nom = self.nom(longueur)
+            for programme, entree, sortie in ((VECPROD, EXEMPLE + nom + b"\n\n", SORTIE_EXEMPLE),
+                                              (VECSHOW, nom + b"\n\n", INVITE_ENTREE)):
+                with self.subTest(longueur=longueur, programme=os.path.basename(programme)), \
+                        tempfile.TemporaryDirectory() as d:
+                    with open(os.path.join(d, "keep.txt"), "wb") as f:
+                        f.write(b"7;8\r\n")
+                    r = executer(programme, entree, cwd=d)
+                    controler(self, r, sortie, "EInOutError: Invalid filename")
+                    self.assertEqual(fichiers(d), {"keep.txt": b"7;8\r\n"})
+
+
 if __name__ == "__main__":
     unittest.main()

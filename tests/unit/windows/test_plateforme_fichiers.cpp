@@ -222,6 +222,36 @@ TEST_F(PlateformeFichiers, PartDeNomTropLongue) {
   SetCurrentDirectoryA(AVANT);
 }
 
+// A name too long for the system's calls, of parts that each fit, is an
+// invalid name at every length. Wine answers "invalid parameter" from 32767
+// characters on, and from 65536 on counts the length modulo 65536: it would
+// create the file that the name's first characters name. Nothing is made or
+// changed.
+TEST_F(PlateformeFichiers, NomTropLongPourLeSysteme) {
+  char AVANT[MAX_PATH + 1];
+  ASSERT_GT(GetCurrentDirectoryA(sizeof AVANT, AVANT), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(REP.c_str()));
+  const std::string TETE = "tete.txt";
+  ECRIRE_TOUT(CHEMIN(TETE), "garde");
+  for (size_t L : {261u, 780u, 781u, 32766u, 32767u, 40000u, 65536u + 8u, 131072u + 8u}) {
+    std::string N = TETE;
+    while (N.size() < L) N += "\\" + std::string(100, 'd');
+    N.resize(L);
+    if (N.back() == '\\') N.back() = 'd';
+    for (const std::string& M : {N, N + "\\"}) {
+      TOuvert O = OUVRIR(M);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << M.size();
+      if (O.CODE == 0) FERMER(O);
+      O = CREER(M);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << M.size();
+      if (O.CODE == 0) FERMER(O);
+      EXPECT_EQ(LIRE_TOUT(TETE), "garde") << M.size();
+    }
+  }
+  EXPECT_EQ(NOMS_DANS(REP), std::vector<std::string>{TETE});
+  SetCurrentDirectoryA(AVANT);
+}
+
 // A name that ends with a separator names a directory: a missing one is an
 // invalid name, as a missing directory on the path is; an existing one is
 // refused access, as the system refuses a directory.
