@@ -1,6 +1,7 @@
 #include "platform/windows/Noms.h"
 
 #include <cstring>
+#include <cwchar>
 
 #include "platform/Codes.h"
 
@@ -16,6 +17,40 @@ bool SEPARATEUR(char C) { return C == '/' || C == '\\'; }
 size_t CARACTERES(const char* PART, size_t N) {
   if (N <= PART_MAX) return N;
   return static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, PART, static_cast<int>(N), nullptr, 0));
+}
+
+wchar_t MAJUSCULE(wchar_t C) { return C >= L'a' && C <= L'z' ? static_cast<wchar_t>(C - L'a' + L'A') : C; }
+
+// The number of a port's name: 1 to 9, or the superscript 1, 2 or 3, which
+// the system takes for the same digits there.
+bool NUMERO_DE_PORT(wchar_t C) { return (C >= L'1' && C <= L'9') || C == 0x00B9 || C == 0x00B2 || C == 0x00B3; }
+
+// A last part that the system opens as one of its devices, whatever follows
+// the device's name after a dot or a colon, with blanks between them:
+// "aux.txt", "nul .dat" and "com1:x" are the devices, never files. The
+// console's own two names are among them. A drive before the part ("c:aux")
+// changes nothing.
+bool PERIPHERIQUE(const char* PART, size_t L, bool AU_DEBUT) {
+  if (AU_DEBUT && L >= 2 && PART[1] == ':' &&
+      ((PART[0] >= 'a' && PART[0] <= 'z') || (PART[0] >= 'A' && PART[0] <= 'Z'))) {
+    PART += 2;
+    L -= 2;
+  }
+  size_t K = 0;
+  while (K < L && PART[K] != '.' && PART[K] != ':') ++K;
+  while (K > 0 && PART[K - 1] == ' ') --K;
+  // The longest name, CONOUT$, has 7 bytes in any code page; a port with its
+  // superscript at most 5.
+  constexpr int LE_PLUS_LONG = 7;
+  wchar_t W[LE_PLUS_LONG];
+  if (K == 0 || K > LE_PLUS_LONG) return false;
+  const int N = MultiByteToWideChar(CP_ACP, 0, PART, static_cast<int>(K), W, LE_PLUS_LONG);
+  for (int I = 0; I < N; ++I) W[I] = MAJUSCULE(W[I]);
+  const auto EST = [&](const wchar_t* NOM) {
+    return static_cast<size_t>(N) == std::wcslen(NOM) && std::wmemcmp(W, NOM, static_cast<size_t>(N)) == 0;
+  };
+  if (N == 4 && (std::wmemcmp(W, L"COM", 3) == 0 || std::wmemcmp(W, L"LPT", 3) == 0)) return NUMERO_DE_PORT(W[3]);
+  return EST(L"CON") || EST(L"PRN") || EST(L"AUX") || EST(L"NUL") || EST(L"CONIN$") || EST(L"CONOUT$");
 }
 
 }  // namespace
@@ -52,5 +87,9 @@ int32_t PF_WINDOWS_CODE_DU_NOM(const char* NOM, size_t LONGUEUR, PF_NOM_SYSTEME&
   const char FIN = DERNIERE[L - 1];
   const bool POINT_OU_POINTS = (L == 1 && DERNIERE[0] == '.') || (L == 2 && DERNIERE[0] == '.' && DERNIERE[1] == '.');
   if ((FIN == ' ' || FIN == '.') && !POINT_OU_POINTS) return CODE_NOM_INVALIDE;
+  // A device in place of the file: a save would vanish with status 0, a load
+  // wait on a port. Only the last part: a directory of such a name is looked
+  // up as a directory.
+  if (PERIPHERIQUE(DERNIERE, L, DEBUT == 0)) return CODE_NOM_INVALIDE;
   return 0;
 }

@@ -1,9 +1,9 @@
 // The names that the Windows layer refuses itself, before the system sees
-// them: a name that the system would change into another file's name, a part
-// longer than its file systems hold, a name that ends with a separator, a name
-// too long for the system's calls. A name that passes goes on in room of the
-// caller's own, never the heap's: a file operation answers with a code,
-// whatever memory is left.
+// them: a name that the system would change into another file's name or into
+// one of its devices, a part longer than its file systems hold, a name that
+// ends with a separator, a name too long for the system's calls. A name that
+// passes goes on in room of the caller's own, never the heap's: a file
+// operation answers with a code, whatever memory is left.
 #pragma once
 #include <windows.h>
 

@@ -181,6 +181,75 @@ TEST_F(PlateformeFichiers, NomQueLeSystemeChangeraitRefuse) {
   }
 }
 
+// A text of the running 8-bit code page, from UTF-16.
+std::string EN_ANSI(const wchar_t* TEXTE) {
+  char T[64];
+  const int N = WideCharToMultiByte(CP_ACP, 0, TEXTE, -1, T, sizeof T, nullptr, nullptr);
+  return N > 0 ? std::string(T, static_cast<size_t>(N - 1)) : std::string();
+}
+
+// A last part that the system opens as one of its devices, whatever its case,
+// extension or blanks before the dot: a save went to the device with status
+// 0, a load waited on a port. It is an invalid name before anything is made
+// or read, in a directory or not. Names that only look like one are files,
+// and so is a file in a directory of such a name: the system opens the
+// device for the last part alone.
+TEST_F(PlateformeFichiers, NomDePeripheriqueRefuse) {
+  // A directory that the system's plain names cannot make, since they name
+  // the device: made here as the system's own long form names it.
+  ASSERT_TRUE(CreateDirectoryA(("\\\\?\\" + REP + "\\aux").c_str(), nullptr));
+  A_EFFACER.insert(A_EFFACER.begin(), "\\\\?\\" + REP + "\\aux");
+  const std::string SUPERSCRIPT_UN = EN_ANSI(L"com\u00B9.txt");
+  ASSERT_FALSE(SUPERSCRIPT_UN.empty());
+  const std::string REFUSES[] = {
+      "aux.txt", "NUL.txt", "com1.dat", "con", "PRN", "Aux", "nul.tar.gz", "lpt9", "LPT1.x", "COM9.txt",
+      "prn .txt", "aux  .txt", "nul. txt", "con:", "aux:x", "conin$", "CONOUT$.txt", SUPERSCRIPT_UN,
+  };
+  // Relative names, and those relative to the drive ("c:aux.txt"), in the
+  // test's directory.
+  char AVANT[MAX_PATH + 1];
+  ASSERT_GT(GetCurrentDirectoryA(sizeof AVANT, AVANT), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(REP.c_str()));
+  ASSERT_EQ(REP[1], ':');
+  const std::string LECTEUR = REP.substr(0, 2);
+  for (const std::string& N : REFUSES) {
+    for (const std::string& C : {N, LECTEUR + N, REP + "\\" + N, REP + "/aux/" + N}) {
+      TOuvert O = OUVRIR(C);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << C;
+      if (O.CODE == 0) FERMER(O);
+      O = CREER(C);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << C;
+      if (O.CODE == 0) FERMER(O);
+    }
+  }
+  EXPECT_EQ(NOMS_DANS(REP), std::vector<std::string>{"aux"});
+  EXPECT_EQ(NOMS_DANS(REP + "\\aux"), std::vector<std::string>{});
+  SetCurrentDirectoryA(AVANT);
+
+  const std::string ADMIS[] = {
+      "auxiliary.txt", "com0.txt", "com10.txt", "lpt.txt", "xaux.txt", " aux.txt", "con$", "nul_", "aux-.txt",
+      "conout", "lpt0",
+  };
+  for (const std::string& N : ADMIS) {
+    for (const std::string& C : {CHEMIN(N), CHEMIN("aux\\" + N)}) {
+      TOuvert O = CREER(C);
+      EXPECT_EQ(O.CODE, 0) << C;
+      if (O.CODE == 0) {
+        EXPECT_EQ(FERMER(O), 0) << C;
+      }
+      O = OUVRIR(C);
+      EXPECT_EQ(O.CODE, 0) << C;
+      if (O.CODE == 0) FERMER(O);
+    }
+  }
+  std::vector<std::string> ATTENDUS(std::begin(ADMIS), std::end(ADMIS));
+  std::sort(ATTENDUS.begin(), ATTENDUS.end());
+  EXPECT_EQ(NOMS_DANS(REP + "\\aux"), ATTENDUS);
+  ATTENDUS.push_back("aux");
+  std::sort(ATTENDUS.begin(), ATTENDUS.end());
+  EXPECT_EQ(NOMS_DANS(REP), ATTENDUS);
+}
+
 // A part of a name holds at most 255 characters on the system's file
 // systems; a longer one, whatever the system's own answer (Wine says "not
 // found" up to a name of 260 bytes), is an invalid name. A long name of short
