@@ -24,13 +24,25 @@ class PlateformeFichiers : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(NOM, nullptr));
     REP = NOM;
   }
+  // Through the system's long form, whose names its plain calls would find
+  // too long or take for a device: every one goes.
   void TearDown() override {
     for (const std::string& F : A_EFFACER) {
-      SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA(F.c_str());
-      RemoveDirectoryA(F.c_str());
+      const std::wstring W = FORME_LONGUE(F);
+      SetFileAttributesW(W.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(W.c_str());
+      RemoveDirectoryW(W.c_str());
     }
     RemoveDirectoryA(REP.c_str());
+  }
+  // A whole name of backslashes alone, in UTF-16 after the prefix \\?\ .
+  static std::wstring FORME_LONGUE(const std::string& F) {
+    const std::string C = "\\\\?\\" + F;
+    std::wstring W(C.size(), L'\0');
+    const int N = MultiByteToWideChar(CP_ACP, 0, C.data(), static_cast<int>(C.size()), W.data(),
+                                      static_cast<int>(W.size()));
+    W.resize(N > 0 ? static_cast<size_t>(N) : 0);
+    return W;
   }
   std::string CHEMIN(const std::string& NOM) {
     std::string C = REP + "\\" + NOM;
@@ -198,7 +210,7 @@ TEST_F(PlateformeFichiers, NomDePeripheriqueRefuse) {
   // A directory that the system's plain names cannot make, since they name
   // the device: made here as the system's own long form names it.
   ASSERT_TRUE(CreateDirectoryA(("\\\\?\\" + REP + "\\aux").c_str(), nullptr));
-  A_EFFACER.insert(A_EFFACER.begin(), "\\\\?\\" + REP + "\\aux");
+  A_EFFACER.insert(A_EFFACER.begin(), REP + "\\aux");
   const std::string SUPERSCRIPT_UN = EN_ANSI(L"com\u00B9.txt");
   ASSERT_FALSE(SUPERSCRIPT_UN.empty());
   const std::string REFUSES[] = {
