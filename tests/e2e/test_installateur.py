@@ -10,11 +10,12 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
 from commun import (LANCEUR, Resultat, controler, env_base, forme_console, seulement_sous, sortie_vecprod,
-                    sortie_vecshow)
+                    sortie_vecshow, wine_n_a_pas_demarre)
 
 SOURCE = os.environ.get("VEC_SOURCE", "")
 BUILD = os.environ.get("VEC_BUILD", "")
@@ -25,10 +26,16 @@ INSTALLES = {"vecprod.exe", "vecshow.exe", "README.txt", "LICENSE.txt"}
 
 def wine(arguments, cwd=None, entree=b""):
     """A Windows program of the prefix (msiexec, reg, cmd...), in the locale
-    of the other tests, so that Wine keeps the regional settings."""
-    p = subprocess.run(LANCEUR + arguments, input=entree, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, cwd=cwd, env=env_base(), timeout=120)
-    return p.returncode, p.stdout, p.stderr
+    of the other tests, so that Wine keeps the regional settings. A start
+    that Wine itself failed is made once more (commun.wine_n_a_pas_demarre)."""
+    for essai in (1, 2):
+        p = subprocess.run(LANCEUR + arguments, input=entree, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, cwd=cwd, env=env_base(), timeout=120)
+        if essai == 1 and wine_n_a_pas_demarre(p.returncode, p.stdout, p.stderr):
+            sys.stderr.write("note: Wine did not start %s (status 1, no output): started once more\n"
+                             % arguments[0])
+            continue
+        return p.returncode, p.stdout, p.stderr
 
 
 def lire_path():
