@@ -211,11 +211,11 @@ TEST_F(PlateformeFichiers, NomDePeripheriqueRefuse) {
   // the device: made here as the system's own long form names it.
   ASSERT_TRUE(CreateDirectoryA(("\\\\?\\" + REP + "\\aux").c_str(), nullptr));
   A_EFFACER.insert(A_EFFACER.begin(), REP + "\\aux");
-  const std::string SUPERSCRIPT_UN = EN_ANSI(L"com\u00B9.txt");
-  ASSERT_FALSE(SUPERSCRIPT_UN.empty());
+  const std::string EXPOSANT_UN = EN_ANSI(L"com\u00B9.txt");
+  ASSERT_FALSE(EXPOSANT_UN.empty());
   const std::string REFUSES[] = {
       "aux.txt", "NUL.txt", "com1.dat", "con", "PRN", "Aux", "nul.tar.gz", "lpt9", "LPT1.x", "COM9.txt",
-      "prn .txt", "aux  .txt", "nul. txt", "con:", "aux:x", "conin$", "CONOUT$.txt", SUPERSCRIPT_UN,
+      "prn .txt", "aux  .txt", "nul. txt", "con:", "aux:x", "conin$", "CONOUT$.txt", EXPOSANT_UN,
   };
   // Relative names, and those relative to the drive ("c:aux.txt"), in the
   // test's directory.
