@@ -21,13 +21,17 @@ lancer(${WIXL} -a x64 vecteurs.wxs -o vecteurs.msi)
 
 # wixl does not take the Environment element: the PATH entry is a row of that
 # table, added here. "=-*PATH": set at installation, removed at removal, in
-# the machine's environment; "[~];" appends the folder to the PATH there.
-# The component is the programs', so the entry lives as long as they do.
+# the machine's environment; "[INSTALLDIR];[~]" puts the folder before what
+# the PATH holds there. Not after it ("[~];[INSTALLDIR]"): Wine's removal of
+# the last entry leaves the ";" before it, one more at each cycle, where it
+# takes a first entry away with its ";". The folder holds no program but ours,
+# so coming first hides no other. The component is the programs', so the entry
+# lives as long as they do.
 file(WRITE ${DOSSIER}/Environment.idt
   "Environment\tName\tValue\tComponent_\r\n"
   "s72\tl255\tL255\ts72\r\n"
   "Environment\tEnvironment\r\n"
-  "CHEMIN\t=-*PATH\t[~];[INSTALLDIR]\tProgrammes\r\n")
+  "CHEMIN\t=-*PATH\t[INSTALLDIR];[~]\tProgrammes\r\n")
 # The table is only read by its two standard actions, which wixl leaves out of
 # the sequence: removed before the files go, written after they are in.
 execute_process(COMMAND ${MSIINFO} export vecteurs.msi InstallExecuteSequence

@@ -4,9 +4,6 @@
 
 #include <windows.h>
 
-#include <cstring>
-#include <string>
-
 #include "platform/Codes.h"
 #include "platform/windows/Erreurs.h"
 #include "platform/windows/Noms.h"
@@ -22,28 +19,25 @@ PF_ISSUE GARDER(HANDLE H, PF_FLUX* F) {
 }  // namespace
 
 PF_ISSUE PF_WINDOWS_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
-  // A byte 0 would end the name early: the name is refused, never cut.
-  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
   // Before anything is looked up: the system would look up another name.
-  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return PF_ECHEC(CODE);
-  const std::string CHEMIN(NOM, LONGUEUR);
+  PF_NOM_SYSTEME CHEMIN;
+  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR, CHEMIN)) return PF_ECHEC(CODE);
   // Windows itself refuses to replace a read-only file; a system that lets an
   // administrator do it (Wine run by root) is told no here, in the same terms.
-  const DWORD ATTRIBUTS = GetFileAttributesA(CHEMIN.c_str());
+  const DWORD ATTRIBUTS = GetFileAttributesA(CHEMIN.TEXTE);
   if (ATTRIBUTS != INVALID_FILE_ATTRIBUTES && (ATTRIBUTS & FILE_ATTRIBUTE_READONLY) != 0 &&
       (ATTRIBUTS & FILE_ATTRIBUTE_DIRECTORY) == 0)
     return PF_ECHEC(CODE_ACCES_REFUSE);
-  return GARDER(CreateFileA(CHEMIN.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+  return GARDER(CreateFileA(CHEMIN.TEXTE, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr),
                 F);
 }
 
 PF_ISSUE PF_WINDOWS_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
-  if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
-  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR)) return PF_ECHEC(CODE);
-  const std::string CHEMIN(NOM, LONGUEUR);
+  PF_NOM_SYSTEME CHEMIN;
+  if (const int32_t CODE = PF_WINDOWS_CODE_DU_NOM(NOM, LONGUEUR, CHEMIN)) return PF_ECHEC(CODE);
   // A directory cannot be opened this way: the system refuses access.
-  return GARDER(CreateFileA(CHEMIN.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  return GARDER(CreateFileA(CHEMIN.TEXTE, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr),
                 F);
 }

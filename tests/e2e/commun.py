@@ -9,6 +9,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
@@ -100,6 +101,17 @@ def env_sans_descripteur_libre():
     return env
 
 
+def wine_n_a_pas_demarre(statut, sortie, erreur):
+    """A start that Wine itself failed, before the program ran: status 1 and
+    nothing on either stream. About one start in 15,000 under load, for a
+    program of a few lines as for ours: Wine could not map the shared user
+    data at its fixed address ("err:virtual:virtual_alloc_first_teb wine:
+    failed to map the shared user data: c0000018", shown when WINEDEBUG lets
+    errors through; the launcher silences them). The programs themselves end
+    with 0 or 217 only."""
+    return PLATEFORME == "windows" and statut == 1 and sortie == b"" and erreur == b""
+
+
 def executer(programme, entree=b"", cwd=None, env=None, timeout=60,
              preexec_fn=None, stdin=None, stdout=None):
     """Run a program once.
@@ -107,7 +119,10 @@ def executer(programme, entree=b"", cwd=None, env=None, timeout=60,
     entree is fed through a pipe unless stdin (a file object or descriptor)
     is given; stdout likewise replaces the capture pipe (then .sortie is b"").
     A run that outlives timeout raises subprocess.TimeoutExpired, which fails
-    the calling test.
+    the calling test. Under Wine, a start that Wine failed before the program
+    ran (wine_n_a_pas_demarre) is made once more, and said on standard error;
+    only when this function feeds and reads the program itself, so that the
+    second start gets the same input and nothing of the first is lost.
     """
     if env is None:
         env = env_base()
@@ -118,15 +133,22 @@ def executer(programme, entree=b"", cwd=None, env=None, timeout=60,
         arguments["stdin"] = subprocess.PIPE
     else:
         arguments["stdin"] = stdin
-    with subprocess.Popen(LANCEUR + [programme], **arguments) as p:
-        try:
-            sortie, erreur = p.communicate(
-                input=entree if stdin is None else None, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            p.kill()
-            p.communicate()
-            raise
-    return Resultat(p.returncode, sortie or b"", erreur or b"")
+    for essai in (1, 2):
+        with subprocess.Popen(LANCEUR + [programme], **arguments) as p:
+            try:
+                sortie, erreur = p.communicate(
+                    input=entree if stdin is None else None, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.communicate()
+                raise
+        resultat = Resultat(p.returncode, sortie or b"", erreur or b"")
+        if (essai == 1 and stdin is None and stdout is None
+                and wine_n_a_pas_demarre(resultat.statut, resultat.sortie, resultat.erreur)):
+            sys.stderr.write("note: Wine did not start %s (status 1, no output): started once more\n"
+                             % os.path.basename(programme))
+            continue
+        return resultat
 
 
 # --- locales -------------------------------------------------------------

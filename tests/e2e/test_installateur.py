@@ -1,6 +1,7 @@
 """The Windows installer under Wine, as a user meets it: installed with
 msiexec, the programs are run by name from a new command prompt through the
-PATH, then uninstalled, which takes away the folder and the PATH entry.
+PATH, then uninstalled, which takes away the folder and the PATH entry and
+leaves the PATH as it was, cycle after cycle.
 
 The test runs in the build's own Wine prefix, which every test shares: it
 leaves the prefix as it found it, the PATH value included, even when it fails
@@ -9,11 +10,12 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 
 from commun import (LANCEUR, Resultat, controler, env_base, forme_console, seulement_sous, sortie_vecprod,
-                    sortie_vecshow)
+                    sortie_vecshow, wine_n_a_pas_demarre)
 
 SOURCE = os.environ.get("VEC_SOURCE", "")
 BUILD = os.environ.get("VEC_BUILD", "")
@@ -24,10 +26,16 @@ INSTALLES = {"vecprod.exe", "vecshow.exe", "README.txt", "LICENSE.txt"}
 
 def wine(arguments, cwd=None, entree=b""):
     """A Windows program of the prefix (msiexec, reg, cmd...), in the locale
-    of the other tests, so that Wine keeps the regional settings."""
-    p = subprocess.run(LANCEUR + arguments, input=entree, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, cwd=cwd, env=env_base(), timeout=120)
-    return p.returncode, p.stdout, p.stderr
+    of the other tests, so that Wine keeps the regional settings. A start
+    that Wine itself failed is made once more (commun.wine_n_a_pas_demarre)."""
+    for essai in (1, 2):
+        p = subprocess.run(LANCEUR + arguments, input=entree, stdout=subprocess.PIPE,
+                           stderr=subprocess.PIPE, cwd=cwd, env=env_base(), timeout=120)
+        if essai == 1 and wine_n_a_pas_demarre(p.returncode, p.stdout, p.stderr):
+            sys.stderr.write("note: Wine did not start %s (status 1, no output): started once more\n"
+                             % arguments[0])
+            continue
+        return p.returncode, p.stdout, p.stderr
 
 
 def lire_path():
@@ -77,33 +85,41 @@ class Installateur(unittest.TestCase):
         shutil.copy(self.msi, os.path.join(self.temp, "vecteurs.msi"))
 
     def test_installer_lancer_par_le_path_desinstaller(self):
+        # Twice: each removal gives the PATH back as it was before, so that
+        # the second cycle finds what the first did.
         installe = False
         try:
-            statut, _, erreur = wine(["msiexec", "/i", "vecteurs.msi", "/qn"], cwd=self.temp)
-            installe = True
-            self.assertEqual((statut, erreur), (0, b""))
-            self.verifier_fichiers()
-            self.assertIn(DOSSIER_WINDOWS.lower(), entrees(lire_path()[1]))
+            for cycle in (1, 2):
+                statut, _, erreur = wine(["msiexec", "/i", "vecteurs.msi", "/qn"], cwd=self.temp)
+                installe = True
+                self.assertEqual((statut, erreur), (0, b""), "installation %d" % cycle)
+                self.verifier_fichiers()
+                # the folder once, and every entry that was there before, in its order
+                apres = entrees(lire_path()[1])
+                self.assertEqual(apres.count(DOSSIER_WINDOWS.lower()), 1,
+                                 "PATH after installation %d: %r" % (cycle, apres))
+                self.assertEqual([e for e in apres if e != DOSSIER_WINDOWS.lower()],
+                                 entrees(self.path_avant[1]), "PATH after installation %d" % cycle)
 
-            # by name, from a new command prompt elsewhere: the PATH finds them
-            with tempfile.TemporaryDirectory() as ailleurs:
-                r = self.par_le_path("vecprod", b"2\n1.5\n2\n6.25\n-0.25\npaires.txt\n\n", ailleurs)
-                controler(self, r, sortie_vecprod(2, forme_console((1.5 * 6.25 + 2 * -0.25) / 2)))
-                with open(os.path.join(ailleurs, "paires.txt"), "rb") as f:
-                    self.assertEqual(f.read(), b"1.5;6.25\r\n2;-0.25\r\n")
-                r = self.par_le_path("vecshow", b"paires.txt\n\n", ailleurs)
-                controler(self, r, sortie_vecshow([forme_console(1.5), forme_console(2.0)],
-                                                  [forme_console(6.25), forme_console(-0.25)]))
+                # by name, from a new command prompt elsewhere: the PATH finds them
+                with tempfile.TemporaryDirectory() as ailleurs:
+                    r = self.par_le_path("vecprod", b"2\n1.5\n2\n6.25\n-0.25\npaires.txt\n\n", ailleurs)
+                    controler(self, r, sortie_vecprod(2, forme_console((1.5 * 6.25 + 2 * -0.25) / 2)))
+                    with open(os.path.join(ailleurs, "paires.txt"), "rb") as f:
+                        self.assertEqual(f.read(), b"1.5;6.25\r\n2;-0.25\r\n")
+                    r = self.par_le_path("vecshow", b"paires.txt\n\n", ailleurs)
+                    controler(self, r, sortie_vecshow([forme_console(1.5), forme_console(2.0)],
+                                                      [forme_console(6.25), forme_console(-0.25)]))
 
-            statut, _, erreur = wine(["msiexec", "/x", "vecteurs.msi", "/qn"], cwd=self.temp)
-            installe = False
-            self.assertEqual((statut, erreur), (0, b""))
-            self.assertFalse(os.path.exists(self.dossier), "the folder stays after removal")
-            self.assertNotIn(DOSSIER_WINDOWS.lower(), entrees(lire_path()[1]))
-            with tempfile.TemporaryDirectory() as ailleurs:
-                r = self.par_le_path("vecprod", b"2\n", ailleurs)
-                self.assertNotIn(b"n = ", r.sortie, "vecprod still found after removal")
-                self.assertEqual(os.listdir(ailleurs), [])
+                statut, _, erreur = wine(["msiexec", "/x", "vecteurs.msi", "/qn"], cwd=self.temp)
+                installe = False
+                self.assertEqual((statut, erreur), (0, b""), "removal %d" % cycle)
+                self.assertFalse(os.path.exists(self.dossier), "the folder stays after removal %d" % cycle)
+                self.assertEqual(lire_path(), self.path_avant, "PATH after removal %d" % cycle)
+                with tempfile.TemporaryDirectory() as ailleurs:
+                    r = self.par_le_path("vecprod", b"2\n", ailleurs)
+                    self.assertNotIn(b"n = ", r.sortie, "vecprod still found after removal %d" % cycle)
+                    self.assertEqual(os.listdir(ailleurs), [])
         finally:
             self.remettre(installe)
         self.assertEqual(lire_path(), self.path_avant)
@@ -135,8 +151,8 @@ class Installateur(unittest.TestCase):
             self.assertNotIn(texte, lisezmoi)
 
     def remettre(self, installe):
-        """The prefix as it was: the product removed, the folder gone, the
-        PATH value back (Wine's removal leaves the ";" before the entry)."""
+        """The prefix as it was, after a failure too: the product removed, the
+        folder gone, the PATH value back."""
         if installe:
             wine(["msiexec", "/x", "vecteurs.msi", "/qn"], cwd=self.temp)
         if os.path.exists(self.dossier):

@@ -6,7 +6,7 @@ import tempfile
 import unittest
 
 from commun import (INVITE_ENTREE, LANCEUR, SUFFIXE, VECPROD, VECSHOW, controler, env_base, executer,
-                    fichiers, forme_console, lire_jusqua, seulement_sous, sortie_vecprod)
+                    fichiers, forme_console, lire_jusqua, seulement_sous, sortie_vecprod, sortie_vecshow)
 
 SORTIE_EXEMPLE = sortie_vecprod(2, forme_console(6.25))
 EXEMPLE = b"2\n1.5\n2\n3\n4\n"
@@ -113,6 +113,74 @@ class NomsQueLeSystemeChangerait(unittest.TestCase):
                     r = executer(programme, entree, cwd=d)
                     controler(self, r, sortie, "EInOutError: Invalid filename")
                     self.assertEqual(fichiers(d), {})
+
+
+
+@seulement_sous("windows", "the names that Windows gives its devices")
+class NomsDePeripheriques(unittest.TestCase):
+    """A last part that names one of the system's devices, with or without an
+    extension, in any case and with blanks before the dot, opened the device:
+    a save ended with status 0 and no file, a load waited on a port. It is
+    "Invalid filename" before anything is made or read; a directory of such a
+    name holds files as any other."""
+
+    NOMS = [b"aux.txt", b"NUL.txt", b"com1.dat", b"Con", b"prn .txt", b"lpt9", b"sub\\Aux.log",
+            b"sub/nul.tar.gz", b"conout$"]
+
+    def test_vecprod_ne_sauve_pas_dans_un_peripherique(self):
+        for nom in self.NOMS:
+            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
+                os.mkdir(os.path.join(d, "sub"))
+                r = executer(VECPROD, EXEMPLE + nom + b"\n\n", cwd=d)
+                controler(self, r, SORTIE_EXEMPLE, "EInOutError: Invalid filename")
+                self.assertEqual(fichiers(d), {})
+                self.assertEqual(fichiers(os.path.join(d, "sub")), {})
+
+    def test_vecshow_ne_lit_pas_un_peripherique(self):
+        for nom in self.NOMS:
+            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
+                os.mkdir(os.path.join(d, "sub"))
+                r = executer(VECSHOW, nom + b"\n\n", cwd=d)
+                controler(self, r, INVITE_ENTREE, "EInOutError: Invalid filename")
+
+    def test_repertoire_de_ce_nom(self):
+        # only the last part opens a device: aux/keep.txt is a file like any other
+        with tempfile.TemporaryDirectory() as d:
+            os.mkdir(os.path.join(d, "aux"))
+            r = executer(VECPROD, b"2\n1.5\n2\n4\n8\naux\\keep.txt\n\n", cwd=d)
+            controler(self, r, sortie_vecprod(2, forme_console((1.5 * 4 + 2 * 8) / 2)))
+            self.assertEqual(fichiers(os.path.join(d, "aux")), {"keep.txt": b"1.5;4\r\n2;8\r\n"})
+            r = executer(VECSHOW, b"aux/keep.txt\n\n", cwd=d)
+            controler(self, r, sortie_vecshow([forme_console(1.5), forme_console(2.0)],
+                                              [forme_console(4.0), forme_console(8.0)]))
+
+
+@seulement_sous("windows", "the length of a name that Windows' calls take")
+class NomsTropLongs(unittest.TestCase):
+    """A name of short parts too long for the system is "Invalid filename" at
+    every length. Wine answered "invalid parameter" (087) from 32767
+    characters on, and from 65536 on took the length modulo 65536: the name
+    below named keep.txt, which the save replaced and the load read."""
+
+    @staticmethod
+    def nom(longueur):
+        nom = b"keep.txt"
+        while len(nom) < longueur:
+            nom += b"\\" + b"d" * 100
+        return nom[:longueur - 1] + b"d"
+
+    def test_chaque_longueur(self):
+        for longueur in (300, 1000, 40000, 65536 + 8):
+            nom = self.nom(longueur)
+            for programme, entree, sortie in ((VECPROD, EXEMPLE + nom + b"\n\n", SORTIE_EXEMPLE),
+                                              (VECSHOW, nom + b"\n\n", INVITE_ENTREE)):
+                with self.subTest(longueur=longueur, programme=os.path.basename(programme)), \
+                        tempfile.TemporaryDirectory() as d:
+                    with open(os.path.join(d, "keep.txt"), "wb") as f:
+                        f.write(b"7;8\r\n")
+                    r = executer(programme, entree, cwd=d)
+                    controler(self, r, sortie, "EInOutError: Invalid filename")
+                    self.assertEqual(fichiers(d), {"keep.txt": b"7;8\r\n"})
 
 
 if __name__ == "__main__":

@@ -24,13 +24,25 @@ class PlateformeFichiers : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryA(NOM, nullptr));
     REP = NOM;
   }
+  // Through the system's long form, whose names its plain calls would find
+  // too long or take for a device: every one goes.
   void TearDown() override {
     for (const std::string& F : A_EFFACER) {
-      SetFileAttributesA(F.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileA(F.c_str());
-      RemoveDirectoryA(F.c_str());
+      const std::wstring W = FORME_LONGUE(F);
+      SetFileAttributesW(W.c_str(), FILE_ATTRIBUTE_NORMAL);
+      DeleteFileW(W.c_str());
+      RemoveDirectoryW(W.c_str());
     }
     RemoveDirectoryA(REP.c_str());
+  }
+  // A whole name of backslashes alone, in UTF-16 after the prefix \\?\ .
+  static std::wstring FORME_LONGUE(const std::string& F) {
+    const std::string C = "\\\\?\\" + F;
+    std::wstring W(C.size(), L'\0');
+    const int N = MultiByteToWideChar(CP_ACP, 0, C.data(), static_cast<int>(C.size()), W.data(),
+                                      static_cast<int>(W.size()));
+    W.resize(N > 0 ? static_cast<size_t>(N) : 0);
+    return W;
   }
   std::string CHEMIN(const std::string& NOM) {
     std::string C = REP + "\\" + NOM;
@@ -181,6 +193,75 @@ TEST_F(PlateformeFichiers, NomQueLeSystemeChangeraitRefuse) {
   }
 }
 
+// A text of the running 8-bit code page, from UTF-16.
+std::string EN_ANSI(const wchar_t* TEXTE) {
+  char T[64];
+  const int N = WideCharToMultiByte(CP_ACP, 0, TEXTE, -1, T, sizeof T, nullptr, nullptr);
+  return N > 0 ? std::string(T, static_cast<size_t>(N - 1)) : std::string();
+}
+
+// A last part that the system opens as one of its devices, whatever its case,
+// extension or blanks before the dot: a save went to the device with status
+// 0, a load waited on a port. It is an invalid name before anything is made
+// or read, in a directory or not. Names that only look like one are files,
+// and so is a file in a directory of such a name: the system opens the
+// device for the last part alone.
+TEST_F(PlateformeFichiers, NomDePeripheriqueRefuse) {
+  // A directory that the system's plain names cannot make, since they name
+  // the device: made here as the system's own long form names it.
+  ASSERT_TRUE(CreateDirectoryA(("\\\\?\\" + REP + "\\aux").c_str(), nullptr));
+  A_EFFACER.insert(A_EFFACER.begin(), REP + "\\aux");
+  const std::string EXPOSANT_UN = EN_ANSI(L"com\u00B9.txt");
+  ASSERT_FALSE(EXPOSANT_UN.empty());
+  const std::string REFUSES[] = {
+      "aux.txt", "NUL.txt", "com1.dat", "con", "PRN", "Aux", "nul.tar.gz", "lpt9", "LPT1.x", "COM9.txt",
+      "prn .txt", "aux  .txt", "nul. txt", "con:", "aux:x", "conin$", "CONOUT$.txt", EXPOSANT_UN,
+  };
+  // Relative names, and those relative to the drive ("c:aux.txt"), in the
+  // test's directory.
+  char AVANT[MAX_PATH + 1];
+  ASSERT_GT(GetCurrentDirectoryA(sizeof AVANT, AVANT), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(REP.c_str()));
+  ASSERT_EQ(REP[1], ':');
+  const std::string LECTEUR = REP.substr(0, 2);
+  for (const std::string& N : REFUSES) {
+    for (const std::string& C : {N, LECTEUR + N, REP + "\\" + N, REP + "/aux/" + N}) {
+      TOuvert O = OUVRIR(C);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << C;
+      if (O.CODE == 0) FERMER(O);
+      O = CREER(C);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << C;
+      if (O.CODE == 0) FERMER(O);
+    }
+  }
+  EXPECT_EQ(NOMS_DANS(REP), std::vector<std::string>{"aux"});
+  EXPECT_EQ(NOMS_DANS(REP + "\\aux"), std::vector<std::string>{});
+  SetCurrentDirectoryA(AVANT);
+
+  const std::string ADMIS[] = {
+      "auxiliary.txt", "com0.txt", "com10.txt", "lpt.txt", "xaux.txt", " aux.txt", "con$", "nul_", "aux-.txt",
+      "conout", "lpt0",
+  };
+  for (const std::string& N : ADMIS) {
+    for (const std::string& C : {CHEMIN(N), CHEMIN("aux\\" + N)}) {
+      TOuvert O = CREER(C);
+      EXPECT_EQ(O.CODE, 0) << C;
+      if (O.CODE == 0) {
+        EXPECT_EQ(FERMER(O), 0) << C;
+      }
+      O = OUVRIR(C);
+      EXPECT_EQ(O.CODE, 0) << C;
+      if (O.CODE == 0) FERMER(O);
+    }
+  }
+  std::vector<std::string> ATTENDUS(std::begin(ADMIS), std::end(ADMIS));
+  std::sort(ATTENDUS.begin(), ATTENDUS.end());
+  EXPECT_EQ(NOMS_DANS(REP + "\\aux"), ATTENDUS);
+  ATTENDUS.push_back("aux");
+  std::sort(ATTENDUS.begin(), ATTENDUS.end());
+  EXPECT_EQ(NOMS_DANS(REP), ATTENDUS);
+}
+
 // A part of a name holds at most 255 characters on the system's file
 // systems; a longer one, whatever the system's own answer (Wine says "not
 // found" up to a name of 260 bytes), is an invalid name. A long name of short
@@ -219,6 +300,36 @@ TEST_F(PlateformeFichiers, PartDeNomTropLongue) {
   EXPECT_EQ(O.CODE, 0) << N;
   if (O.CODE == 0) FERMER(O);
   EXPECT_TRUE(EXISTE(N));
+  SetCurrentDirectoryA(AVANT);
+}
+
+// A name too long for the system's calls, of parts that each fit, is an
+// invalid name at every length. Wine answers "invalid parameter" from 32767
+// characters on, and from 65536 on counts the length modulo 65536: it would
+// create the file that the name's first characters name. Nothing is made or
+// changed.
+TEST_F(PlateformeFichiers, NomTropLongPourLeSysteme) {
+  char AVANT[MAX_PATH + 1];
+  ASSERT_GT(GetCurrentDirectoryA(sizeof AVANT, AVANT), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(REP.c_str()));
+  const std::string TETE = "tete.txt";
+  ECRIRE_TOUT(CHEMIN(TETE), "garde");
+  for (size_t L : {261u, 780u, 781u, 32766u, 32767u, 40000u, 65536u + 8u, 131072u + 8u}) {
+    std::string N = TETE;
+    while (N.size() < L) N += "\\" + std::string(100, 'd');
+    N.resize(L);
+    if (N.back() == '\\') N.back() = 'd';
+    for (const std::string& M : {N, N + "\\"}) {
+      TOuvert O = OUVRIR(M);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << M.size();
+      if (O.CODE == 0) FERMER(O);
+      O = CREER(M);
+      EXPECT_EQ(O.CODE, CODE_NOM_INVALIDE) << M.size();
+      if (O.CODE == 0) FERMER(O);
+      EXPECT_EQ(LIRE_TOUT(TETE), "garde") << M.size();
+    }
+  }
+  EXPECT_EQ(NOMS_DANS(REP), std::vector<std::string>{TETE});
   SetCurrentDirectoryA(AVANT);
 }
 
