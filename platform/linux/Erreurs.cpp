@@ -68,7 +68,12 @@ int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION OP, const char* CHEMIN) {
       return CODE_PERIPHERIQUE_ABSENT;
     case EIO:
       return OP == PF_OP_LECTURE ? CODE_ERREUR_LECTURE : CODE_ERREUR_PERIPHERIQUE;
+    case 0:
+      return 0;  // no number: the streams give the operation's own code
     default:
-      return ERR;
+      // Any other number: shifted, so that it never reads as a code of the
+      // programs. A number beyond the codes' range stays beyond it.
+      if (ERR < 0 || ERR > CODE_PLUS_GRAND - DECALAGE_ERREUR_SANS_LIGNE) return CODE_PLUS_GRAND;
+      return DECALAGE_ERREUR_SANS_LIGNE + ERR;
   }
 }

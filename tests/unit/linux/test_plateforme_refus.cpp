@@ -161,7 +161,7 @@ TEST_F(PlateformeRefus, VerrouImpossibleOuRefuse) {
   };
   const Cas CAS[] = {
       {ENOLCK, 0}, {EOPNOTSUPP, 0}, {EINVAL, 0},
-      {EIO, -162}, {ENOENT, -2}, {ENOMEM, -ENOMEM}, {EBADF, -6}, {EWOULDBLOCK, -5},
+      {EIO, -162}, {ENOENT, -2}, {ENOMEM, -1012}, {EBADF, -6}, {EWOULDBLOCK, -5},
   };
   for (const Cas& C : CAS) {
     const std::string QUOI = std::string("flock: ") + std::strerror(C.ERREUR);
