@@ -4,9 +4,9 @@
 #include "platform/linux/Ouverture.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,12 +28,14 @@ PF_ISSUE ABANDONNER(int FD, int32_t CODE) {
 }
 
 // The name as the system takes it: a backslash separates directories as "/"
-// does. The whole name: never cut.
-std::string CHEMIN_SYSTEME(const char* NOM, size_t LONGUEUR) {
-  std::string CHEMIN(NOM, LONGUEUR);
-  for (char& C : CHEMIN)
-    if (C == '\\') C = '/';
-  return CHEMIN;
+// does. The whole name, never cut, in a buffer of the kernel's longest path,
+// so that nothing here asks for memory. False for a name that does not fit,
+// which the kernel would refuse as too long.
+bool CHEMIN_SYSTEME(const char* NOM, size_t LONGUEUR, char (&CHEMIN)[PATH_MAX]) {
+  if (LONGUEUR >= sizeof CHEMIN) return false;
+  for (size_t I = 0; I < LONGUEUR; ++I) CHEMIN[I] = NOM[I] == '\\' ? '/' : NOM[I];
+  CHEMIN[LONGUEUR] = '\0';
+  return true;
 }
 
 // A regular file that no one may write: never replaced, also by a process
@@ -53,16 +55,17 @@ bool VERROUILLER(int FD, int OP, int32_t* CODE) {
 
 PF_ISSUE PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
   if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
-  const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
+  char CHEMIN[PATH_MAX];
+  if (!CHEMIN_SYSTEME(NOM, LONGUEUR, CHEMIN)) return PF_ECHEC(PF_CODE_ERREUR(ENAMETOOLONG, PF_OP_CREATION));
   // A new file first: then the program made it, whatever its mode. Only when
   // the name exists is it opened as it is, and its mode decides.
   bool NOUVEAU = true;
-  int FD = ::open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  int FD = ::open(CHEMIN, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (FD < 0 && errno == EEXIST) {
     NOUVEAU = false;
-    FD = ::open(CHEMIN.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    FD = ::open(CHEMIN, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   }
-  if (FD < 0) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_CREATION, CHEMIN.c_str()));
+  if (FD < 0) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_CREATION, CHEMIN));
   struct stat ST;
   if (::fstat(FD, &ST) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
   // A device (/dev/full, /dev/null) is written as it is: neither locked, since
@@ -80,9 +83,10 @@ PF_ISSUE PF_LINUX_CREER(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
 
 PF_ISSUE PF_LINUX_OUVRIR(const char* NOM, size_t LONGUEUR, PF_FLUX* F) {
   if (std::memchr(NOM, 0, LONGUEUR) != nullptr) return PF_ECHEC(CODE_CARACTERE_INTERDIT);
-  const std::string CHEMIN = CHEMIN_SYSTEME(NOM, LONGUEUR);
-  const int FD = ::open(CHEMIN.c_str(), O_RDONLY | O_CLOEXEC, 0);
-  if (FD < 0) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_OUVERTURE, CHEMIN.c_str()));
+  char CHEMIN[PATH_MAX];
+  if (!CHEMIN_SYSTEME(NOM, LONGUEUR, CHEMIN)) return PF_ECHEC(PF_CODE_ERREUR(ENAMETOOLONG, PF_OP_OUVERTURE));
+  const int FD = ::open(CHEMIN, O_RDONLY | O_CLOEXEC, 0);
+  if (FD < 0) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_OUVERTURE, CHEMIN));
   struct stat ST;
   if (::fstat(FD, &ST) != 0) return ABANDONNER(FD, PF_CODE_ERREUR(errno, PF_OP_AUTRE));
   // The kernel opens a directory for reading; the programs refuse it.
