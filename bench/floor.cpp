@@ -81,8 +81,16 @@ int64_t ENTIER(const char* TEXTE) {
   return V;
 }
 
+// The programs' record lock on the whole file, held by the open file.
+bool VERROU_ENTIER(int FD, short TYPE) {
+  struct flock V = {};
+  V.l_type = TYPE;
+  V.l_whence = SEEK_SET;
+  return ::fcntl(FD, F_OFD_SETLK, &V) == 0;
+}
+
 // The file operations of the platform layer: open (a new file first, then an
-// existing one), fstat, lock, truncate.
+// existing one), fstat, both locks, truncate.
 int CREER(const char* NOM) {
   ++APPELS;
   int FD = ::open(NOM, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -95,7 +103,8 @@ int CREER(const char* NOM) {
   ++APPELS;
   if (::fstat(FD, &ST) != 0) ECHOUER("fstat");
   if (S_ISREG(ST.st_mode)) {
-    APPELS += 2;
+    APPELS += 3;
+    if (!VERROU_ENTIER(FD, F_WRLCK)) ECHOUER("fcntl");
     if (::flock(FD, LOCK_EX | LOCK_NB) != 0) ECHOUER("flock");
     if (::ftruncate(FD, 0) != 0) ECHOUER("ftruncate");
   }
@@ -109,7 +118,8 @@ int OUVRIR(const std::string& NOM) {
   struct stat ST;
   if (::fstat(FD, &ST) != 0) ECHOUER("fstat");
   if (S_ISREG(ST.st_mode)) {
-    ++APPELS;
+    APPELS += 2;
+    if (!VERROU_ENTIER(FD, F_RDLCK)) ECHOUER("fcntl");
     if (::flock(FD, LOCK_SH | LOCK_NB) != 0) ECHOUER("flock");
   }
   return FD;

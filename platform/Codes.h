@@ -24,6 +24,12 @@ enum : int32_t {
   CODE_PERIPHERIQUE_ABSENT = 21 + DECALAGE_ERREUR_PERIPHERIQUE, // 152: device not ready
   CODE_ERREUR_LECTURE = 30 + DECALAGE_ERREUR_PERIPHERIQUE,      // 161: read fault
   CODE_ERREUR_PERIPHERIQUE = 31 + DECALAGE_ERREUR_PERIPHERIQUE, // 162: general device failure
+  // A Linux error number without a mapping of its own is reported shifted by
+  // this much (EINTR, 4, as 1004): passed unchanged, it could read as one of
+  // the programs' own codes, with its text (4 "Too many open files", 101
+  // "Disk Full") or without (123, 152). No code of the programs lies above
+  // 1000, and every such number keeps its "Unknown Run-Time error" text.
+  DECALAGE_ERREUR_SANS_LIGNE = 1000,
   // The top of the 16-bit range: a system number beyond it, or below 0, is
   // reported as this.
   CODE_PLUS_GRAND = 0xFFFF,

@@ -2,7 +2,8 @@
 #include "platform/linux/Erreurs.h"
 
 #include <cerrno>
-#include <string>
+#include <climits>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "platform/Codes.h"
@@ -10,17 +11,24 @@
 namespace {
 
 // Does the directory that would hold CHEMIN exist? Tells a missing file (2)
-// from a missing directory on its path (3).
+// from a missing directory on its path (3). In a buffer of the kernel's
+// longest path: no memory asked for inside the platform.
 bool REPERTOIRE_EXISTE(const char* CHEMIN) {
   if (CHEMIN == nullptr) return true;
-  std::string NOM(CHEMIN);
-  size_t BARRE = NOM.find_last_of('/');
-  std::string REP;
-  if (BARRE == std::string::npos) REP = ".";
-  else if (BARRE == 0) REP = "/";
-  else REP = NOM.substr(0, BARRE);
+  const char* BARRE = std::strrchr(CHEMIN, '/');
+  char REP[PATH_MAX];
+  if (BARRE == nullptr) {
+    std::strcpy(REP, ".");
+  } else if (BARRE == CHEMIN) {
+    std::strcpy(REP, "/");
+  } else {
+    const size_t L = static_cast<size_t>(BARRE - CHEMIN);
+    if (L >= sizeof REP) return false;  // no such directory: the kernel could not name it
+    std::memcpy(REP, CHEMIN, L);
+    REP[L] = '\0';
+  }
   struct stat ST;
-  return ::stat(REP.c_str(), &ST) == 0 && S_ISDIR(ST.st_mode);
+  return ::stat(REP, &ST) == 0 && S_ISDIR(ST.st_mode);
 }
 
 // Is CHEMIN itself a directory? The kernel refuses to create through a name
@@ -68,7 +76,12 @@ int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION OP, const char* CHEMIN) {
       return CODE_PERIPHERIQUE_ABSENT;
     case EIO:
       return OP == PF_OP_LECTURE ? CODE_ERREUR_LECTURE : CODE_ERREUR_PERIPHERIQUE;
+    case 0:
+      return 0;  // no number: the streams give the operation's own code
     default:
-      return ERR;
+      // Any other number: shifted, so that it never reads as a code of the
+      // programs. A number beyond the codes' range stays beyond it.
+      if (ERR < 0 || ERR > CODE_PLUS_GRAND - DECALAGE_ERREUR_SANS_LIGNE) return CODE_PLUS_GRAND;
+      return DECALAGE_ERREUR_SANS_LIGNE + ERR;
   }
 }

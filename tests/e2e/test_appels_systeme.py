@@ -4,7 +4,7 @@ Once the dialogue has started (the first write to standard output), a run may
 make only the calls its input and output rules ask for: one read per 256-byte
 block of standard input or of the file, one write per write statement on
 standard output, the file in 256-byte blocks and its remainder at the close,
-the open, status, lock and truncation of the file once, and a few memory
+the open, status, both locks and truncation of the file once, and a few memory
 requests. Anything per element beyond that (an fstat, lseek or ioctl in a
 loop, a read byte by byte, a write per piece of a statement) fails the test.
 strace comes from .ci/installer-dependances; without it the tests fail.
@@ -194,8 +194,12 @@ class Vecprod(unittest.TestCase):
                                     % hexa(nom))
                 fd = int(ouvert.resultat)
                 c.une_fois("newfstatat", r"^%d, " % fd)
-                c.une_fois("flock", r"^%d, LOCK_EX\|LOCK_NB$" % fd)
-                c.une_fois("ftruncate", r"^%d, 0$" % fd)
+                # Both locks, on the whole file, before the file is cut.
+                verrous = [c.une_fois("fcntl", r"^%d, F_OFD_SETLK, \{l_type=F_WRLCK, l_whence=SEEK_SET, "
+                                      r"l_start=0, l_len=0\}$" % fd),
+                           c.une_fois("flock", r"^%d, LOCK_EX\|LOCK_NB$" % fd)]
+                coupe = c.une_fois("ftruncate", r"^%d, 0$" % fd)
+                self.assertEqual(appels.index(coupe), max(appels.index(v) for v in verrous) + 1)
                 ecrits = c.prendre(lambda a: a.nom == "write" and a.fd() == fd)
                 self.assertEqual([len(a.donnees()) for a in ecrits], blocs(fichier))
                 self.assertEqual(b"".join(a.donnees() for a in ecrits), fichier)
@@ -242,6 +246,7 @@ class Vecshow(unittest.TestCase):
             ouvert = c.une_fois("openat", r'^AT_FDCWD, "%s", O_RDONLY\|O_CLOEXEC$' % hexa(b"f"))
             fd = int(ouvert.resultat)
             c.une_fois("newfstatat", r"^%d, " % fd)
+            c.une_fois("fcntl", r"^%d, F_OFD_SETLK, \{l_type=F_RDLCK, l_whence=SEEK_SET, l_start=0, l_len=0\}$" % fd)
             c.une_fois("flock", r"^%d, LOCK_SH\|LOCK_NB$" % fd)
             # The end of the file is found by one more read that gives nothing.
             c.lectures(fd, contenu(t1, t2), fin_lue=True)

@@ -27,6 +27,13 @@ def sous_sanitizers():
         return any(l.strip() in ("VEC_SANITIZE:BOOL=ON", "VEC_SANITIZE:BOOL=TRUE") for l in f)
 
 
+# Names longer than a string's own buffer, for the platform's create and
+# open: 60 bytes, and 300 bytes through two directories (made first).
+NOM_60 = b"un_nom_de_fichier_de_soixante_octets_pour_la_plateforme1.txt"
+REP_300 = b"r" * 99 + b"/" + b"s" * 99 + b"/"
+NOM_300 = REP_300 + b"f" * 98 + b".t"
+assert len(NOM_60) == 60 and len(NOM_300) == 300
+
 # (name, program, stdin, files made first, the run's own report line or None)
 SCENARIOS = [
     ("vecprod saves", VECPROD, b"2\n1.5\n2\n3\n4\nf.txt\n\n", {}, None),
@@ -34,29 +41,57 @@ SCENARIOS = [
      "EInOutError: Invalid filename"),
     ("vecprod, a name with a byte 0", VECPROD, b"1\n1\n1\na\x00b\n\n", {},
      "EInOutError: Unknown Run-Time error : 123"),
+    # Long names refused by the platform: walked without the location check
+    # of the names below, since raising "Invalid filename", a text longer
+    # than a string's own buffer, can itself run out of memory.
+    ("vecprod, a 300-byte name of one part", VECPROD, b"2\n1.5\n2\n3\n4\n" + b"n" * 300 + b"\n\n", {},
+     "EInOutError: Invalid filename"),
+    ("vecshow, a missing directory in a 300-byte name", VECSHOW, NOM_300 + b"\n\n", {},
+     "EInOutError: Invalid filename"),
     ("vecshow lists", VECSHOW, b"v.txt\n\n", {"v.txt": b"1.5;3\r\n2;4\r\n"}, None),
     ("vecshow, a field refused", VECSHOW, b"v.txt\n\n", {"v.txt": b"1;2\r\n" + b"x" * 40 + b";1\r\n"},
      "EConvertError: \"" + "x" * 40 + "\" is an invalid float"),
 ]
 
+# The same walk through the platform's create and open under names that a
+# string would hold on the heap: there a refusal is raised where memory was
+# asked for or at the check after the operation, never at the program's top.
+SCENARIOS_NOMS_LONGS = [
+    ("vecprod saves under a 60-byte name", VECPROD, b"2\n1.5\n2\n3\n4\n" + NOM_60 + b"\n\n", {}, None),
+    ("vecprod saves under a 300-byte name", VECPROD, b"2\n1.5\n2\n3\n4\n" + NOM_300 + b"\n\n",
+     {REP_300.decode(): None}, None),
+    ("vecshow lists a file of a 60-byte name", VECSHOW, NOM_60 + b"\n\n", {NOM_60.decode(): b"1.5;3\r\n"},
+     None),
+    ("vecshow lists a file of a 300-byte name", VECSHOW, NOM_300 + b"\n\n",
+     {NOM_300.decode(): b"1.5;3\r\n"}, None),
+    # a missing file: its directory is looked at to tell 2 from 3
+    ("vecshow, a missing file of a 60-byte name", VECSHOW, NOM_60 + b"\n\n", {},
+     "EInOutError: File not found"),
+]
+
 
 def lancer_refusant(programme, entree, avant, n, compte=None):
-    """A run in a new directory holding the files avant (name: bytes), under
-    the allocator that refuses from its nth request on (counting them into the
-    file compte when given); the result, and every file of the directory
-    afterwards (name: bytes)."""
+    """A run in a new directory holding the files avant (relative name: bytes,
+    or None for a directory), under the allocator that refuses from its nth
+    request on (counting them into the file compte when given); the result,
+    and every file below the directory afterwards (relative name: bytes)."""
     with tempfile.TemporaryDirectory() as d:
         for fichier, contenu in avant.items():
-            with open(os.path.join(d, fichier), "wb") as f:
-                f.write(contenu)
+            chemin = os.path.join(d, fichier)
+            os.makedirs(os.path.dirname(chemin), exist_ok=True)
+            if contenu is not None:
+                with open(chemin, "wb") as f:
+                    f.write(contenu)
         env = dict(env_precharge(env_base(), BIBLIOTHEQUE), VEC_MALLOC_REFUS=str(n))
         if compte:
             env["VEC_MALLOC_COMPTE"] = compte
         r = executer(programme, entree, cwd=d, env=env)
         fichiers = {}
-        for nom in os.listdir(d):
-            with open(os.path.join(d, nom), "rb") as f:
-                fichiers[nom] = f.read()
+        for dossier, _, noms in os.walk(d):
+            for nom in noms:
+                chemin = os.path.join(dossier, nom)
+                with open(chemin, "rb") as f:
+                    fichiers[os.path.relpath(chemin, d)] = f.read()
         return r, fichiers
 
 
@@ -71,7 +106,13 @@ class MemoireRefusee(unittest.TestCase):
             with self.subTest(nom):
                 self.parcourir(programme, entree, avant, propre)
 
-    def parcourir(self, programme, entree, avant, propre):
+    def test_noms_longs_a_chaque_requete(self):
+        self.assertTrue(os.path.exists(BIBLIOTHEQUE), BIBLIOTHEQUE)
+        for nom, programme, entree, avant, propre in SCENARIOS_NOMS_LONGS:
+            with self.subTest(nom):
+                self.parcourir(programme, entree, avant, propre, sur_place=True)
+
+    def parcourir(self, programme, entree, avant, propre, sur_place=False):
         # The run without refusal: its status, and how many requests it makes.
         with tempfile.TemporaryDirectory() as c:
             compte = os.path.join(c, "compte")
@@ -85,8 +126,12 @@ class MemoireRefusee(unittest.TestCase):
             contexte = "request %d of %d refused: %r, files %r" % (n, requetes, r, sorted(fichiers))
             self.assertIn(r.statut, (0, CODE_ECHEC), contexte)
             if r.statut == CODE_ECHEC:
-                self.assertIn(verifier_rapport(self, r.erreur), (OUT_OF_MEMORY, propre), contexte)
+                ligne = verifier_rapport(self, r.erreur)
+                self.assertIn(ligne, (OUT_OF_MEMORY, propre), contexte)
                 self.assertTrue(temoin.sortie.startswith(r.sortie), contexte)
+                if sur_place and ligne == OUT_OF_MEMORY:
+                    self.assertFalse(leve_au_sommet(r.erreur), "%s: first location %r"
+                                     % (contexte, lieux(r.erreur)[:1]))
             else:
                 self.assertEqual(r.erreur, b"", contexte)
                 self.assertEqual(r.sortie, temoin.sortie, contexte)
@@ -121,6 +166,17 @@ def lieux(erreur):
             texte = lignes[n - 1] if n <= len(lignes) else ""
         resultat.append((chemin, texte))
     return resultat
+
+
+def leve_au_sommet(erreur):
+    """Is the memory failure of this report located at the top of the
+    program, which catches what a refusal that no one checked has thrown (a
+    platform call's own copy of a name, say), or unlocated? The start-up that
+    finds no memory for raising at all is reported there too, rightly."""
+    l = lieux(erreur)
+    if not l or l[0] is None:
+        return True
+    return l[0][0] == "programme/Programme.cpp" and "if (!PRET)" not in l[0][1]
 
 
 LONG_NOM = b"un_nom_de_fichier_de_quarante_octets.txt"

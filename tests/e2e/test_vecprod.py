@@ -1,5 +1,4 @@
 """vecprod run end to end through pipes: dialogue bytes, saved file, failures."""
-import fcntl
 import os
 import subprocess
 import tempfile
@@ -308,20 +307,6 @@ class Echecs(unittest.TestCase):
         for cas in table:
             with self.subTest(cas.nom):
                 lancer(self, cas)
-
-    @seulement_sous("linux", "advisory locks (flock); Windows keeps others out by sharing modes")
-    def test_fichier_verrouille(self):
-        # another program holds the file: refused, content left untouched
-        for verrou in (fcntl.LOCK_EX, fcntl.LOCK_SH):
-            with self.subTest(verrou=verrou), tempfile.TemporaryDirectory() as d:
-                chemin = os.path.join(d, "f")
-                with open(chemin, "wb") as f:
-                    f.write(b"ancien contenu\r\n")
-                with open(chemin, "rb") as tenu:
-                    fcntl.flock(tenu.fileno(), verrou)
-                    r = executer(VECPROD, b"2\n1.5\n2\n3\n4\nf\n", cwd=d)
-                controler(self, r, SORTIE_EXEMPLE, "EInOutError: Access denied")
-                self.assertEqual(fichiers(d), {"f": b"ancien contenu\r\n"})
 
     @seulement_sous("linux", "an open-file limit (RLIMIT_NOFILE)")
     def test_trop_de_fichiers_ouverts(self):

@@ -1,7 +1,6 @@
 """vecshow run end to end: line forms the reader takes, listings, failures,
 and the round trip of random vectors through vecprod."""
 import decimal
-import fcntl
 import math
 import os
 import random
@@ -219,30 +218,6 @@ class OuvertureRefusee(unittest.TestCase):
                 f.write(b"1.5;2\r\n")
             r = executer(VECSHOW, b"f\n", cwd=d, stdout=plein)
         controler(self, r, b"", "EInOutError: Disk Full")
-
-
-class Verrous(unittest.TestCase):
-    """Another program holds a lock on the file: a reader's shared lock does
-    not keep vecshow out, a writer's exclusive one does ("Access denied")."""
-
-    def test_table(self):
-        table = [
-            ("another reader", "rb", fcntl.LOCK_SH, sortie_vecshow(formes(1.5), formes(2.0)), None),
-            ("a writer", "r+b", fcntl.LOCK_EX, INVITE_ENTREE, "EInOutError: Access denied"),
-        ]
-        for nom, mode, verrou, sortie, ligne2 in table:
-            with self.subTest(nom):
-                if verrou == fcntl.LOCK_EX:
-                    cas_de_plateforme(self, "linux", "advisory locks (flock); Windows keeps others out "
-                                      "by sharing modes")
-                with tempfile.TemporaryDirectory() as d:
-                    chemin = os.path.join(d, "f")
-                    with open(chemin, "wb") as f:
-                        f.write(b"1.5;2\r\n")
-                    with open(chemin, mode) as tenu:
-                        fcntl.flock(tenu.fileno(), verrou)
-                        r = executer(VECSHOW, b"f\n", cwd=d)
-                    controler(self, r, sortie, ligne2, nom)
 
 
 class NomVide(unittest.TestCase):

@@ -2,9 +2,12 @@
 // descriptors in the conditions a stream meets.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -15,6 +18,9 @@
 #include <sys/time.h>
 #include <thread>
 
+#include "failure/Exceptions.h"
+#include "failure/Lever.h"
+#include "platform/Codes.h"
 #include "platform/Plateforme.h"
 #include "platform/linux/Erreurs.h"
 #include "platform/linux/Descripteurs.h"
@@ -41,15 +47,60 @@ TEST(PlateformeCodeErreur, TableDesNumeros) {
       {ENXIO, PF_OP_OUVERTURE, 152}, {ENODEV, PF_OP_CREATION, 152},
       {EIO, PF_OP_LECTURE, 161}, {EIO, PF_OP_AUTRE, 162}, {EIO, PF_OP_CREATION, 162},
       {EIO, PF_OP_OUVERTURE, 162},
-      // Numbers without a row of their own pass unchanged.
-      {ENOMEM, PF_OP_AUTRE, ENOMEM}, {EINVAL, PF_OP_CREATION, EINVAL}, {EILSEQ, PF_OP_OUVERTURE, EILSEQ},
-      {ELOOP, PF_OP_OUVERTURE, ELOOP}, {EFBIG, PF_OP_AUTRE, EFBIG},
+      // Numbers without a row of their own: 1000 plus the number, never a
+      // code of the programs (EINTR is not 4 "Too many open files", nor
+      // ENETUNREACH 101 "Disk Full").
+      {ENOMEM, PF_OP_AUTRE, 1012}, {EINVAL, PF_OP_CREATION, 1022}, {EILSEQ, PF_OP_OUVERTURE, 1084},
+      {ELOOP, PF_OP_OUVERTURE, 1040}, {EFBIG, PF_OP_AUTRE, 1027}, {EINTR, PF_OP_LECTURE, 1004},
+      {ENETUNREACH, PF_OP_AUTRE, 1101},
+      // Numbers beyond any the kernel gives stay beyond the codes' range.
+      {CODE_PLUS_GRAND, PF_OP_AUTRE, CODE_PLUS_GRAND}, {-1, PF_OP_AUTRE, CODE_PLUS_GRAND},
       // A failed call that left no number: still 0, which the streams, told
       // of the failure, turn into the operation's own code.
       {0, PF_OP_LECTURE, 0}, {0, PF_OP_CREATION, 0},
   };
   for (const CasErreur& C : CAS)
     EXPECT_EQ(PF_CODE_ERREUR(C.ERR, C.OP, "x"), C.CODE) << "errno " << C.ERR << " op " << C.OP;
+}
+
+// Every number the kernel has (1 to EHWPOISON, 133), for every operation:
+// those with a row give its code; every other one gives 1000 plus itself, a
+// code without a text, so that its report reads "Unknown Run-Time error :"
+// with a number that is no code of the programs, never another code's text.
+TEST(PlateformeCodeErreur, ChaqueNumeroDuNoyau) {
+  constexpr PF_OPERATION OPS[] = {PF_OP_LECTURE, PF_OP_OUVERTURE, PF_OP_CREATION, PF_OP_AUTRE};
+  // The rows: the code per operation, in the order of OPS.
+  const std::map<int, std::array<int32_t, 4>> LIGNES = {
+      {ENOENT, {2, 2, 3, 2}},        {ENOTDIR, {3, 3, 3, 3}},      {ENAMETOOLONG, {3, 3, 3, 3}},
+      {EMFILE, {4, 4, 4, 4}},        {ENFILE, {4, 4, 4, 4}},       {EISDIR, {5, 5, 5, 5}},
+      {EACCES, {5, 5, 5, 5}},        {EPERM, {5, 5, 5, 5}},        {ETXTBSY, {5, 5, 5, 5}},
+      {EEXIST, {5, 5, 5, 5}},        {ENOTEMPTY, {5, 5, 5, 5}},    {EWOULDBLOCK, {5, 5, 5, 5}},
+      {EBADF, {6, 6, 6, 6}},         {ENOSPC, {101, 101, 101, 101}}, {EDQUOT, {101, 101, 101, 101}},
+      {EROFS, {150, 150, 150, 150}}, {ENXIO, {152, 152, 152, 152}}, {ENODEV, {152, 152, 152, 152}},
+      {EIO, {161, 162, 162, 162}},
+  };
+  ASSERT_EQ(EHWPOISON, 133);
+  PREPARER_ECHEC_MEMOIRE();
+  for (int ERR = 1; ERR <= EHWPOISON; ++ERR) {
+    const auto L = LIGNES.find(ERR);
+    for (size_t I = 0; I < std::size(OPS); ++I) {
+      const int32_t CODE = PF_CODE_ERREUR(ERR, OPS[I]);
+      if (L != LIGNES.end()) {
+        EXPECT_EQ(CODE, L->second[I]) << "errno " << ERR << " op " << OPS[I];
+        continue;
+      }
+      EXPECT_EQ(CODE, DECALAGE_ERREUR_SANS_LIGNE + ERR) << "errno " << ERR << " op " << OPS[I];
+      // What the failure layer makes of it: no text of its own, no other kind.
+      try {
+        LEVER_CODE(CODE);
+        ADD_FAILURE() << "nothing raised for " << CODE;
+      } catch (const Exception& E) {
+        EXPECT_STREQ(E.NOM(), "EInOutError") << "errno " << ERR;
+        EXPECT_EQ(E.Message, "Unknown Run-Time error : " + std::to_string(CODE)) << "errno " << ERR;
+        EXPECT_EQ(E.Code, CODE) << "errno " << ERR;
+      }
+    }
+  }
 }
 
 // ENOENT on opening tells a missing file from a missing directory by looking

@@ -18,10 +18,12 @@
 
 #include "platform/linux/Ouverture.h"
 #include "platform/linux/Descripteurs.h"
+#include "tests/unit/linux/Detenteur.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace VerrousDeTest;
 
 std::string LIRE_TOUT(const std::string& CHEMIN) {
   std::ifstream F(CHEMIN, std::ios::binary);
@@ -97,6 +99,63 @@ TEST_F(PlateformeFichiers, CreerRemplaceApresVerrouillage) {
   ASSERT_GE(FD, 0);
   EXPECT_EQ(LIRE_TOUT(F), "");
   FERMER_FD(FD);
+}
+
+// Whatever the kind: a writer is refused by any lock and leaves the content,
+// a reader only by an exclusive one; the refusal is "Access denied" and the
+// descriptor is released.
+TEST_F(PlateformeFichiers, FichierTenuParUnAutreProgramme) {
+  const std::string F = CHEMIN("t.txt");
+  const std::string CONTENU = "1;2\r\n3;4\r\n";
+  for (TGenreVerrou G : {VERROU_FLOCK, VERROU_LOCKF, VERROU_OFD}) {
+    for (bool EXCLUSIF : {false, true}) {
+      const std::string QUOI = std::string(NOM_GENRE(G)) + (EXCLUSIF ? ", exclusive" : ", shared");
+      ECRIRE_TOUT(F, CONTENU);
+      const int LIBRE = dup(2);
+      close(LIBRE);
+      {
+        Detenteur D(F, G, EXCLUSIF);
+        ASSERT_TRUE(D.PRET()) << QUOI;
+        EXPECT_EQ(CREER(F), -5) << QUOI;
+        const int L = OUVRIR(F);
+        if (EXCLUSIF) {
+          EXPECT_EQ(L, -5) << QUOI;
+        } else {
+          EXPECT_EQ(L, LIBRE) << QUOI;
+          char B[32];
+          EXPECT_EQ(LIRE_FD(L, B, sizeof B), static_cast<long>(CONTENU.size())) << QUOI;
+          EXPECT_EQ(FERMER_FD(L), 0) << QUOI;
+        }
+        EXPECT_EQ(LIRE_TOUT(F), CONTENU) << QUOI;
+        const int SUIVANT = dup(2);
+        EXPECT_EQ(SUIVANT, LIBRE) << QUOI << ": the descriptor released";
+        close(SUIVANT);
+      }
+      // Let go: the file is the programs' again.
+      const int E = CREER(F);
+      EXPECT_GE(E, 0) << QUOI;
+      if (E >= 0) FERMER_FD(E);
+    }
+  }
+}
+
+// While a program holds the file, both its locks keep out every kind.
+TEST_F(PlateformeFichiers, LesDeuxVerrousTenus) {
+  const std::string F = CHEMIN("t.txt");
+  for (bool ECRIVAIN : {true, false}) {
+    ECRIRE_TOUT(F, "5;6\r\n");
+    const int FD = ECRIVAIN ? CREER(F) : OUVRIR(F);
+    ASSERT_GE(FD, 0);
+    for (TGenreVerrou G : {VERROU_FLOCK, VERROU_LOCKF, VERROU_OFD}) {
+      for (bool EXCLUSIF : {false, true}) {
+        const std::string QUOI = std::string(ECRIVAIN ? "writer; " : "reader; ") + NOM_GENRE(G) +
+                                 (EXCLUSIF ? ", exclusive" : ", shared");
+        Detenteur D(F, G, EXCLUSIF);
+        EXPECT_EQ(D.PRET(), !ECRIVAIN && !EXCLUSIF) << QUOI;
+      }
+    }
+    EXPECT_EQ(FERMER_FD(FD), 0);
+  }
 }
 
 // flock locks belong to the open file description: a second descriptor of the

@@ -29,6 +29,7 @@
 
 #include "platform/linux/Descripteurs.h"
 #include "platform/linux/Ouverture.h"
+#include "tests/unit/linux/Detenteur.h"
 
 namespace {
 
@@ -97,6 +98,14 @@ const std::vector<long> FSTAT = {
     SYS_statx,
 #endif
 };
+const std::vector<long> FCNTL = {
+#ifdef SYS_fcntl
+    SYS_fcntl,
+#endif
+#ifdef SYS_fcntl64
+    SYS_fcntl64,
+#endif
+};
 const std::vector<long> FTRUNCATE = {
 #ifdef SYS_ftruncate
     SYS_ftruncate,
@@ -153,7 +162,9 @@ long OUVRIR(const std::string& N) {
 // A file system that cannot lock does not stop the programs: the file is
 // created, cut and written, or opened, without the lock. Any other refusal
 // of the lock is the operation's failure, with the error's code; the file
-// keeps its content and the descriptor is released.
+// keeps its content and the descriptor is released. So for either lock: the
+// flock, and the record lock (fcntl; a kernel older than such locks answers
+// EINVAL).
 TEST_F(PlateformeRefus, VerrouImpossibleOuRefuse) {
   struct Cas {
     int ERREUR;
@@ -161,34 +172,138 @@ TEST_F(PlateformeRefus, VerrouImpossibleOuRefuse) {
   };
   const Cas CAS[] = {
       {ENOLCK, 0}, {EOPNOTSUPP, 0}, {EINVAL, 0},
-      {EIO, -162}, {ENOENT, -2}, {ENOMEM, -ENOMEM}, {EBADF, -6}, {EWOULDBLOCK, -5},
+      {EIO, -162}, {ENOENT, -2}, {ENOMEM, -1012}, {EBADF, -6}, {EWOULDBLOCK, -5}, {EACCES, -5},
   };
-  for (const Cas& C : CAS) {
-    const std::string QUOI = std::string("flock: ") + std::strerror(C.ERREUR);
+  const struct {
+    const char* NOM;
+    std::vector<long> APPELS;
+  } VERROUS[] = {
+      {"flock", {SYS_flock}},
+      {"fcntl", FCNTL},
+  };
+  for (const auto& V : VERROUS) {
+    for (const Cas& C : CAS) {
+      const std::string QUOI = std::string(V.NOM) + ": " + std::strerror(C.ERREUR);
+      ECRIRE("f.txt", "ancien\r\n");
+      const int LIBRE = DESCRIPTEUR_LIBRE();
+      long CREATION = 0, OUVERTURE = 0;
+      std::string RAISON;
+      if (!SOUS_REFUS(V.APPELS, C.ERREUR, [&] {
+            CREATION = CREER(CHEMIN("f.txt"));
+            if (CREATION >= 0) {
+              (void)PF_LINUX_ECRIRE(CREATION, "1;2\r\n", 5);
+              (void)PF_LINUX_FERMER(CREATION);
+            }
+            OUVERTURE = OUVRIR(CHEMIN("f.txt"));
+            if (OUVERTURE >= 0) (void)PF_LINUX_FERMER(OUVERTURE);
+          }, &RAISON))
+        GTEST_SKIP() << RAISON;
+      if (C.CODE == 0) {
+        EXPECT_EQ(CREATION, LIBRE) << QUOI;
+        EXPECT_EQ(OUVERTURE, LIBRE) << QUOI;
+        EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "1;2\r\n") << QUOI;
+      } else {
+        EXPECT_EQ(CREATION, C.CODE) << QUOI;
+        EXPECT_EQ(OUVERTURE, C.CODE) << QUOI;
+        EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "ancien\r\n") << QUOI;
+      }
+      EXPECT_EQ(DESCRIPTEUR_LIBRE(), LIBRE) << QUOI;
+    }
+  }
+}
+
+// A file system that makes flocks out of whole-file record locks (NFS does):
+// the flocks of the filtered thread are answered by such a lock on the same
+// descriptor, owned by the open file (as the kernel's NFS client owns it) or
+// by the process (as a system could). Either way the programs' own record
+// lock must not refuse their own file, while another program's record lock,
+// which its flock would be there, still does.
+long FLOCK_EN_ENREGISTREMENT(const seccomp_notif& DEMANDE, bool DU_PROCESSUS) {
+  const int FD = static_cast<int>(DEMANDE.data.args[0]);
+  const int OP = static_cast<int>(DEMANDE.data.args[1]) & ~LOCK_NB;
+  struct flock V = {};
+  V.l_type = OP == LOCK_EX ? F_WRLCK : OP == LOCK_SH ? F_RDLCK : F_UNLCK;
+  V.l_whence = SEEK_SET;
+  // Same process: the thread's descriptor is this one's.
+  if (::fcntl(FD, DU_PROCESSUS ? F_SETLK : F_OFD_SETLK, &V) == 0) return 0;
+  return errno == EACCES ? -EWOULDBLOCK : -errno;
+}
+
+// Runs OPERATION on a thread of its own whose flocks are answered so, until
+// it ends. False, with the reason, when the kernel will not filter.
+bool SOUS_FLOCK_EMULE(bool DU_PROCESSUS, const std::function<void()>& OPERATION, std::string* RAISON) {
+  std::atomic<bool> FINI{false};
+  std::atomic<int> ECOUTE{-2};  // the filter not installed yet
+  std::thread T([&] {
+    const int E = INSTALLER(FILTRE({SYS_flock}, SECCOMP_RET_USER_NOTIF), SECCOMP_FILTER_FLAG_NEW_LISTENER, RAISON);
+    ECOUTE = E < 0 ? -1 : E;
+    if (E < 0) return;
+    OPERATION();
+    FINI = true;
+  });
+  while (ECOUTE == -2) std::this_thread::yield();
+  while (ECOUTE >= 0 && !FINI) {
+    pollfd P = {ECOUTE, POLLIN, 0};
+    if (::poll(&P, 1, 10) <= 0 || (P.revents & POLLIN) == 0) continue;
+    seccomp_notif DEMANDE;
+    std::memset(&DEMANDE, 0, sizeof DEMANDE);
+    if (ioctl(ECOUTE, SECCOMP_IOCTL_NOTIF_RECV, &DEMANDE) != 0) continue;
+    seccomp_notif_resp REPONSE;
+    std::memset(&REPONSE, 0, sizeof REPONSE);
+    REPONSE.id = DEMANDE.id;
+    const long R = FLOCK_EN_ENREGISTREMENT(DEMANDE, DU_PROCESSUS);
+    if (R < 0) REPONSE.error = static_cast<int32_t>(R);
+    (void)ioctl(ECOUTE, SECCOMP_IOCTL_NOTIF_SEND, &REPONSE);
+  }
+  T.join();
+  if (ECOUTE < 0) return false;
+  ::close(ECOUTE);
+  return true;
+}
+
+TEST_F(PlateformeRefus, FlockFaitDeVerrousDEnregistrement) {
+  using namespace VerrousDeTest;
+  for (bool DU_PROCESSUS : {false, true}) {
+    const std::string QUOI = DU_PROCESSUS ? "owned by the process" : "owned by the open file";
     ECRIRE("f.txt", "ancien\r\n");
     const int LIBRE = DESCRIPTEUR_LIBRE();
-    long CREATION = 0, OUVERTURE = 0;
     std::string RAISON;
-    if (!SOUS_REFUS({SYS_flock}, C.ERREUR, [&] {
+    long CREATION = -1, OUVERTURE = -1;
+    bool LECTEUR_EXCLU = false, ECRIVAIN_EXCLU = false, LECTEUR_ADMIS = false;
+    if (!SOUS_FLOCK_EMULE(DU_PROCESSUS, [&] {
           CREATION = CREER(CHEMIN("f.txt"));
           if (CREATION >= 0) {
+            // Held: another program's record lock, shared or not, is refused.
+            LECTEUR_EXCLU = !Detenteur(CHEMIN("f.txt"), VERROU_LOCKF, false).PRET();
             (void)PF_LINUX_ECRIRE(CREATION, "1;2\r\n", 5);
             (void)PF_LINUX_FERMER(CREATION);
           }
           OUVERTURE = OUVRIR(CHEMIN("f.txt"));
-          if (OUVERTURE >= 0) (void)PF_LINUX_FERMER(OUVERTURE);
+          if (OUVERTURE >= 0) {
+            ECRIVAIN_EXCLU = !Detenteur(CHEMIN("f.txt"), VERROU_LOCKF, true).PRET();
+            LECTEUR_ADMIS = Detenteur(CHEMIN("f.txt"), VERROU_LOCKF, false).PRET();
+            (void)PF_LINUX_FERMER(OUVERTURE);
+          }
         }, &RAISON))
       GTEST_SKIP() << RAISON;
-    if (C.CODE == 0) {
-      EXPECT_EQ(CREATION, LIBRE) << QUOI;
-      EXPECT_EQ(OUVERTURE, LIBRE) << QUOI;
-      EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "1;2\r\n") << QUOI;
-    } else {
-      EXPECT_EQ(CREATION, C.CODE) << QUOI;
-      EXPECT_EQ(OUVERTURE, C.CODE) << QUOI;
-      EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "ancien\r\n") << QUOI;
-    }
+    EXPECT_GE(CREATION, 0) << QUOI;
+    EXPECT_TRUE(LECTEUR_EXCLU) << QUOI << ": a reader kept out while writing";
+    EXPECT_GE(OUVERTURE, 0) << QUOI;
+    EXPECT_TRUE(ECRIVAIN_EXCLU) << QUOI << ": a writer kept out while reading";
+    EXPECT_TRUE(LECTEUR_ADMIS) << QUOI << ": another reader let in";
+    EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "1;2\r\n") << QUOI;
     EXPECT_EQ(DESCRIPTEUR_LIBRE(), LIBRE) << QUOI;
+    // Another program's lock there, shared or exclusive: refused, the content
+    // kept, nothing left open.
+    for (bool EXCLUSIF : {false, true}) {
+      Detenteur D(CHEMIN("f.txt"), VERROU_LOCKF, EXCLUSIF);
+      ASSERT_TRUE(D.PRET());
+      long R = 0;
+      ASSERT_TRUE(SOUS_FLOCK_EMULE(DU_PROCESSUS, [&] { R = CREER(CHEMIN("f.txt")); }, &RAISON)) << RAISON;
+      EXPECT_EQ(R, -5) << QUOI << (EXCLUSIF ? ", exclusive" : ", shared");
+      EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "1;2\r\n") << QUOI;
+      EXPECT_EQ(DESCRIPTEUR_LIBRE(), LIBRE) << QUOI;
+    }
   }
 }
 
