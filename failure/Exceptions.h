@@ -10,6 +10,14 @@ constexpr int MAX_APPELANTS = 16;
 class Exception {
  public:
   explicit Exception(std::string MESSAGE) : Message(std::move(MESSAGE)) {}
+  // Moved, never copied, into the thrown object: a message longer than the
+  // string's own buffer ("Invalid filename") would need memory to be copied,
+  // and a refusal there would escape the raise. The declared destructor
+  // would otherwise leave copying as the only way.
+  Exception(Exception&&) noexcept = default;
+  Exception(const Exception&) = default;
+  Exception& operator=(Exception&&) noexcept = default;
+  Exception& operator=(const Exception&) = default;
   virtual ~Exception() = default;
   virtual const char* NOM() const { return "Exception"; }
 

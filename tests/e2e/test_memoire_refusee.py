@@ -41,9 +41,8 @@ SCENARIOS = [
      "EInOutError: Invalid filename"),
     ("vecprod, a name with a byte 0", VECPROD, b"1\n1\n1\na\x00b\n\n", {},
      "EInOutError: Unknown Run-Time error : 123"),
-    # Long names refused by the platform: walked without the location check
-    # of the names below, since raising "Invalid filename", a text longer
-    # than a string's own buffer, can itself run out of memory.
+    # Long names refused by the platform; raising "Invalid filename", a
+    # text longer than a string's own buffer, must not need memory either.
     ("vecprod, a 300-byte name of one part", VECPROD, b"2\n1.5\n2\n3\n4\n" + b"n" * 300 + b"\n\n", {},
      "EInOutError: Invalid filename"),
     ("vecshow, a missing directory in a 300-byte name", VECSHOW, NOM_300 + b"\n\n", {},
@@ -110,9 +109,9 @@ class MemoireRefusee(unittest.TestCase):
         self.assertTrue(os.path.exists(BIBLIOTHEQUE), BIBLIOTHEQUE)
         for nom, programme, entree, avant, propre in SCENARIOS_NOMS_LONGS:
             with self.subTest(nom):
-                self.parcourir(programme, entree, avant, propre, sur_place=True)
+                self.parcourir(programme, entree, avant, propre)
 
-    def parcourir(self, programme, entree, avant, propre, sur_place=False):
+    def parcourir(self, programme, entree, avant, propre):
         # The run without refusal: its status, and how many requests it makes.
         with tempfile.TemporaryDirectory() as c:
             compte = os.path.join(c, "compte")
@@ -129,7 +128,7 @@ class MemoireRefusee(unittest.TestCase):
                 ligne = verifier_rapport(self, r.erreur)
                 self.assertIn(ligne, (OUT_OF_MEMORY, propre), contexte)
                 self.assertTrue(temoin.sortie.startswith(r.sortie), contexte)
-                if sur_place and ligne == OUT_OF_MEMORY:
+                if ligne == OUT_OF_MEMORY:
                     self.assertFalse(leve_au_sommet(r.erreur), "%s: first location %r"
                                      % (contexte, lieux(r.erreur)[:1]))
             else:
