@@ -76,7 +76,7 @@ class Terminal:
         while self.statut is None and self.en_vie():
             if time.monotonic() > limite:
                 os.kill(self.pid, signal.SIGKILL)
-                os.waitpid(self.pid, 0)
+                _, self.statut = os.waitpid(self.pid, 0)  # reaped: nothing left to abandon
                 raise AssertionError("program still running; screen %r" % self.ecran)
             time.sleep(0.02)
         reste = b""
