@@ -113,14 +113,23 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
   return P - DEBUT > MAX_JETON ? TIssue::TROP_LONG : TIssue::JETON;
 }
 
+// After the value's read of a read statement: a read stops with the buffer
+// empty only when its last refill found the end of input (every other stop
+// leaves in the buffer the byte that stopped it). That end is held for the
+// statement's line skip. After a refused refill nothing reads any more.
+inline void TENIR_LA_FIN(TFlux& T) { T.FIN_TENUE = T.POS >= T.FIN; }
+
 }  // namespace
 
 int64_t LIRE_ENTIER() {
-  uint16_t& CODE_ES = ETAT().CODE_ES;
+  TEtat& E = ETAT();
+  uint16_t& CODE_ES = E.CODE_ES;
   if (CODE_ES != 0) return 0;
   char JETON[MAX_JETON];
   std::string_view VUE;
-  switch (LIRE_JETON(JETON, VUE)) {
+  const TIssue ISSUE = LIRE_JETON(JETON, VUE);
+  TENIR_LA_FIN(E.ENTREE);
+  switch (ISSUE) {
     case TIssue::RIEN:
       return 0;  // no token: 0, unless a refill failed (its code is pending)
     case TIssue::TROP_LONG:
@@ -141,11 +150,13 @@ namespace {
 
 // The real read, every case.
 [[gnu::noinline]] double LIRE_REEL_LENT() {
-  uint16_t& CODE_ES = ETAT().CODE_ES;
+  TEtat& E = ETAT();
+  uint16_t& CODE_ES = E.CODE_ES;
   if (CODE_ES != 0) return 0.0;
   char JETON[MAX_JETON];
   std::string_view VUE;
   TIssue ISSUE = LIRE_JETON(JETON, VUE);
+  TENIR_LA_FIN(E.ENTREE);
   if (CODE_ES != 0) return 0.0;  // a refused refill keeps its own code
   if (ISSUE != TIssue::JETON) {
     // No token before the end of the data, or one too long to be a number.
@@ -189,7 +200,9 @@ double LIRE_REEL() {
 
 std::string LIRE_LIGNE() {
   std::string LIGNE;
-  FLUX_LIRE_LIGNE(ETAT().ENTREE, LIGNE);
+  TFlux& T = ETAT().ENTREE;
+  FLUX_LIRE_LIGNE(T, LIGNE);
+  TENIR_LA_FIN(T);
   return LIGNE;
 }
 
