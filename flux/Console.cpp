@@ -71,6 +71,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
     if (P < FINP) break;
     if (!FLUX_REMPLIR(T)) {
       if (ETAT().CODE_ES != 0) return TIssue::RIEN;
+      T.FIN_TENUE = true;  // the token ends with the input: held for the line skip
       break;
     }
   }
@@ -79,10 +80,14 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 }
 
 // Skips bytes up to 32 (line ends included) across refills; false when the
-// end of input, a byte 26 or a refused refill comes first.
+// end of input, a byte 26 or a refused refill comes first. The end is held
+// for the line skip (after a refused refill nothing reads any more).
 [[gnu::noinline]] bool SAUTER_BLANCS(TFlux& T) {
   for (;;) {
-    if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return false;
+    if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) {
+      T.FIN_TENUE = true;
+      return false;
+    }
     const uint8_t* P = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
     while (P < FINP && *P <= 32 && *P != OCTET_FIN) ++P;
@@ -113,23 +118,14 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
   return P - DEBUT > MAX_JETON ? TIssue::TROP_LONG : TIssue::JETON;
 }
 
-// After the value's read of a read statement: a read stops with the buffer
-// empty only when its last refill found the end of input (every other stop
-// leaves in the buffer the byte that stopped it). That end is held for the
-// statement's line skip. After a refused refill nothing reads any more.
-inline void TENIR_LA_FIN(TFlux& T) { T.FIN_TENUE = T.POS >= T.FIN; }
-
 }  // namespace
 
 int64_t LIRE_ENTIER() {
-  TEtat& E = ETAT();
-  uint16_t& CODE_ES = E.CODE_ES;
+  uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0;
   char JETON[MAX_JETON];
   std::string_view VUE;
-  const TIssue ISSUE = LIRE_JETON(JETON, VUE);
-  TENIR_LA_FIN(E.ENTREE);
-  switch (ISSUE) {
+  switch (LIRE_JETON(JETON, VUE)) {
     case TIssue::RIEN:
       return 0;  // no token: 0, unless a refill failed (its code is pending)
     case TIssue::TROP_LONG:
@@ -150,13 +146,11 @@ namespace {
 
 // The real read, every case.
 [[gnu::noinline]] double LIRE_REEL_LENT() {
-  TEtat& E = ETAT();
-  uint16_t& CODE_ES = E.CODE_ES;
+  uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0.0;
   char JETON[MAX_JETON];
   std::string_view VUE;
   TIssue ISSUE = LIRE_JETON(JETON, VUE);
-  TENIR_LA_FIN(E.ENTREE);
   if (CODE_ES != 0) return 0.0;  // a refused refill keeps its own code
   if (ISSUE != TIssue::JETON) {
     // No token before the end of the data, or one too long to be a number.
@@ -202,7 +196,9 @@ std::string LIRE_LIGNE() {
   std::string LIGNE;
   TFlux& T = ETAT().ENTREE;
   FLUX_LIRE_LIGNE(T, LIGNE);
-  TENIR_LA_FIN(T);
+  // The line stops with the buffer used up only when its refill found the
+  // end (any other stop leaves its CR, LF or 26 there): held for the skip.
+  if (T.POS >= T.FIN) T.FIN_TENUE = true;
   return LIGNE;
 }
 

@@ -35,12 +35,12 @@ void FLUX_OUVRIR(TFlux& F, PF_FLUX H) {
   F.H = H;
   F.POS = 0;
   F.FIN = 0;
-  F.FIN_TENUE = false;
 }
 
 bool FLUX_REMPLIR(TFlux& T) {
   T.POS = 0;
   T.FIN = 0;
+  T.FIN_TENUE = false;  // a held end lasts until the stream is read again
   TEtat& E = ETAT();
   if (E.CODE_ES != 0) return false;
   size_t LUS = 0;

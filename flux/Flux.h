@@ -22,7 +22,7 @@ struct TFlux {
   // of a read statement met, held for the line skip that ends the statement,
   // which then asks the system no more. A terminal gives one end per key
   // press and reads on after it: one end ends one statement. The buffer is
-  // empty while it is held.
+  // empty while it is held; a refill ends it.
   bool FIN_TENUE = false;
 };
 

@@ -351,6 +351,20 @@ TEST_F(Console, FinDEntreeTenueJusquAuBoutDeLInstruction) {
   }
 }
 
+// A held end lasts until the stream is read again: a read that refills
+// before the skip (no statement does; the file reader may) ends it, and the
+// skip at a used-up buffer asks.
+TEST_F(Console, FinTenueJusquALaLectureSuivante) {
+  FAUX.MORCEAUX = {"", "5\n"};
+  EXPECT_EQ(LIRE_ENTIER(), 0);
+  EXPECT_EQ(LIRE_ENTIER(), 5);
+  SAUTER_FIN_LIGNE();  // the LF after 5
+  EXPECT_EQ(FAUX.LECTURES, 2);
+  SAUTER_FIN_LIGNE();
+  EXPECT_EQ(FAUX.LECTURES, 3);
+  EXPECT_EQ(PRENDRE_CODE(), 0);
+}
+
 // The wait for Enter is a statement of its own: each one that meets the end
 // asks the platform for it, and one end does not serve the next.
 TEST_F(Console, AttentesSuccessivesDemandentChacune) {
