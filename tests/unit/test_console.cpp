@@ -351,6 +351,39 @@ TEST_F(Console, FinDEntreeTenueJusquAuBoutDeLInstruction) {
   }
 }
 
+// A refused refill is no end of input: once its code is taken, the skip
+// reads on. Each read, refused at once or in the middle of its token.
+TEST_F(Console, LectureRefuseeNEstPasUneFinTenue) {
+  const struct {
+    const char* NOM;
+    TLecture LECTURE;
+    std::vector<std::string> AVANT;  // the pieces before the refused read
+  } CAS[] = {
+      {"entier", TLecture::ENTIER, {}},
+      {"entier au milieu du jeton", TLecture::ENTIER, {"12"}},
+      {"reel apres une ligne vide", TLecture::REEL, {"\n"}},
+      {"ligne", TLecture::LIGNE, {}},
+      {"ligne au milieu", TLecture::LIGNE, {"nom"}},
+  };
+  for (const auto& C : CAS) {
+    RECOMMENCER();
+    FAUX.MORCEAUX = C.AVANT;
+    FAUX.MORCEAUX.push_back("x\n");
+    FAUX.LECTURE_REFUSEE_A = static_cast<int>(C.AVANT.size());
+    FAUX.CODE_LECTURE = 161;
+    switch (C.LECTURE) {
+      case TLecture::ENTIER: (void)LIRE_ENTIER(); break;
+      case TLecture::REEL: (void)LIRE_REEL(); break;
+      case TLecture::LIGNE: (void)LIRE_LIGNE(); break;
+    }
+    EXPECT_EQ(PRENDRE_CODE(), 161) << C.NOM;
+    SAUTER_FIN_LIGNE();  // takes the line "x"
+    EXPECT_EQ(FAUX.LECTURES, FAUX.LECTURE_REFUSEE_A + 2) << C.NOM;
+    EXPECT_EQ(LIRE_LIGNE(), "") << C.NOM;
+    EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+  }
+}
+
 // A held end lasts until the stream is read again: a read that refills
 // before the skip (no statement does; the file reader may) ends it, and the
 // skip at a used-up buffer asks.
