@@ -43,6 +43,12 @@ namespace {
 
 constexpr int MAX_JETON = 255;
 
+// A refill that gave nothing: held for the read statement's line skip when it
+// was the end of input, not when it was refused (its code is pending).
+inline void TENIR_LA_FIN(TFlux& T) {
+  if (ETAT().CODE_ES == 0) T.FIN_TENUE = true;
+}
+
 enum class TIssue { JETON, RIEN, TROP_LONG };
 
 // The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
@@ -71,6 +77,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
     if (P < FINP) break;
     if (!FLUX_REMPLIR(T)) {
       if (ETAT().CODE_ES != 0) return TIssue::RIEN;
+      T.FIN_TENUE = true;  // the token ends with the input
       break;
     }
   }
@@ -82,7 +89,10 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 // end of input, a byte 26 or a refused refill comes first.
 [[gnu::noinline]] bool SAUTER_BLANCS(TFlux& T) {
   for (;;) {
-    if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return false;
+    if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) {
+      TENIR_LA_FIN(T);
+      return false;
+    }
     const uint8_t* P = T.OCTETS + T.POS;
     const uint8_t* const FINP = T.OCTETS + T.FIN;
     while (P < FINP && *P <= 32 && *P != OCTET_FIN) ++P;
@@ -189,7 +199,11 @@ double LIRE_REEL() {
 
 std::string LIRE_LIGNE() {
   std::string LIGNE;
-  FLUX_LIRE_LIGNE(ETAT().ENTREE, LIGNE);
+  TFlux& T = ETAT().ENTREE;
+  FLUX_LIRE_LIGNE(T, LIGNE);
+  // The line stops with the buffer used up only when a refill gave nothing
+  // (any other stop leaves its CR, LF or 26 there).
+  if (T.POS >= T.FIN) TENIR_LA_FIN(T);
   return LIGNE;
 }
 

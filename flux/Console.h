@@ -29,6 +29,11 @@ int64_t LIRE_ENTIER();
 double LIRE_REEL();
 // The rest of the current line, without its line end.
 std::string LIRE_LIGNE();
+// A read statement is one of the three reads above, then this skip; alone, the
+// skip is a statement of its own (the wait for Enter). When the statement's
+// read met the end of input, the skip ends there without asking the system
+// again, so that one end typed at a terminal ends one statement; every other
+// statement asks.
 void SAUTER_FIN_LIGNE();
 
 }  // namespace Flux

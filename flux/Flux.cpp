@@ -40,6 +40,7 @@ void FLUX_OUVRIR(TFlux& F, PF_FLUX H) {
 bool FLUX_REMPLIR(TFlux& T) {
   T.POS = 0;
   T.FIN = 0;
+  T.FIN_TENUE = false;  // a held end lasts until the stream is read again
   TEtat& E = ETAT();
   if (E.CODE_ES != 0) return false;
   size_t LUS = 0;
@@ -69,7 +70,13 @@ namespace {
 // Every case of the skip but the LF that comes at once.
 [[gnu::noinline]] void SAUTER_LIGNE_LENT(TFlux& T) {
   if (CODE_EN_ATTENTE()) return;
-  if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
+  if (T.POS >= T.FIN) {
+    if (T.FIN_TENUE) {
+      T.FIN_TENUE = false;  // the statement ends here; the next one asks again
+      return;
+    }
+    if (!FLUX_REMPLIR(T)) return;
+  }
   for (;;) {
     T.POS = FIN_DE_LIGNE(T);
     if (T.POS < T.FIN) break;

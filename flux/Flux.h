@@ -18,6 +18,12 @@ struct TFlux {
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
   uint8_t OCTETS[TAILLE_TAMPON];
+  // Reading, the console's input only: the end of input that the value's read
+  // of a read statement met, held for the line skip that ends the statement,
+  // which then asks the system no more. A terminal gives one end per key
+  // press and reads on after it: one end ends one statement. The buffer is
+  // empty while it is held; a refill ends it.
+  bool FIN_TENUE = false;
 };
 
 // A stream on H with an empty buffer.
@@ -32,7 +38,8 @@ bool FLUX_REMPLIR(TFlux& F);
 // CR, LF or byte 26.
 void FLUX_LIRE_LIGNE(TFlux& F, std::string& LIGNE);
 // Consumes bytes up to and including the next line end (LF, CR, or CR LF);
-// stops before a byte 26.
+// stops before a byte 26. A held end is taken as the end of input, without a
+// refill.
 void FLUX_SAUTER_LIGNE(TFlux& F);
 // FLUX_LIRE_LIGNE into an empty text, then FLUX_SAUTER_LIGNE: the same reads
 // and the same position after. The line is given where it lies in the buffer

@@ -121,12 +121,12 @@ class Controle:
         self.reste = [a for a in self.reste if not filtre(a)]
         return pris
 
-    def lectures(self, fd, contenu, fin_lue):
-        """One read of 256 per block of contenu, in order, plus the read that
-        finds the end when fin_lue."""
+    def lectures(self, fd, contenu, fins):
+        """One read of 256 per block of contenu, in order, then fins reads
+        that find the end."""
         lus = self.prendre(lambda a: a.nom == "read" and a.fd() == fd)
         self.test.assertEqual([a.demande() for a in lus], [BLOC] * len(lus), "read sizes asked")
-        attendu = blocs(contenu) + ([0] if fin_lue else [])
+        attendu = blocs(contenu) + [0] * fins
         self.test.assertEqual([int(a.resultat) for a in lus], attendu, "reads of fd %d" % fd)
         self.test.assertEqual(b"".join(a.donnees() for a in lus), contenu)
 
@@ -186,7 +186,7 @@ class Vecprod(unittest.TestCase):
         with tempfile.TemporaryDirectory() as d:
             appels, sortie = tracer(self, VECPROD, entree, d)
             c = Controle(self, appels)
-            c.lectures(0, entree, fin_lue=False)
+            c.lectures(0, entree, fins=0)
             if nom:
                 c.ecritures(1, console)
                 self.assertEqual(sortie, b"".join(console))
@@ -220,13 +220,17 @@ class Vecprod(unittest.TestCase):
         self.lancer(b"")
 
 
+def fichier_de_vecprod(t1, t2):
+    return b"".join(forme_generale_exacte(a) + b";" + forme_generale_exacte(b) + CRLF
+                    for a, b in zip(t1, t2))
+
+
 @seulement_sous("linux", "strace and the kernel calls")
 @SOUS_EMULATEUR
 class Vecshow(unittest.TestCase):
 
-    def lancer(self, contenu, n):
+    def lancer(self, contenu, n, entree=b"f\n\n", fins_entree=0):
         t1, t2 = valeurs(n, 5), valeurs(n, 11)
-        entree = b"f\n\n"
         listage = []
         for t in (t1, t2):
             listage.append(b"Tableau %d :" % (1 if t is t1 else 2) + CRLF)
@@ -239,8 +243,9 @@ class Vecshow(unittest.TestCase):
                 f.write(contenu(t1, t2))
             appels, sortie = tracer(self, VECSHOW, entree, d)
             c = Controle(self, appels)
-            # The name's block also holds the Enter line: one read, no other.
-            c.lectures(0, entree, fin_lue=False)
+            # The name's block also holds the Enter line: one read, no other
+            # (and those that find the end, when the input stops short).
+            c.lectures(0, entree, fins=fins_entree)
             c.ecritures(1, [INVITE_ENTREE] + listage)
             self.assertEqual(sortie, INVITE_ENTREE + b"".join(listage))
             ouvert = c.une_fois("openat", r'^AT_FDCWD, "%s", O_RDONLY\|O_CLOEXEC$' % hexa(b"f"))
@@ -249,15 +254,18 @@ class Vecshow(unittest.TestCase):
             c.une_fois("fcntl", r"^%d, F_OFD_SETLK, \{l_type=F_RDLCK, l_whence=SEEK_SET, l_start=0, l_len=0\}$" % fd)
             c.une_fois("flock", r"^%d, LOCK_SH\|LOCK_NB$" % fd)
             # The end of the file is found by one more read that gives nothing.
-            c.lectures(fd, contenu(t1, t2), fin_lue=True)
+            c.lectures(fd, contenu(t1, t2), fins=1)
             c.une_fois("close", r"^%d$" % fd)
             c.fin(n)
 
     def test_fichier_de_vecprod(self):
-        def contenu(t1, t2):
-            return b"".join(forme_generale_exacte(a) + b";" + forme_generale_exacte(b) + CRLF
-                            for a, b in zip(t1, t2))
-        self.lancer(contenu, 300)
+        self.lancer(fichier_de_vecprod, 300)
+
+    def test_nom_coupe_par_la_fin(self):
+        # The name's line ends with the input: the read that finds the end
+        # serves the whole statement, the name and its line skip; the wait for
+        # Enter, a statement of its own, asks once more.
+        self.lancer(fichier_de_vecprod, 3, entree=b"f", fins_entree=2)
 
     def test_taille_multiple_du_bloc(self):
         # Blanks before the last line end bring the file to whole blocks: the

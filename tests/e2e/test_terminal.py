@@ -76,7 +76,7 @@ class Terminal:
         while self.statut is None and self.en_vie():
             if time.monotonic() > limite:
                 os.kill(self.pid, signal.SIGKILL)
-                os.waitpid(self.pid, 0)
+                _, self.statut = os.waitpid(self.pid, 0)  # reaped: nothing left to abandon
                 raise AssertionError("program still running; screen %r" % self.ecran)
             time.sleep(0.02)
         reste = b""
@@ -203,6 +203,61 @@ class VecprodSurTerminal(unittest.TestCase):
         self.assertEqual(verifier_rapport(self, erreur), "EInOutError: Invalid input")
         self.assertEqual(os.listdir(self.dossier.name), [])
 
+    def test_fin_de_saisie_au_compte(self):
+        # one end-of-file key at "n = ": the count reads as 0 and the run ends
+        # at once with the mean of no products; no second key is waited for
+        self.t.attendre_ecran(INVITE_N, "start")
+        self.t.taper(b"\x04")
+        statut, reste, erreur = self.t.fin()
+        self.assertEqual((statut, reste), (217, b""))
+        self.assertEqual(verifier_rapport(self, erreur), "EInvalidOp: Invalid floating point operation")
+
+    def fin_de_ligne_par_la_touche(self, tape, attendu, contexte):
+        """Types a line ended by the end-of-file key instead of Enter: the
+        first key hands the text over and the read waits on; the second is
+        the end, and the answer to the prompt is complete."""
+        self.t.taper(tape + b"\x04")
+        self.t.attendre_ecran(tape, contexte)
+        self.t.rien_de_plus()
+        self.t.taper(b"\x04")
+        self.t.attendre_ecran(attendu, contexte)
+
+    def test_reponses_finies_par_la_touche_de_fin(self):
+        # every answer, the count, an element and the name, ended by the end
+        # of input: its line skip asks for nothing more, so the next prompt
+        # comes at once; the wait for Enter still waits for its own key
+        self.t.attendre_ecran(INVITE_N, "start")
+        self.fin_de_ligne_par_la_touche(b"1", b"case 0 = ", "count")
+        self.fin_de_ligne_par_la_touche(b"2.5", b"case 0 = ", "element of T1")
+        self.dialogue([(b"4\r", b"4\n" + ligne_produit(forme_console(10.0)) + INVITE_SORTIE)])
+        self.fin_de_ligne_par_la_touche(b"f.txt", b"", "name")
+        chemin = os.path.join(self.dossier.name, "f.txt")
+        limite = time.monotonic() + 10
+        while lire_fichier(chemin) != b"2.5;4\r\n":
+            self.assertLess(time.monotonic(), limite, "file not written: %r" % lire_fichier(chemin))
+            time.sleep(0.02)
+        self.t.rien_de_plus()
+        self.assertTrue(self.t.en_vie(), "must wait for Enter")
+        self.t.taper(b"\x04")
+        self.assertEqual(self.t.fin(), (0, b"", b""))
+
+    def test_fin_de_saisie_au_nom(self):
+        # one end-of-file key at the name: the name is empty, the line goes
+        # to the screen, and the wait for Enter waits for a key of its own
+        self.t.attendre_ecran(INVITE_N, "start")
+        self.dialogue([
+            (b"1\r", b"1\ncase 0 = "),
+            (b"3\r", b"3\ncase 0 = "),
+            (b"-2\r", b"-2\n" + ligne_produit(forme_console(-6.0)) + INVITE_SORTIE),
+        ])
+        self.t.taper(b"\x04")
+        self.t.attendre_ecran(b"3;-2" + CRLF, "lines of an empty name")
+        self.t.rien_de_plus()
+        self.assertTrue(self.t.en_vie(), "must wait for Enter")
+        self.assertEqual(os.listdir(self.dossier.name), [])
+        self.t.taper(b"\r")
+        self.assertEqual(self.t.fin(), (0, b"\n", b""))
+
     def test_interruption(self):
         # Ctrl-C is not a failure: the default action ends the program, no report
         self.t.attendre_ecran(INVITE_N, "start")
@@ -247,6 +302,27 @@ class VecshowSurTerminal(unittest.TestCase):
         self.t.attendre_ecran(
             b"Tableau 1 :" + CRLF + listage([forme_console(1.5), forme_console(-0.25)])
             + b"Tableau 2 :" + CRLF + listage([forme_console(2.0), forme_console(100.0)]),
+            "listings")
+        self.t.rien_de_plus()
+        self.assertTrue(self.t.en_vie(), "must wait for Enter after the listings")
+        self.t.taper(b"\r")
+        self.assertEqual(self.t.fin(), (0, b"\n", b""))
+
+    def test_fin_de_saisie_au_nom(self):
+        # one end-of-file key at the name ends the name's statement: the
+        # name is empty, and the lines come from the terminal next, up to a
+        # key of their own; the first of them is not eaten by the name
+        self.t.attendre_ecran(INVITE_ENTREE, "start")
+        self.t.taper(b"\x04")
+        self.t.rien_de_plus()
+        self.assertTrue(self.t.en_vie(), "must read the lines")
+        self.t.taper(b"1.5;2\r")
+        self.t.attendre_ecran(b"1.5;2\n", "typing a line")
+        self.t.rien_de_plus()
+        self.t.taper(b"\x04")
+        self.t.attendre_ecran(
+            b"Tableau 1 :" + CRLF + listage([forme_console(1.5)])
+            + b"Tableau 2 :" + CRLF + listage([forme_console(2.0)]),
             "listings")
         self.t.rien_de_plus()
         self.assertTrue(self.t.en_vie(), "must wait for Enter after the listings")

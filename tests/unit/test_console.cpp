@@ -286,6 +286,130 @@ TEST_F(Console, SautDeFinDeLigneJetteLeResteDeLaLigne) {
   EXPECT_EQ(PRENDRE_CODE(), 0);
 }
 
+enum class TLecture { ENTIER, REEL, LIGNE };
+
+struct CasFinDansLInstruction {
+  const char* NOM;
+  TLecture LECTURE;
+  std::vector<std::string> AVANT;  // the pieces before the end
+  std::string VALEUR;              // what the value's read gives, as text
+};
+
+// A terminal's end of input is one answer of no bytes; the read after it
+// waits for more. A read statement (the value's read, then its line skip)
+// that meets it ends there: its skip does not ask the platform again. The
+// statement after it asks, be it a read and its skip, or the wait for Enter.
+TEST_F(Console, FinDEntreeTenueJusquAuBoutDeLInstruction) {
+  const std::string LONGUE(256, 'a');
+  const CasFinDansLInstruction CAS[] = {
+      {"entier, la fin d'abord", TLecture::ENTIER, {}, "0"},
+      {"entier apres des lignes vides", TLecture::ENTIER, {"\n \n"}, "0"},
+      {"entier coupe par la fin", TLecture::ENTIER, {"12"}, "12"},
+      {"entier sur deux remplissages", TLecture::ENTIER, {"  1", "2"}, "12"},
+      {"reel coupe par la fin", TLecture::REEL, {"1.5"}, "1.5"},
+      {"reel apres une ligne vide", TLecture::REEL, {"\n", "-2"}, "-2"},
+      {"ligne, la fin d'abord", TLecture::LIGNE, {}, ""},
+      {"ligne coupee par la fin", TLecture::LIGNE, {"nom"}, "nom"},
+      {"ligne sur deux remplissages", TLecture::LIGNE, {LONGUE, "b"}, LONGUE + "b"},
+  };
+  for (const CasFinDansLInstruction& C : CAS) {
+    for (const bool ATTENTE : {false, true}) {
+      const std::string NOM = std::string(C.NOM) + (ATTENTE ? ", then the wait for Enter" : ", then a line");
+      RECOMMENCER();
+      FAUX.MORCEAUX = C.AVANT;
+      FAUX.MORCEAUX.push_back("");  // the end, once
+      FAUX.MORCEAUX.push_back("7\n");
+      const int LUES = static_cast<int>(C.AVANT.size()) + 1;
+      switch (C.LECTURE) {
+        case TLecture::ENTIER:
+          EXPECT_EQ(std::to_string(LIRE_ENTIER()), C.VALEUR) << NOM;
+          break;
+        case TLecture::REEL:
+          EXPECT_EQ(LIRE_REEL(), *Nombres::CONV_REEL(C.VALEUR)) << NOM;
+          break;
+        case TLecture::LIGNE:
+          EXPECT_EQ(LIRE_LIGNE(), C.VALEUR) << NOM;
+          break;
+      }
+      EXPECT_EQ(PRENDRE_CODE(), 0) << NOM;
+      EXPECT_EQ(FAUX.LECTURES, LUES) << NOM;
+      SAUTER_FIN_LIGNE();
+      EXPECT_EQ(FAUX.LECTURES, LUES) << NOM << ": the statement's skip asked again";
+      if (ATTENTE) {
+        SAUTER_FIN_LIGNE();  // takes the line "7" whole
+        EXPECT_EQ(FAUX.LECTURES, LUES + 1) << NOM;
+        EXPECT_EQ(LIRE_LIGNE(), "") << NOM;  // the platform's own end, asked for
+        EXPECT_EQ(FAUX.LECTURES, LUES + 2) << NOM;
+      } else {
+        EXPECT_EQ(LIRE_LIGNE(), "7") << NOM;
+        EXPECT_EQ(FAUX.LECTURES, LUES + 1) << NOM;
+        SAUTER_FIN_LIGNE();  // its LF is in the buffer
+        EXPECT_EQ(FAUX.LECTURES, LUES + 1) << NOM;
+      }
+      EXPECT_EQ(PRENDRE_CODE(), 0) << NOM;
+    }
+  }
+}
+
+// A refused refill is no end of input: once its code is taken, the skip
+// reads on. Each read, refused at once or in the middle of its token.
+TEST_F(Console, LectureRefuseeNEstPasUneFinTenue) {
+  const struct {
+    const char* NOM;
+    TLecture LECTURE;
+    std::vector<std::string> AVANT;  // the pieces before the refused read
+  } CAS[] = {
+      {"entier", TLecture::ENTIER, {}},
+      {"entier au milieu du jeton", TLecture::ENTIER, {"12"}},
+      {"reel apres une ligne vide", TLecture::REEL, {"\n"}},
+      {"ligne", TLecture::LIGNE, {}},
+      {"ligne au milieu", TLecture::LIGNE, {"nom"}},
+  };
+  for (const auto& C : CAS) {
+    RECOMMENCER();
+    FAUX.MORCEAUX = C.AVANT;
+    FAUX.MORCEAUX.push_back("x\n");
+    FAUX.LECTURE_REFUSEE_A = static_cast<int>(C.AVANT.size());
+    FAUX.CODE_LECTURE = 161;
+    switch (C.LECTURE) {
+      case TLecture::ENTIER: (void)LIRE_ENTIER(); break;
+      case TLecture::REEL: (void)LIRE_REEL(); break;
+      case TLecture::LIGNE: (void)LIRE_LIGNE(); break;
+    }
+    EXPECT_EQ(PRENDRE_CODE(), 161) << C.NOM;
+    SAUTER_FIN_LIGNE();  // takes the line "x"
+    EXPECT_EQ(FAUX.LECTURES, FAUX.LECTURE_REFUSEE_A + 2) << C.NOM;
+    EXPECT_EQ(LIRE_LIGNE(), "") << C.NOM;
+    EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+  }
+}
+
+// A held end lasts until the stream is read again: a read that refills
+// before the skip (no statement does; the file reader may) ends it, and the
+// skip at a used-up buffer asks.
+TEST_F(Console, FinTenueJusquALaLectureSuivante) {
+  FAUX.MORCEAUX = {"", "5\n"};
+  EXPECT_EQ(LIRE_ENTIER(), 0);
+  EXPECT_EQ(LIRE_ENTIER(), 5);
+  SAUTER_FIN_LIGNE();  // the LF after 5
+  EXPECT_EQ(FAUX.LECTURES, 2);
+  SAUTER_FIN_LIGNE();
+  EXPECT_EQ(FAUX.LECTURES, 3);
+  EXPECT_EQ(PRENDRE_CODE(), 0);
+}
+
+// The wait for Enter is a statement of its own: each one that meets the end
+// asks the platform for it, and one end does not serve the next.
+TEST_F(Console, AttentesSuccessivesDemandentChacune) {
+  FAUX.MORCEAUX = {"", "", "x\n"};
+  SAUTER_FIN_LIGNE();
+  SAUTER_FIN_LIGNE();
+  EXPECT_EQ(FAUX.LECTURES, 2);
+  EXPECT_EQ(LIRE_LIGNE(), "x");
+  EXPECT_EQ(FAUX.LECTURES, 3);
+  EXPECT_EQ(PRENDRE_CODE(), 0);
+}
+
 struct CasErreurLecture {
   int32_t SYSTEME;  // the platform's answer
   int32_t CODE;     // the code reported

@@ -16,8 +16,10 @@ struct TFaussePlateforme {
   static constexpr PF_FLUX ENTREE = -100, SORTIE = -101, ERREUR = -102;
 
   // Standard input, one piece per read (a piece longer than the read is cut),
-  // then the end of input. The read of index LECTURE_REFUSEE_A (from 0, every
-  // read counted) is refused with CODE_LECTURE and takes no piece.
+  // then the end of input. An empty piece is an end that passes, as a
+  // terminal's end-of-file key gives it: the read after it gets the next
+  // piece. The read of index LECTURE_REFUSEE_A (from 0, every read counted)
+  // is refused with CODE_LECTURE and takes no piece.
   std::vector<std::string> MORCEAUX;
   size_t SUIVANT = 0;  // the next piece
   size_t LIVRES = 0;   // the bytes handed out so far
