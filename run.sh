@@ -8,6 +8,9 @@
 # compilations run at once (default: every processor). One line per step on
 # standard error; the configure and build output goes to logs in the build
 # directory, shown when the step fails.
+# The scripts are bash: started by sh (or another shell), they run again
+# under bash before reading anything that only bash understands.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
 moi="run.sh"
 usage() { echo "usage: ./run.sh [vecprod|vecshow]" >&2; exit 2; }
@@ -15,8 +18,8 @@ usage() { echo "usage: ./run.sh [vecprod|vecshow]" >&2; exit 2; }
 programme="${1:-vecprod}"
 case "$programme" in vecprod|vecshow) ;; *) usage ;; esac
 
-case "$0" in */*) racine="${0%/*}" ;; *) racine=. ;; esac
-racine="$(cd "$racine" && pwd)"
+# The repository is where the script really is, through any symbolic link.
+racine="$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
 dossier="${VEC_BUILD_DIR:-build}"
 case "$dossier" in /*) ;; *) dossier="$racine/$dossier" ;; esac
 
@@ -35,5 +38,6 @@ if [ ! -f "$dossier/CMakeCache.txt" ]; then
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEC_TESTS=OFF -DVEC_BENCH=OFF
 fi
 echo "$moi: build ($taches job$([ "$taches" = 1 ] || echo s))" >&2
-etape "$dossier/construction.log" cmake --build "$dossier" -j"$taches" --target vecprod vecshow
+# The programs and their gzipped pages: all that `cmake --install` puts in place.
+etape "$dossier/construction.log" cmake --build "$dossier" -j"$taches" --target vecprod vecshow paquet_fichiers
 exec "$dossier/bin/$programme"

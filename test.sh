@@ -14,8 +14,12 @@
 # VEC_JOBS sets how many compilations and tests run at once (default: every
 # processor). One line per step on standard error; the configure and build
 # output goes to logs in the build directory, shown when the step fails.
+# The scripts are bash: started by sh (or another shell), they run again
+# under bash before reading anything that only bash understands.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
-case "$0" in */*) cd "${0%/*}" ;; esac
+# The repository is where the script really is, through any symbolic link.
+cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")"
 moi="test.sh"
 preset="${1:-default}"
 case "$preset" in
@@ -33,10 +37,11 @@ dossier="${VEC_BUILD_DIR:-$dossier}"
 . .ci/etapes.sh
 
 echo "$moi: packages" >&2
-groupes=(construction tests fuzz)
+# What this build needs and nothing more: the fuzz tools are fuzz/run.sh's,
+# each processor's cross compiler is in a group of its own, named as its preset.
+groupes=(construction tests)
 case "$preset" in
-  windows) groupes+=(windows) ;;
-  arm64|armhf|s390x) groupes+=(architectures) ;;
+  windows|arm64|armhf|s390x) groupes+=("$preset") ;;
 esac
 .ci/installer-dependances "${groupes[@]}"
 fixer_taches
@@ -46,8 +51,10 @@ etape "$dossier/configuration.log" cmake --preset "$preset" -B "$dossier"
 echo "$moi: build ($taches job$([ "$taches" = 1 ] || echo s))" >&2
 etape "$dossier/construction.log" cmake --build "$dossier" -j"$taches"
 echo "$moi: tests ($taches at once)" >&2
+# ctest's lines go to a log in the build directory; the screen gets the
+# summary: the counts, each skipped case with its reason, each failure in full.
+journal="$(cd "$dossier" && pwd)/tests.log"
 statut=0
-ctest --test-dir "$dossier" --output-on-failure -j"$taches" || statut=$?
-# Every skipped case with its reason, whether the run passed or not.
-python3 .ci/sauts.py "$dossier" || true
+ctest --test-dir "$dossier" --output-on-failure -j"$taches" </dev/null >"$journal" 2>&1 || statut=$?
+python3 .ci/bilan.py "$dossier" "$journal" >&2 || statut=1
 exit "$statut"

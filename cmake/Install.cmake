@@ -2,6 +2,7 @@
 # (install(TARGETS) in vecprod/ and vecshow/); the manual pages, the copyright,
 # the changelog and the lintian overrides come from here.
 #   cmake --install build --prefix /usr/local
+#   cmake --build build --target uninstall       (cmake/Desinstallation.cmake)
 #   (cd build && cpack -G DEB)
 include(GNUInstallDirs)
 
@@ -33,6 +34,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/cmake/paquet/copyright ${VEC_PAQUET_DIR}/chang
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/paquet/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME vecteurs)
+# the last install rule: the record of what went in
+vec_installation_fin()
 
 set(CPACK_PACKAGE_NAME "vecteurs")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -50,18 +53,22 @@ set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_SECTION "math")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# The run-time dependencies (libc, libstdc++, libgcc) are read off the binaries;
-# for another processor, off its binaries against the cross compiler's libraries.
+# cpack reads a file of this build before packing: the members' time
+# (cmake/PaquetTemps.cmake) and, for another processor, the run-time
+# dependencies (libc, libstdc++, libgcc) read off its binaries against the
+# cross compiler's libraries. Natively, dpkg-shlibdeps reads them off the
+# binaries.
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PaquetAvant.cmake)
+set(VEC_AVANT "set(VEC_RACINE ${CMAKE_SOURCE_DIR})\ninclude(${CMAKE_SOURCE_DIR}/cmake/PaquetTemps.cmake)\n")
 if(DEFINED VEC_ARCHITECTURE_DEBIAN)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${VEC_ARCHITECTURE_DEBIAN})
   set(VEC_PROGRAMMES $<TARGET_FILE:vecprod> $<TARGET_FILE:vecshow>)
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PaquetCroise.cmake)
-  file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT
-       "set(VEC_TRIPLET ${VEC_TRIPLET})\nset(VEC_PROGRAMMES ${VEC_PROGRAMMES})\n\
+  string(APPEND VEC_AVANT "set(VEC_TRIPLET ${VEC_TRIPLET})\nset(VEC_PROGRAMMES ${VEC_PROGRAMMES})\n\
 include(${CMAKE_SOURCE_DIR}/cmake/PaquetCroise.cmake)\n")
 else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
+file(GENERATE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT "${VEC_AVANT}")
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/paquets)
 include(CPack)

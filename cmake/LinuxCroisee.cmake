@@ -22,6 +22,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(VEC_QEMU_CHEMIN ${VEC_QEMU})
 if(NOT VEC_QEMU_CHEMIN)
-  message(FATAL_ERROR "${VEC_QEMU} not found: install qemu-user (.ci/paquets/architectures)")
+  message(FATAL_ERROR "${VEC_QEMU} not found: install qemu-user (.ci/paquets/${VEC_ARCHITECTURE_DEBIAN})")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VEC_QEMU_CHEMIN} -L /usr/${VEC_TRIPLET})

@@ -14,8 +14,13 @@
 # <build>/bin/fuzz_<target> <file>.
 # New inputs that the fuzzers find go to a temporary directory: the seed
 # corpus in the repository does not change.
+# The scripts are bash: started by sh (or another shell), they run again
+# under bash before reading anything that only bash understands.
+if [ -z "${BASH_VERSION:-}" ]; then exec bash "$0" "$@"; fi
 set -euo pipefail
-cd "$(dirname "$0")/.."
+# The repository is the folder above the script's real place, through any
+# symbolic link.
+cd "$(dirname "$(readlink -f "${BASH_SOURCE[0]}")")/.."
 
 secondes="${FUZZ_SECONDES:-60}"
 cibles=(${FUZZ_CIBLES:-conv_entier conv_reel analyse_champ formes console})

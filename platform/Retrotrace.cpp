@@ -54,6 +54,25 @@ int PREMIER_RESULTAT(void* DONNEES, uintptr_t, const char* FICHIER, int LIGNE, c
 
 bool SEPARATEUR(char C) { return C == '/' || C == '\\'; }
 
+// The project root as this file's own name shows it: the builds map the root
+// away, so the name is relative and the root empty; a build without that
+// mapping names this file under the absolute root. Taken from the name rather
+// than from the build's settings, so that no build path lands in the program.
+struct TRacine {
+  char TEXTE[sizeof(__FILE__)];
+};
+constexpr TRacine RACINE_DE_CE_FICHIER() {
+  constexpr size_t N = sizeof(__FILE__) - 1;
+  constexpr size_t M = sizeof("platform/Retrotrace.cpp") - 1;
+  TRacine R{};
+  if (N > M) {
+    for (size_t I = 0; I + 1 < N - M; ++I) R.TEXTE[I] = __FILE__[I];  // up to the separator
+  }
+  return R;
+}
+constexpr TRacine RACINE = RACINE_DE_CE_FICHIER();
+#define VEC_RACINE_SOURCES RACINE.TEXTE
+
 // Source path relative to the project root. The build records it so; a build
 // without that mapping gives an absolute path under the root. Either
 // directory separator, as the system writes it.

@@ -1,6 +1,8 @@
 # libbacktrace for the MinGW target, built from the GCC sources that Debian's
 # gcc-12-source package ships: only its own folder and the few top-level
-# files its configure script needs are taken from the tarball.
+# files its configure script needs are taken from the tarball. Its debug
+# information names its sources relative to its folder in the build, not by
+# the build's absolute path.
 include(ExternalProject)
 
 file(GLOB VEC_GCC_ARCHIVE /usr/src/gcc-12/gcc-12*.tar.xz)
@@ -26,7 +28,7 @@ ExternalProject_Add(libbacktrace_mingw
   BINARY_DIR ${VEC_LBT}/build
   DOWNLOAD_COMMAND ${VEC_TAR} -xJf ${VEC_GCC_ARCHIVE} -C ${VEC_LBT}/src --strip-components=1 ${VEC_LBT_MEMBRES}
   CONFIGURE_COMMAND ${VEC_LBT}/src/libbacktrace/configure --host=x86_64-w64-mingw32
-                    CC=${CMAKE_C_COMPILER} "CFLAGS=-O2 -g"
+                    CC=${CMAKE_C_COMPILER} "CFLAGS=-O2 -g -ffile-prefix-map=${VEC_LBT}/="
   BUILD_COMMAND ${VEC_MAKE} libbacktrace.la
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS ${VEC_LBT}/build/.libs/libbacktrace.a

@@ -8,6 +8,7 @@ once unpacked, and in which lintian finds no error or warning. On Windows,
 import gzip
 import os
 import re
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -17,6 +18,7 @@ import zipfile
 from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, env_base, executer,
                     forme_console, sortie_vecprod, sortie_vecshow)
 from commun import SUFFIXE, seulement_sous
+from test_mise_en_place import Machine, groupe, lancer
 
 BUILD = os.environ.get("VEC_BUILD", "")
 SOURCE = os.environ.get("VEC_SOURCE", "")
@@ -87,6 +89,139 @@ class Installation(unittest.TestCase):
                         open(os.path.join(SOURCE, "man", page), "rb") as g:
                     self.assertEqual(f.read(), g.read(), page)
             essayer_programmes(self, os.path.join(prefixe, "bin"))
+
+
+# Every file that `cmake --install` puts under its prefix, and where its bytes
+# come from in the repository or the build (None: a program, compared with the build's).
+FICHIERS_INSTALLES = {
+    "bin/vecprod": None, "bin/vecshow": None,
+    "share/man/man1/vecprod.1.gz": "man/vecprod.1", "share/man/man1/vecshow.1.gz": "man/vecshow.1",
+    "share/doc/vecteurs/copyright": "cmake/paquet/copyright",
+    "share/doc/vecteurs/changelog.gz": "build/paquet/changelog",
+    "share/lintian/overrides/vecteurs": "cmake/paquet/lintian-overrides",
+}
+
+
+def arbre(racine):
+    """Every file and folder under racine, relative, folders ending in /."""
+    resultat = set()
+    for haut, dossiers, fichiers in os.walk(racine):
+        rel = os.path.relpath(haut, racine)
+        for d in dossiers:
+            resultat.add(os.path.normpath(os.path.join(rel, d)) + "/")
+        for n in fichiers:
+            resultat.add(os.path.normpath(os.path.join(rel, n)))
+    return resultat
+
+
+@seulement_sous("linux", "run.sh and the installation of the Linux build")
+class InstallationApresRunSh(unittest.TestCase):
+    """A fresh copy of the repository set up with ./run.sh alone, then the
+    Installation section's commands: cmake --install into a prefix, and the
+    uninstall target, which removes exactly what the last install put there,
+    after cpack too."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.temp = tempfile.TemporaryDirectory()
+        cls.depot = os.path.join(cls.temp.name, "depot")
+        shutil.copytree(SOURCE, cls.depot, symlinks=True,
+                        ignore=shutil.ignore_patterns(".git", "build*", "__pycache__"))
+        cls.build = os.path.join(cls.depot, "build")
+        m = Machine(tempfile.mkdtemp(dir=cls.temp.name), installes=groupe("construction"))
+        cls.env = env_base()
+        cls.env.update(PATH=m.bin + os.pathsep + cls.env["PATH"], VEC_JOBS="4")
+        statut, _, erreur = lancer([os.path.join(cls.depot, "run.sh")], cls.env, cwd=cls.temp.name,
+                                   entree=b"1\n1\n1\nv.txt\n\n")
+        if statut != 0:
+            cls.temp.cleanup()
+            raise AssertionError("run.sh failed:\n" + erreur)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.temp.cleanup()
+
+    def setUp(self):
+        d = tempfile.TemporaryDirectory()
+        self.addCleanup(d.cleanup)
+        self.prefixe = os.path.join(d.name, "prefixe")
+
+    def outil(self, arguments):
+        p = subprocess.run(arguments, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=self.env,
+                           cwd=self.build)
+        sortie = p.stdout.decode(errors="replace")
+        self.assertEqual(p.returncode, 0, "%s failed:\n%s" % (" ".join(arguments), sortie))
+        return sortie
+
+    def installer(self):
+        return self.outil(["cmake", "--install", self.build, "--prefix", self.prefixe])
+
+    def desinstaller(self):
+        return self.outil(["cmake", "--build", self.build, "--target", "uninstall"])
+
+    def test_chaque_fichier_installe(self):
+        self.installer()
+        dossiers = {"bin/", "share/", "share/man/", "share/man/man1/", "share/doc/",
+                    "share/doc/vecteurs/", "share/lintian/", "share/lintian/overrides/"}
+        self.assertEqual(arbre(self.prefixe), set(FICHIERS_INSTALLES) | dossiers)
+        for chemin, origine in FICHIERS_INSTALLES.items():
+            with self.subTest(chemin):
+                installe = os.path.join(self.prefixe, chemin)
+                if origine is None:
+                    origine = os.path.join(self.build, "bin", os.path.basename(chemin))
+                    self.assertTrue(os.access(installe, os.X_OK))
+                else:
+                    origine = os.path.join(self.depot, origine)
+                ouvrir = gzip.open if chemin.endswith(".gz") else open
+                with ouvrir(installe, "rb") as f, open(origine, "rb") as g:
+                    self.assertEqual(f.read(), g.read())
+        essayer_programmes(self, os.path.join(self.prefixe, "bin"))
+
+    def test_desinstallation_exacte_meme_apres_cpack(self):
+        # a prefix already in use: its own files and folders stay
+        etrangers = ["bin/autre", "share/man/man1/autre.1.gz", "share/doc/autre/copyright"]
+        for chemin in etrangers:
+            os.makedirs(os.path.dirname(os.path.join(self.prefixe, chemin)), exist_ok=True)
+            with open(os.path.join(self.prefixe, chemin), "w") as f:
+                f.write("pas a nous\n")
+        avant = arbre(self.prefixe)
+        for apres_cpack in (False, True):
+            with self.subTest(apres_cpack=apres_cpack):
+                self.installer()
+                self.assertTrue(set(FICHIERS_INSTALLES) <= arbre(self.prefixe))
+                if apres_cpack:
+                    self.outil(["cpack", "-G", "DEB"])
+                    # cpack's own install rewrote CMake's manifest with the package's paths
+                    with open(os.path.join(self.build, "install_manifest.txt")) as f:
+                        self.assertIn("/usr/bin/vecprod", f.read().split("\n"))
+                sortie = self.desinstaller()
+                self.assertEqual(arbre(self.prefixe), avant, sortie)
+                self.assertIn("Removed: %s/bin/vecprod" % self.prefixe, sortie)
+        # the package cpack made is untouched, and a second uninstall has nothing to do
+        paquet = os.path.join(self.build, "paquets", "vecteurs_1.0.0_%s.deb" % architecture_debian(
+            os.path.join(self.build, "bin", "vecprod")))
+        self.assertIn("./usr/bin/vecprod", self.outil(["dpkg-deb", "-c", paquet]))
+        self.assertIn("Nothing to remove", self.desinstaller())
+        self.assertEqual(arbre(self.prefixe), avant)
+
+    def test_reinstallation_puis_desinstallation(self):
+        # installed twice into a new prefix: the folders the first install
+        # made are still the install's own, and go with it
+        self.installer()
+        self.installer()
+        self.desinstaller()
+        self.assertEqual(arbre(self.prefixe), set())
+
+    def test_destdir(self):
+        # a staged install (DESTDIR) is removed where it went
+        with tempfile.TemporaryDirectory() as etage:
+            env = dict(self.env, DESTDIR=etage)
+            p = subprocess.run(["cmake", "--install", self.build, "--prefix", "/usr/local"], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self.assertEqual(p.returncode, 0, p.stdout)
+            self.assertTrue(os.path.isfile(os.path.join(etage, "usr/local/bin/vecprod")))
+            self.desinstaller()
+            self.assertEqual(arbre(etage), {"usr/", "usr/local/"})
 
 
 def rendre(page, avertissements):

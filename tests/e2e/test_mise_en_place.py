@@ -19,7 +19,7 @@ INSTALLATEUR = os.path.join(SOURCE, ".ci", "installer-dependances")
 BASH = shutil.which("bash")
 
 # The tools the installer needs besides the stand-ins, taken from the system.
-REELS = ("bash", "env", "mktemp", "cat", "rm")
+REELS = ("bash", "env", "mktemp", "cat", "rm", "readlink", "dirname", "nproc")
 
 
 def groupe(nom, racine=SOURCE):
@@ -160,15 +160,16 @@ class Scripts(unittest.TestCase):
         self.dossier = d.name
 
     def test_paquets_demandes(self):
-        # each script asks for its own groups and stops when it cannot install
+        # each script asks for its own groups and stops when it cannot install:
+        # the tests' run none of the fuzz tools, a processor's run its own
+        # cross compiler alone
+        base = groupe("construction") + groupe("tests")
         cas = [(["run.sh"], groupe("construction")),
                (["run.sh", "vecshow"], groupe("construction")),
-               (["test.sh"], groupe("construction") + groupe("tests") + groupe("fuzz")),
-               (["test.sh", "windows"], list(dict.fromkeys(
-                   groupe("construction") + groupe("tests") + groupe("fuzz") + groupe("windows"))))]
-        cas += [(["test.sh", arch], list(dict.fromkeys(
-                    groupe("construction") + groupe("tests") + groupe("fuzz") + groupe("architectures"))))
-                for arch in ("arm64", "armhf", "s390x")]
+               (["test.sh"], base),
+               (["fuzz/run.sh"], groupe("construction") + groupe("fuzz"))]
+        cas += [(["test.sh", preset], list(dict.fromkeys(base + groupe(preset))))
+                for preset in ("windows", "arm64", "armhf", "s390x")]
         for arguments, paquets in cas:
             with self.subTest(arguments=arguments):
                 m = Machine(tempfile.mkdtemp(dir=self.dossier))
@@ -176,11 +177,38 @@ class Scripts(unittest.TestCase):
                 statut, sortie, erreur = lancer([script] + arguments[1:], {"PATH": m.bin},
                                                 cwd=self.dossier)
                 self.assertEqual((statut, sortie), (1, b""), erreur)
-                self.assertTrue(erreur.startswith(arguments[0] + ": packages\n"), erreur)
+                if arguments[0] != "fuzz/run.sh":
+                    self.assertTrue(erreur.startswith(arguments[0] + ": packages\n"), erreur)
                 self.assertIn("missing Debian packages: %s\n" % " ".join(paquets), erreur)
         # what building needs, and none of the test or fuzz tools
         self.assertTrue({"g++", "cmake", "make"} <= set(groupe("construction")))
         self.assertFalse(set(groupe("construction")) & set(groupe("tests") + groupe("fuzz")))
+        # one cross compiler per processor's group
+        for preset in ("arm64", "armhf", "s390x"):
+            with self.subTest(groupe=preset):
+                self.assertEqual(len([p for p in groupe(preset) if p.startswith("g++-")]), 1)
+
+    def test_appel_par_sh_et_par_lien(self):
+        # "sh ~/vecteurs/run.sh" and a symbolic link to the script elsewhere:
+        # each reaches its first step from the repository, whatever the
+        # caller's directory
+        liens = os.path.join(self.dossier, "liens")
+        os.mkdir(liens)
+        for script, premier in (("run.sh", "run.sh: packages\n"), ("test.sh", "test.sh: packages\n"),
+                                ("fuzz/run.sh", "")):
+            lien = os.path.join(liens, script.replace("/", "-"))
+            os.symlink(os.path.join(SOURCE, script), lien)
+            manieres = {"sh": ["/bin/sh", os.path.join(SOURCE, script)], "lien": [lien],
+                        "sh et lien": ["/bin/sh", lien]}
+            for maniere, arguments in manieres.items():
+                with self.subTest(script=script, maniere=maniere):
+                    m = Machine(tempfile.mkdtemp(dir=self.dossier))
+                    statut, sortie, erreur = lancer(arguments, {"PATH": m.bin}, cwd=liens)
+                    self.assertEqual((statut, sortie), (1, b""), erreur)
+                    self.assertTrue(erreur.startswith(premier), erreur)
+                    self.assertIn("missing Debian packages: ", erreur)
+                    self.assertNotIn("Illegal option", erreur)
+                    self.assertNotIn("No such file", erreur)
 
     def env_construit(self, groupes=("construction",), **autres):
         """The groups' packages reported installed; the build the tests use."""
@@ -242,7 +270,7 @@ class Scripts(unittest.TestCase):
                     'exec "$@"\n' % (BASH, SOURCE))
         os.chmod(lanceur, 0o755)
         cas = [("run.sh", ("construction",), ""),
-               ("test.sh", ("construction", "tests", "fuzz"), " (default)")]
+               ("test.sh", ("construction", "tests"), " (default)")]
         for script, groupes, preset in cas:
             with self.subTest(script=script):
                 construction = tempfile.mkdtemp(dir=self.dossier)

@@ -1,0 +1,32 @@
+# The uninstall target (cmake/Desinstallation.cmake): removes the files that
+# the record names, then the folders it names that are empty by then, and
+# drops the record.
+#   cmake -DRELEVE=<record> -P Desinstaller.cmake
+if(NOT EXISTS "${RELEVE}")
+  message(STATUS "Nothing to remove: no cmake --install of this build since the last uninstall")
+  return()
+endif()
+file(STRINGS "${RELEVE}" LIGNES)
+foreach(LIGNE IN LISTS LIGNES)
+  if(LIGNE MATCHES "^file (.+)$")
+    set(F "${CMAKE_MATCH_1}")
+    if(EXISTS "${F}" OR IS_SYMLINK "${F}")
+      file(REMOVE "${F}")
+      message(STATUS "Removed: ${F}")
+    else()
+      message(STATUS "Already gone: ${F}")
+    endif()
+  elseif(LIGNE MATCHES "^dir (.+)$")
+    set(D "${CMAKE_MATCH_1}")
+    if(IS_DIRECTORY "${D}" AND NOT IS_SYMLINK "${D}")
+      file(GLOB RESTE LIST_DIRECTORIES true "${D}/*" "${D}/.*")
+      if(RESTE)
+        message(STATUS "Kept, not empty: ${D}")
+      else()
+        file(REMOVE_RECURSE "${D}")  # empty: only the folder itself goes
+        message(STATUS "Removed: ${D}")
+      endif()
+    endif()
+  endif()
+endforeach()
+file(REMOVE "${RELEVE}")
