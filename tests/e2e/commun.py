@@ -279,8 +279,18 @@ def _valeur_reg(texte):
 
 
 def _reg(dossier, *arguments):
-    subprocess.run(LANCEUR + ["reg"] + list(arguments), cwd=dossier, env=env_base(), check=True,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    """Wine's reg, made once more when Wine itself failed to start it
+    (wine_n_a_pas_demarre): reg says why when it refuses ("reg: The file ...
+    was not found."), so its status 1 with both streams empty is that failed
+    start, not a refusal."""
+    for essai in (1, 2):
+        r = subprocess.run(LANCEUR + ["reg"] + list(arguments), cwd=dossier, env=env_base(),
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+        if essai == 1 and wine_n_a_pas_demarre(r.returncode, r.stdout, r.stderr):
+            sys.stderr.write("reg %s: Wine did not start it; started once more\n" % " ".join(arguments))
+            continue
+        break
+    r.check_returncode()
 
 
 @contextlib.contextmanager
