@@ -169,6 +169,9 @@ class Scripts(unittest.TestCase):
         cas += [(["test.sh", arch], list(dict.fromkeys(
                     groupe("construction") + groupe("tests") + groupe("fuzz") + groupe("architectures"))))
                 for arch in ("arm64", "armhf", "s390x")]
+        cas += [(["test.sh", arch], list(dict.fromkeys(
+                    groupe("construction") + groupe("tests") + groupe(arch))))
+                for arch in ("i386", "armel", "mipsel", "mips64el", "ppc64el", "riscv64")]
         for arguments, paquets in cas:
             with self.subTest(arguments=arguments):
                 m = Machine(tempfile.mkdtemp(dir=self.dossier))
