@@ -23,3 +23,15 @@
 #else
 #define NOMBRES_SSE2 0
 #endif
+
+// The quiet NaN that the text Nan converts to, with its sign bit set. Where a
+// set top fraction bit marks a quiet NaN (IEEE 754-2008, every target but
+// one) it is FFF8000000000000. The legacy MIPS encoding reads that bit the
+// other way round: the same pattern would be a signalling NaN there, on which
+// the mean product would fault; the target's own default NaN (every fraction
+// bit but the top one set) with the sign bit set instead.
+#if defined(__mips__) && !defined(__mips_nan2008)
+#define NOMBRES_BITS_NAN 0xFFF7FFFFFFFFFFFFull
+#else
+#define NOMBRES_BITS_NAN 0xFFF8000000000000ull
+#endif
