@@ -18,6 +18,16 @@
 #define PF_REGISTRE_DOUBLE "m"
 #endif
 
+// Whether the processor keeps floating-point status flags. A soft-float
+// target computes in the compiler's run-time routines, which keep none: the
+// guarded operations of Fpu.h then find their faults from their operands and
+// results (platform/logiciel/, which the target's toolchain file selects).
+#if defined(__SOFTFP__) || defined(__mips_soft_float)
+#define PF_FPU_DRAPEAUX 0
+#else
+#define PF_FPU_DRAPEAUX 1
+#endif
+
 // The low bits of a code address that are no part of it: on 32-bit ARM a
 // return address says in bit 0 that the caller is Thumb code.
 #if defined(__arm__)
