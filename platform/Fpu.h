@@ -30,8 +30,8 @@ inline void PF_FPU_BARRIERE(double& V) { asm volatile("" : "+" PF_REGISTRE_DOUBL
 // none (PF_FPU_DRAPEAUX is 0) a result that is not finite, the only kind that
 // a fault gives, is handed with its operands to PF_FPU_CONSTATER, which
 // raises the flags that the operation would have raised.
-enum PF_OPERATION : int { PF_OP_FOIS, PF_OP_PLUS, PF_OP_DIVISE };
-void PF_FPU_CONSTATER(PF_OPERATION OP, double A, double B, double R);
+enum PF_CALCUL : int { PF_CALCUL_FOIS, PF_CALCUL_PLUS, PF_CALCUL_DIVISE };
+void PF_FPU_CONSTATER(PF_CALCUL OP, double A, double B, double R);
 
 inline bool PF_NON_FINI(double V) {
   constexpr uint64_t EXPOSANT = 0x7FF0000000000000ull;
@@ -41,7 +41,7 @@ inline bool PF_NON_FINI(double V) {
 inline double PF_FPU_FOIS(double A, double B) {
   const double R = A * B;
   if constexpr (!PF_FPU_DRAPEAUX) {
-    if (PF_NON_FINI(R)) PF_FPU_CONSTATER(PF_OP_FOIS, A, B, R);
+    if (PF_NON_FINI(R)) PF_FPU_CONSTATER(PF_CALCUL_FOIS, A, B, R);
   }
   return R;
 }
@@ -49,7 +49,7 @@ inline double PF_FPU_FOIS(double A, double B) {
 inline double PF_FPU_PLUS(double A, double B) {
   const double R = A + B;
   if constexpr (!PF_FPU_DRAPEAUX) {
-    if (PF_NON_FINI(R)) PF_FPU_CONSTATER(PF_OP_PLUS, A, B, R);
+    if (PF_NON_FINI(R)) PF_FPU_CONSTATER(PF_CALCUL_PLUS, A, B, R);
   }
   return R;
 }
@@ -57,7 +57,7 @@ inline double PF_FPU_PLUS(double A, double B) {
 inline double PF_FPU_DIVISE(double A, double B) {
   const double R = A / B;
   if constexpr (!PF_FPU_DRAPEAUX) {
-    if (PF_NON_FINI(R)) PF_FPU_CONSTATER(PF_OP_DIVISE, A, B, R);
+    if (PF_NON_FINI(R)) PF_FPU_CONSTATER(PF_CALCUL_DIVISE, A, B, R);
   }
   return R;
 }

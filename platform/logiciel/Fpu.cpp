@@ -47,12 +47,12 @@ int PF_FPU_ETAT() { return DRAPEAUX; }
 // on a signalling NaN; a quiet NaN operand passes silently. An infinity from
 // finite operands is a division by zero when the divisor is a zero, an
 // overflow otherwise; an infinite operand passes its infinity on silently.
-void PF_FPU_CONSTATER(PF_OPERATION OP, double A, double B, double R) {
+void PF_FPU_CONSTATER(PF_CALCUL OP, double A, double B, double R) {
   if (NAN_(R)) {
     if (SIGNALANT(A) || SIGNALANT(B) || (!NAN_(A) && !NAN_(B))) DRAPEAUX |= PF_FE_INVALIDE;
     return;
   }
   if (!FINI(A) || !FINI(B)) return;
-  if (OP == PF_OP_DIVISE && MAGNITUDE(B) == 0) DRAPEAUX |= PF_FE_ZERO;
+  if (OP == PF_CALCUL_DIVISE && MAGNITUDE(B) == 0) DRAPEAUX |= PF_FE_ZERO;
   else DRAPEAUX |= PF_FE_DEPASSEMENT;
 }
