@@ -8,7 +8,7 @@
 // The register class of a double in an asm operand: the barrier of Fpu.h
 // keeps the value where the processor computed it, with no store. Another
 // processor gets a memory operand, as exact but for a store and a load.
-#if defined(__x86_64__)
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2_MATH__))
 #define PF_REGISTRE_DOUBLE "x"  // SSE
 #elif defined(__aarch64__) || (defined(__arm__) && defined(__ARM_FP))
 #define PF_REGISTRE_DOUBLE "w"  // the FP and SIMD (VFP) registers
