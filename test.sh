@@ -10,6 +10,9 @@
 #   ./test.sh arm64       the Linux programs for another processor (Debian's
 #   ./test.sh armhf       cross compilers), every test under qemu-user
 #   ./test.sh s390x       (build-arm64/, build-armhf/, build-s390x/)
+#   ./test.sh i386        likewise for i386, armel, mipsel, mips64el, ppc64el
+#                         and riscv64 (build-<preset>/), each installing its
+#                         own package group (.ci/paquets/<preset>)
 # VEC_BUILD_DIR=<dir> builds in <dir> instead of the preset's directory;
 # VEC_JOBS sets how many compilations and tests run at once (default: every
 # processor). One line per step on standard error; the configure and build
@@ -29,7 +32,8 @@ case "$preset" in
   portable) dossier=build-portable ;;
   windows) dossier=build-windows ;;
   arm64|armhf|s390x) dossier="build-$preset" ;;
-  *) echo "usage: ./test.sh [default|debug|sanitize|portable|windows|arm64|armhf|s390x]" >&2; exit 2 ;;
+  i386|armel|mipsel|mips64el|ppc64el|riscv64) dossier="build-$preset" ;;
+  *) echo "usage: ./test.sh [default|debug|sanitize|portable|windows|arm64|armhf|s390x|i386|armel|mipsel|mips64el|ppc64el|riscv64]" >&2; exit 2 ;;
 esac
 dossier="${VEC_BUILD_DIR:-$dossier}"
 
@@ -41,7 +45,7 @@ echo "$moi: packages" >&2
 # each processor's cross compiler is in a group of its own, named as its preset.
 groupes=(construction tests)
 case "$preset" in
-  windows|arm64|armhf|s390x) groupes+=("$preset") ;;
+  windows|arm64|armhf|s390x|i386|armel|mipsel|mips64el|ppc64el|riscv64) groupes+=("$preset") ;;
 esac
 .ci/installer-dependances "${groupes[@]}"
 fixer_taches

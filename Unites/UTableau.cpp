@@ -185,17 +185,17 @@ constexpr std::string_view ETOILES = "********************";
   // Fast path: the plain loop, the flags read once at the end.
   FLOTTANT_DEBUT();
   double S = +0.0;
-  for (int32_t I = 0; I < N; ++I) S = (A[I] * B[I]) + S;
+  for (int32_t I = 0; I < N; ++I) S = FLOTTANT_PLUS(FLOTTANT_FOIS(A[I], B[I]), S);
   if (FLOTTANT_FAUTIF(S)) {
     // Replay with a test after every operation: the first one that faulted
     // decides the failure, by its own conditions only.
     S = +0.0;
     for (int32_t I = 0; I < N; ++I) {
       FLOTTANT_DEBUT();
-      double P = A[I] * B[I];
+      double P = FLOTTANT_FOIS(A[I], B[I]);
       FLOTTANT_VERIFIER(P);
       FLOTTANT_DEBUT();
-      S = P + S;
+      S = FLOTTANT_PLUS(P, S);
       FLOTTANT_VERIFIER(S);
     }
   }
@@ -204,7 +204,7 @@ constexpr std::string_view ETOILES = "********************";
   FLOTTANT_DEBUT();
   double DIVISEUR = static_cast<double>(N);
   FLOTTANT_LIER(DIVISEUR);
-  double R = S / DIVISEUR;
+  double R = FLOTTANT_DIVISE(S, DIVISEUR);
   FLOTTANT_VERIFIER(R);
   return R;
 }

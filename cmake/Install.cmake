@@ -49,6 +49,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "vecprod asks for an element count and two vectors typed element by element,
 prints their mean product and saves both vectors to a twin-vector text file.
 vecshow loads such a file and lists both vectors in framed listings.")
+# What a build asks of the user's processor (its toolchain file says).
+if(DEFINED VEC_DESCRIPTION_CIBLE)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DESCRIPTION "\n${VEC_DESCRIPTION_CIBLE}")
+endif()
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_DEBIAN_PACKAGE_SECTION "math")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")

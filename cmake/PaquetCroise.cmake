@@ -6,7 +6,12 @@
 set(VEC_SHLIBDEPS_DIR ${CPACK_TOPLEVEL_DIRECTORY}/shlibdeps)
 file(MAKE_DIRECTORY ${VEC_SHLIBDEPS_DIR}/debian)
 file(TOUCH ${VEC_SHLIBDEPS_DIR}/debian/control)
-execute_process(COMMAND dpkg-shlibdeps -l/usr/${VEC_TRIPLET}/lib -O ${VEC_PROGRAMMES}
+# A 64-bit MIPS loader lies in lib64/ (the programs name it as a library).
+set(VEC_DOSSIERS_LIBS -l/usr/${VEC_TRIPLET}/lib)
+if(IS_DIRECTORY /usr/${VEC_TRIPLET}/lib64)
+  list(APPEND VEC_DOSSIERS_LIBS -l/usr/${VEC_TRIPLET}/lib64)
+endif()
+execute_process(COMMAND dpkg-shlibdeps ${VEC_DOSSIERS_LIBS} -O ${VEC_PROGRAMMES}
                 WORKING_DIRECTORY ${VEC_SHLIBDEPS_DIR}
                 OUTPUT_VARIABLE VEC_SHLIBS ERROR_VARIABLE VEC_SHLIBS_ERREURS RESULT_VARIABLE R
                 OUTPUT_STRIP_TRAILING_WHITESPACE)

@@ -31,6 +31,12 @@ inline bool FLOTTANT_FAUTIF(double& V) {
   return (PF_FPU_ETAT() & FAUTES_FLOTTANTES) != 0;
 }
 
+// The guarded operations: on every target, the flags read after them hold
+// their conditions (platform/Fpu.h).
+inline double FLOTTANT_FOIS(double A, double B) { return PF_FPU_FOIS(A, B); }
+inline double FLOTTANT_PLUS(double A, double B) { return PF_FPU_PLUS(A, B); }
+inline double FLOTTANT_DIVISE(double A, double B) { return PF_FPU_DIVISE(A, B); }
+
 // Ties V (a variable) to this point: the operations that use it come after
 // everything before, a clearing of the flags included.
 inline void FLOTTANT_LIER(double& V) { PF_FPU_BARRIERE(V); }

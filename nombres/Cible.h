@@ -16,10 +16,24 @@
 #endif
 
 // SSE2, which every x86-64 processor has: the conversion's sixteen-byte
-// paths (ConvVoies.h).
-#if defined(__SSE2__) && !defined(NOMBRES_PORTABLES)
+// paths (ConvVoies.h). They move 64-bit words between the general and the
+// SSE registers, which only x86-64 can: the 32-bit x86 build, though its
+// arithmetic is SSE2's, takes the plain paths.
+#if defined(__SSE2__) && defined(__x86_64__) && !defined(NOMBRES_PORTABLES)
 #define NOMBRES_SSE2 1
 #include <emmintrin.h>
 #else
 #define NOMBRES_SSE2 0
+#endif
+
+// The quiet NaN that the text Nan converts to, with its sign bit set. Where a
+// set top fraction bit marks a quiet NaN (IEEE 754-2008, every target but
+// one) it is FFF8000000000000. The legacy MIPS encoding reads that bit the
+// other way round: the same pattern would be a signalling NaN there, on which
+// the mean product would fault; the target's own default NaN (every fraction
+// bit but the top one set) with the sign bit set instead.
+#if defined(__mips__) && !defined(__mips_nan2008)
+#define NOMBRES_BITS_NAN 0xFFF7FFFFFFFFFFFFull
+#else
+#define NOMBRES_BITS_NAN 0xFFF8000000000000ull
 #endif

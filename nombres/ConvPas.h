@@ -17,7 +17,7 @@
 namespace Nombres::Lecture {
 
 constexpr uint64_t BITS_INF = 0x7FF0000000000000ull;
-constexpr uint64_t BITS_NAN = 0xFFF8000000000000ull;  // sign bit set, whatever was typed
+using Nombres::BITS_NAN;  // sign bit set, whatever was typed
 
 constexpr uint64_t REJET = BITS_REJET;  // no text converts to this NaN
 

@@ -22,7 +22,13 @@
 #include <span>
 #include <string_view>
 
+#include "nombres/Cible.h"
+
 namespace Nombres {
+
+// The bits of the quiet NaN that the text Nan gives, sign bit set: the
+// target's own (nombres/Cible.h).
+constexpr uint64_t BITS_NAN = NOMBRES_BITS_NAN;
 
 // The same conversion as the bits of the double, or BITS_REJET for a
 // rejection (a NaN pattern that no text converts to). CONV_REEL is this

@@ -8,6 +8,8 @@
 
 #include <cfenv>
 
+static_assert(PF_FPU_DRAPEAUX, "a soft-float target keeps no flags: its control is platform/logiciel/");
+
 void PF_FPU_INIT() {
   std::fesetenv(FE_DFL_ENV);
   std::feclearexcept(FE_ALL_EXCEPT);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+static_assert(PF_FPU_DRAPEAUX);
+
 namespace {
 
 constexpr uint32_t MXCSR_DEPART = 0x1F80;  // all masked, round to nearest, no flush to zero

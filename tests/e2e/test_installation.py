@@ -273,7 +273,9 @@ class PagesDeManuel(unittest.TestCase):
 
 # Debian's architecture of an ELF program: (class, machine) from its header;
 # on 32-bit ARM, the hard-float flag tells armhf from armel.
-ARCHITECTURES_ELF = {(2, 62): "amd64", (2, 183): "arm64", (1, 40): "armel", (2, 22): "s390x"}
+ARCHITECTURES_ELF = {(2, 62): "amd64", (2, 183): "arm64", (1, 40): "armel", (2, 22): "s390x",
+                     (1, 3): "i386", (1, 8): "mipsel", (2, 8): "mips64el", (2, 21): "ppc64el",
+                     (2, 243): "riscv64"}
 ARM_FLOTTANT_MATERIEL = 0x400
 
 

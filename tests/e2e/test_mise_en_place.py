@@ -169,7 +169,8 @@ class Scripts(unittest.TestCase):
                (["test.sh"], base),
                (["fuzz/run.sh"], groupe("construction") + groupe("fuzz"))]
         cas += [(["test.sh", preset], list(dict.fromkeys(base + groupe(preset))))
-                for preset in ("windows", "arm64", "armhf", "s390x")]
+                for preset in ("windows", "arm64", "armhf", "s390x", "i386", "armel", "mipsel",
+                               "mips64el", "ppc64el", "riscv64")]
         for arguments, paquets in cas:
             with self.subTest(arguments=arguments):
                 m = Machine(tempfile.mkdtemp(dir=self.dossier))

@@ -36,7 +36,7 @@ namespace {
 uint64_t B(double v) { return std::bit_cast<uint64_t>(v); }
 double D(uint64_t b) { return std::bit_cast<double>(b); }
 
-constexpr uint64_t NAN_LU = 0xFFF8000000000000ull;  // the NaN that every read gives
+constexpr uint64_t NAN_LU = BITS_NAN;  // the NaN that every read gives
 constexpr uint64_t PLUS_INF = 0x7FF0000000000000ull;
 constexpr uint64_t MOINS_INF = 0xFFF0000000000000ull;
 constexpr uint64_t MOINS_ZERO = 0x8000000000000000ull;
@@ -609,6 +609,19 @@ TEST(ConvReel, AcceptesDuTexte) {
       {"2.2250738585072014E-308", B(DBL_MIN)},
   };
   for (const auto& c : cas) EXPECT_EQ(lu(CONV_REEL(c.texte)), c.bits) << c.texte << std::hex << " " << c.bits;
+}
+
+// The NaN that Nan reads as: sign bit set, and quiet by the target's own
+// encoding, the one that the compiler's quiet NaN has (on legacy MIPS the top
+// fraction bit set would make it signalling).
+TEST(ConvReel, NanCalmeDeLaCible) {
+  constexpr uint64_t EXPOSANT = 0x7FF0000000000000ull, BIT_CALME = 1ull << 51;
+  const uint64_t CALME = B(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(NAN_LU >> 63, 1u);
+  EXPECT_EQ(NAN_LU & EXPOSANT, EXPOSANT);
+  EXPECT_NE(NAN_LU & ~(EXPOSANT | 1ull << 63), 0u);
+  EXPECT_EQ(NAN_LU & BIT_CALME, CALME & BIT_CALME);
+  EXPECT_EQ(B(-std::numeric_limits<double>::quiet_NaN()), NAN_LU);
 }
 
 TEST(ConvReel, RejetesDuTexte) {

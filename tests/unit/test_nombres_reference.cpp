@@ -930,7 +930,7 @@ TEST(NombresReferenceAllerRetour, FormeGeneraleTextesFixes) {
   struct Cas { double v; uint64_t relu; };
   const Cas cas[] = {
       {0.0, 0}, {-0.0, 0}, {depuis_bits(INFINI), INFINI}, {-depuis_bits(INFINI), INFINI | SIGNE},
-      {depuis_bits(0x7FF8000000000001ull), 0xFFF8000000000000ull},
+      {depuis_bits(0x7FF8000000000001ull), Nombres::BITS_NAN},
   };
   for (const Cas& c : cas) {
     char t[Nombres::MAX_FORME_GENERALE];
@@ -970,7 +970,7 @@ TEST(NombresReferenceAllerRetour, FormeReelRelue) {
             << hors << " scaled, " << hors_voisins << " read back as a neighbour\n";
   // The fixed texts read back too (NaN as the one quiet NaN the reader makes).
   const double fixes[] = {0.0, -0.0, depuis_bits(INFINI), -depuis_bits(INFINI), depuis_bits(0x7FF8000000000000ull)};
-  const uint64_t relus[] = {0, SIGNE, INFINI, INFINI | SIGNE, 0xFFF8000000000000ull};
+  const uint64_t relus[] = {0, SIGNE, INFINI, INFINI | SIGNE, Nombres::BITS_NAN};
   for (int i = 0; i < 5; ++i) {
     char t[Nombres::LONG_FORME_REEL];
     std::string_view texte(t, static_cast<size_t>(Nombres::FORME_REEL(fixes[i], t)));

@@ -38,14 +38,21 @@ TEST_F(PlateformeFpu, ReglagesDeDepart) {
   EXPECT_EQ(R, 0x1p-1071);
 }
 
-double MUL(double A, double B) { return A * B; }
-double DIV(double A, double B) { return A / B; }
-double ADD(double A, double B) { return A + B; }
-double SUB(double A, double B) { return A - B; }
-double RACINE(double A, double) { return std::sqrt(A); }
+// The guarded operations: the plain ones where the processor keeps the flags,
+// the same with their faults found from operands and result where it keeps
+// none. A subtraction is the addition of the negated operand.
+double MUL(double A, double B) { return PF_FPU_FOIS(A, B); }
+double DIV(double A, double B) { return PF_FPU_DIVISE(A, B); }
+double ADD(double A, double B) { return PF_FPU_PLUS(A, B); }
+double SUB(double A, double B) { return PF_FPU_PLUS(A, -B); }
 
+// One table for every target: where the processor keeps the flags it is the
+// oracle of the cases that a soft-float target finds by itself.
 TEST_F(PlateformeFpu, DrapeauxDesOperations) {
   const double INF = std::numeric_limits<double>::infinity();
+  const double NAN_ = std::numeric_limits<double>::quiet_NaN();
+  const double NAN_SIGNALANT = std::numeric_limits<double>::signaling_NaN();
+  const double MAX = std::numeric_limits<double>::max();
   const double DENORMAL = 4.9e-324, PLUS_PETIT_NORMAL = 2.2250738585072014e-308;
   const struct {
     const char* NOM;
@@ -61,7 +68,16 @@ TEST_F(PlateformeFpu, DrapeauxDesOperations) {
       {"-1/0", DIV, -1.0, 0.0, PF_FE_ZERO},
       {"inf*0", MUL, INF, 0.0, PF_FE_INVALIDE},
       {"inf-inf", SUB, INF, INF, PF_FE_INVALIDE},
-      {"sqrt(-1)", RACINE, -1.0, 0.0, PF_FE_INVALIDE},
+      {"-inf+inf", ADD, -INF, INF, PF_FE_INVALIDE},
+      {"0*-inf", MUL, 0.0, -INF, PF_FE_INVALIDE},
+      {"inf/inf", DIV, INF, -INF, PF_FE_INVALIDE},
+      {"-0/0", DIV, -0.0, 0.0, PF_FE_INVALIDE},
+      {"snan+1", ADD, NAN_SIGNALANT, 1.0, PF_FE_INVALIDE},
+      {"1*snan", MUL, 1.0, NAN_SIGNALANT, PF_FE_INVALIDE},
+      {"1e300/1e-300", DIV, 1e300, 1e-300, PF_FE_DEPASSEMENT},
+      {"max/0.5", DIV, MAX, 0.5, PF_FE_DEPASSEMENT},
+      {"-max-max", SUB, -MAX, MAX, PF_FE_DEPASSEMENT},
+      {"denormal/0", DIV, DENORMAL, -0.0, PF_FE_ZERO},
       // Conditions that pass: denormal operands, underflow, inexact.
       {"denormal*1.5", MUL, DENORMAL, 1.5, 0},
       {"denormal+1", ADD, DENORMAL, 1.0, 0},
@@ -71,7 +87,17 @@ TEST_F(PlateformeFpu, DrapeauxDesOperations) {
       {"1/3", DIV, 1.0, 3.0, 0},
       {"inf*2", MUL, INF, 2.0, 0},
       {"inf+1", ADD, INF, 1.0, 0},
-      {"nan+1", ADD, std::numeric_limits<double>::quiet_NaN(), 1.0, 0},
+      {"nan+1", ADD, NAN_, 1.0, 0},
+      {"0*nan", MUL, 0.0, NAN_, 0},
+      {"nan/0", DIV, NAN_, 0.0, 0},
+      {"inf+nan", ADD, INF, NAN_, 0},
+      {"inf*inf", MUL, INF, -INF, 0},
+      {"inf+inf", ADD, INF, INF, 0},
+      {"inf/0", DIV, INF, 0.0, 0},
+      {"1/inf", DIV, 1.0, INF, 0},
+      {"max*1", MUL, MAX, 1.0, 0},
+      {"max+1", ADD, MAX, 1.0, 0},
+      {"0*1e300", MUL, 0.0, 1e300, 0},
   };
   for (const auto& C : CAS) {
     volatile double A = C.A, B = C.B;
@@ -80,6 +106,17 @@ TEST_F(PlateformeFpu, DrapeauxDesOperations) {
     PF_FPU_BARRIERE(R);
     EXPECT_EQ(PF_FPU_ETAT(), C.ATTENDU) << C.NOM;
   }
+}
+
+// A square root is no guarded operation: where the processor keeps the flags
+// they hold its invalid operation too, as they hold any operation's.
+TEST_F(PlateformeFpu, RacineDUnNegatif) {
+  if (!PF_FPU_DRAPEAUX) GTEST_SKIP() << "soft float: only the guarded operations raise the flags, and a square root is none";
+  volatile double A = -1.0;
+  PF_FPU_EFFACER();
+  double R = std::sqrt(A);
+  PF_FPU_BARRIERE(R);
+  EXPECT_EQ(PF_FPU_ETAT(), PF_FE_INVALIDE);
 }
 
 // Masked in hardware: the default results come back, no trap.
@@ -96,11 +133,11 @@ TEST_F(PlateformeFpu, ResultatsParDefaut) {
 TEST_F(PlateformeFpu, DrapeauxPersistantsJusquAEffacement) {
   volatile double G = 1e200, Z = 0.0, UN = 1.0;
   PF_FPU_EFFACER();
-  double R = G * G;
+  double R = MUL(G, G);
   PF_FPU_BARRIERE(R);
-  R = UN / Z;
+  R = DIV(UN, Z);
   PF_FPU_BARRIERE(R);
-  R = UN + UN;  // a clean operation clears nothing
+  R = ADD(UN, UN);  // a clean operation clears nothing
   PF_FPU_BARRIERE(R);
   EXPECT_EQ(PF_FPU_ETAT(), PF_FE_DEPASSEMENT | PF_FE_ZERO);
   PF_FPU_EFFACER();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
 #include "flux/Verif.h"
+#include "nombres/ConvReel.h"
 #include "platform/Fpu.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
@@ -271,6 +273,25 @@ TEST_F(Produit, NanSansFaute) {
   REMPLIR_DE(T1, {NAN_});
   REMPLIR_DE(T2, {1});
   EXPECT_TRUE(std::isnan(PRODCROISE(T1, T2)));
+}
+
+// The NaN that a typed Nan gives is quiet by the target's own encoding: the
+// product carries it through, in either vector, at any place, with no fault.
+TEST_F(Produit, NanLuSansFaute) {
+  const std::optional<double> LU = Nombres::CONV_REEL("nan");
+  ASSERT_TRUE(LU);
+  const double L = *LU;
+  const struct {
+    std::vector<double> T1, T2;
+  } CAS[] = {{{L}, {1}}, {{1}, {L}}, {{L}, {L}}, {{2, L, 3}, {1, 5, L}}, {{L, 1e-310}, {0, 1}}};
+  for (const auto& C : CAS) {
+    TTableau T1, T2;
+    REMPLIR_DE(T1, C.T1);
+    REMPLIR_DE(T2, C.T2);
+    double R = 0;
+    EXPECT_NO_THROW(R = PRODCROISE(T1, T2)) << C.T1.size() << " elements";
+    EXPECT_TRUE(std::isnan(R)) << C.T1.size() << " elements";
+  }
 }
 
 // The sum starts at +0.0: a single -0 product gives +0.0.

@@ -16,6 +16,7 @@
 #include <future>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <thread>
 
 #include "failure/Exceptions.h"
@@ -202,8 +203,32 @@ TEST(PlateformeEs, LectureAttendLesDonnees) {
 
 void SANS_EFFET(int) {}
 
+// Whether a thread that sleeps under an interval timer's signals can be
+// joined, tried in a child process: under qemu-user for 32-bit x86 the
+// emulated C++ run-time ends such a process (std::terminate), though the same
+// program passes when the processor runs it.
+bool FILS_JOINT_SOUS_SIGNAUX() {
+  const pid_t FILS = fork();
+  if (FILS == 0) {
+    struct sigaction SA = {};
+    SA.sa_handler = SANS_EFFET;
+    sigemptyset(&SA.sa_mask);
+    sigaction(SIGALRM, &SA, nullptr);
+    struct itimerval MINUTERIE = {{0, 1000}, {0, 1000}};
+    setitimer(ITIMER_REAL, &MINUTERIE, nullptr);
+    std::thread DORMEUR([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+    DORMEUR.join();
+    _exit(0);
+  }
+  int STATUT = 0;
+  return FILS > 0 && waitpid(FILS, &STATUT, 0) == FILS && WIFEXITED(STATUT) && WEXITSTATUS(STATUT) == 0;
+}
+
 // Signals that interrupt a read or a write, with no restart: the calls go on.
 TEST(PlateformeEs, AppelsInterrompusRepris) {
+  if (!FILS_JOINT_SOUS_SIGNAUX())
+    GTEST_SKIP() << "a thread under a 1 ms interval timer cannot be joined here (the emulator of 32-bit x86 "
+                    "ends the process): the threads of this test could not run";
   struct sigaction SA = {}, AVANT;
   SA.sa_handler = SANS_EFFET;  // no SA_RESTART: the kernel returns EINTR
   sigemptyset(&SA.sa_mask);
