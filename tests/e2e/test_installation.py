@@ -15,7 +15,7 @@ import tempfile
 import unittest
 import zipfile
 
-from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, env_base, executer,
+from commun import (EMULE, INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, env_base, executer,
                     forme_console, sortie_vecprod, sortie_vecshow)
 from commun import SUFFIXE, seulement_sous
 from test_mise_en_place import Machine, groupe, lancer
@@ -115,6 +115,8 @@ def arbre(racine):
 
 
 @seulement_sous("linux", "run.sh and the installation of the Linux build")
+@unittest.skipIf(EMULE, "run.sh builds the programs for this machine's own processor, which the "
+                 "emulated build's launcher cannot run; the x86-64 builds' steps install them")
 class InstallationApresRunSh(unittest.TestCase):
     """A fresh copy of the repository set up with ./run.sh alone, then the
     Installation section's commands: cmake --install into a prefix, and the
