@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -51,9 +52,12 @@ TEST(PlateformeCodeErreur, TableDesNumeros) {
       // Numbers without a row of their own: 1000 plus the number, never a
       // code of the programs (EINTR is not 4 "Too many open files", nor
       // ENETUNREACH 101 "Disk Full").
-      {ENOMEM, PF_OP_AUTRE, 1012}, {EINVAL, PF_OP_CREATION, 1022}, {EILSEQ, PF_OP_OUVERTURE, 1084},
-      {ELOOP, PF_OP_OUVERTURE, 1040}, {EFBIG, PF_OP_AUTRE, 1027}, {EINTR, PF_OP_LECTURE, 1004},
-      {ENETUNREACH, PF_OP_AUTRE, 1101},
+      // The numbers differ between processors (EILSEQ is 84 on x86-64, 88 on
+      // MIPS): the row says the rule, 1000 plus the target's own number.
+      {ENOMEM, PF_OP_AUTRE, 1000 + ENOMEM}, {EINVAL, PF_OP_CREATION, 1000 + EINVAL},
+      {EILSEQ, PF_OP_OUVERTURE, 1000 + EILSEQ}, {ELOOP, PF_OP_OUVERTURE, 1000 + ELOOP},
+      {EFBIG, PF_OP_AUTRE, 1000 + EFBIG}, {EINTR, PF_OP_LECTURE, 1000 + EINTR},
+      {ENETUNREACH, PF_OP_AUTRE, 1000 + ENETUNREACH},
       // Numbers beyond any the kernel gives stay beyond the codes' range.
       {CODE_PLUS_GRAND, PF_OP_AUTRE, CODE_PLUS_GRAND}, {-1, PF_OP_AUTRE, CODE_PLUS_GRAND},
       // A failed call that left no number: still 0, which the streams, told
@@ -64,7 +68,8 @@ TEST(PlateformeCodeErreur, TableDesNumeros) {
     EXPECT_EQ(PF_CODE_ERREUR(C.ERR, C.OP, "x"), C.CODE) << "errno " << C.ERR << " op " << C.OP;
 }
 
-// Every number the kernel has (1 to EHWPOISON, 133), for every operation:
+// Every number the kernel has (1 to EHWPOISON: 133 on x86-64, 168 on MIPS,
+// whose EDQUOT, 1133, lies beyond it and is taken too), for every operation:
 // those with a row give its code; every other one gives 1000 plus itself, a
 // code without a text, so that its report reads "Unknown Run-Time error :"
 // with a number that is no code of the programs, never another code's text.
@@ -80,9 +85,12 @@ TEST(PlateformeCodeErreur, ChaqueNumeroDuNoyau) {
       {EROFS, {150, 150, 150, 150}}, {ENXIO, {152, 152, 152, 152}}, {ENODEV, {152, 152, 152, 152}},
       {EIO, {161, 162, 162, 162}},
   };
-  ASSERT_EQ(EHWPOISON, 133);
   PREPARER_ECHEC_MEMOIRE();
-  for (int ERR = 1; ERR <= EHWPOISON; ++ERR) {
+  std::set<int> NUMEROS;
+  for (int ERR = 1; ERR <= EHWPOISON; ++ERR) NUMEROS.insert(ERR);
+  for (const auto& [ERR, CODES] : LIGNES) NUMEROS.insert(ERR);
+  ASSERT_GE(NUMEROS.size(), 133u);
+  for (const int ERR : NUMEROS) {
     const auto L = LIGNES.find(ERR);
     for (size_t I = 0; I < std::size(OPS); ++I) {
       const int32_t CODE = PF_CODE_ERREUR(ERR, OPS[I]);
