@@ -372,6 +372,24 @@ TEST(FormeEntier, ChaquePaireAChaquePlace) {
   }
 }
 
+// A high half with low digits that are all zero: each power of ten and its
+// multiples by 2..9, both signs, against the digits written by the C library.
+// (Low digits of 9 only, as above, leave a quotient off by one unseen.)
+TEST(FormeEntier, PuissancesDeDixEtLeursMultiples) {
+  for (int k = 0; k <= 18; ++k) {
+    for (uint64_t d = 1; d <= 9; ++d) {
+      if (d > uint64_t(INT64_MAX) / P10[k]) break;
+      for (const int64_t x : {int64_t(d * P10[k]), -int64_t(d * P10[k])}) {
+        char attendu[24];
+        std::snprintf(attendu, sizeof attendu, "%lld", static_cast<long long>(x));
+        char s[MAX_FORME_ENTIER];
+        const int n = FORME_ENTIER(x, s);
+        ASSERT_EQ(std::string(s, size_t(n)), attendu) << d << "E" << k;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- general form
 
 TEST(FormeGenerale, TableDuTexte) {
@@ -544,6 +562,15 @@ TEST(ConvEntier, RejetesDuTexte) {
       const std::string T = std::string(tete) + prefixe + "1";
       EXPECT_FALSE(CONV_ENTIER(std::string_view(T.data(), std::strlen(tete))).has_value())
           << "'" << tete << "' before '" << prefixe << "'";
+    }
+  }
+  // Nor the blanks after a view of blanks alone: the skip of the leading
+  // blanks stops at the view's end.
+  for (const char* tete : {" ", "\t", " \t "}) {
+    for (const char* apres : {" 7", "\t7", "  "}) {
+      const std::string T = std::string(tete) + apres;
+      EXPECT_FALSE(CONV_ENTIER(std::string_view(T.data(), std::strlen(tete))).has_value())
+          << "'" << tete << "' before '" << apres << "'";
     }
   }
 }

@@ -29,6 +29,8 @@ TEST(PlateformeNoms, FinDuNomDemele) {
       {"G [clone .part.0] [clone .cold]", "G"},
       {"T[3]", "T[3]"},  // brackets that are no clone suffix stay
       {"]", "]"},        // a closing bracket alone, with nothing before it to open it
+      {"X::F)", "X::F)"},  // a ')' that nothing opens: the name as it is
+      {"))", "))"},
   };
   for (const auto& C : CAS)
     EXPECT_EQ(std::string(C.DEMELE, PF_FIN_DU_NOM(C.DEMELE, std::strlen(C.DEMELE))), C.NOM) << C.DEMELE;
@@ -63,6 +65,26 @@ TEST(PlateformeNoms, NomCoupeALaPlace) {
   char NOM[9];
   ASSERT_TRUE(PF_NOMMER_ROUTINE("_ZN8UTableau10PRODCROISEEv", NOM, sizeof NOM));
   EXPECT_EQ(std::string(NOM), "UTableau");
+}
+
+// A name of exactly the room's size loses its last character to the
+// terminator, and nothing past the room is written.
+TEST(PlateformeNoms, NomDeLaTailleExacteDeLaPlace) {
+  const struct {
+    const char* BRUT;
+    const char* NOM;
+  } CAS[] = {
+      {"_ZN8UTableau10PRODCROISEEv", "UTableau::PRODCROISE"},  // demangled
+      {"mainCRTStartup", "mainCRTStartup"},                      // a C name
+  };
+  for (const auto& C : CAS) {
+    const size_t TAILLE = std::strlen(C.NOM);
+    char ZONE[64];
+    std::memset(ZONE, '#', sizeof ZONE);
+    ASSERT_TRUE(PF_NOMMER_ROUTINE(C.BRUT, ZONE, TAILLE)) << C.BRUT;
+    EXPECT_EQ(std::string(ZONE), std::string(C.NOM, TAILLE - 1)) << C.BRUT;
+    EXPECT_EQ(ZONE[TAILLE], '#') << C.BRUT;
+  }
 }
 
 }  // namespace
