@@ -377,9 +377,16 @@ class MemoireRendueAvantLAttente(unittest.TestCase):
     N = 200000
     DEMI_VECTEUR = 8 * N // 2
 
+    def env(self):
+        # A sanitizer build keeps released memory in quarantine first: none
+        # here, so that a release gives it back as the normal build does.
+        env = env_base()
+        env["ASAN_OPTIONS"] = "quarantine_size_mb=0"
+        return env
+
     def test_vecprod(self):
         d = Dossier(self)
-        p = demarrer(VECPROD, d.chemin)
+        p = demarrer(VECPROD, d.chemin, env=self.env())
         try:
             lire_tout(self, p.stdout.fileno(), INVITE_N)
             avant = taille_memoire(p.pid)
@@ -406,7 +413,7 @@ class MemoireRendueAvantLAttente(unittest.TestCase):
     def test_vecshow(self):
         contenu = b"4;5\r\n" * self.N
         d = Dossier(self, {"v.txt": contenu})
-        p = demarrer(VECSHOW, d.chemin)
+        p = demarrer(VECSHOW, d.chemin, env=self.env())
         try:
             lire_tout(self, p.stdout.fileno(), INVITE_ENTREE)
             avant = taille_memoire(p.pid)
