@@ -34,6 +34,9 @@ TEST(PlateformeNoms, FinDuNomDemele) {
   };
   for (const auto& C : CAS)
     EXPECT_EQ(std::string(C.DEMELE, PF_FIN_DU_NOM(C.DEMELE, std::strlen(C.DEMELE))), C.NOM) << C.DEMELE;
+  // Only the L bytes given are the name: a "[" right after them opens nothing.
+  const char SUIVI[] = "F [clone .cold][";
+  EXPECT_EQ(std::string(SUIVI, PF_FIN_DU_NOM(SUIVI, std::strlen(SUIVI) - 1)), "F");
 }
 
 TEST(PlateformeNoms, NomDeLaRoutine) {
