@@ -350,6 +350,43 @@ class Plancher(unittest.TestCase):
                               ordre_sortie=True)
 
 
+@seulement_sous("linux", "strace's fault injection and a umask")
+@SOUS_EMULATEUR
+class CreationApresEEXIST(unittest.TestCase):
+    """The exclusive create of vecprod's file told EEXIST (strace injects it:
+    the name seemed to exist, and was gone at the next call): the second,
+    plain open then makes the file, with the mode of every new file, 0666
+    less the umask."""
+
+    def test_mode_du_fichier_cree(self):
+        strace = shutil.which("strace")
+        if strace is None:
+            self.fail("strace is missing: install it with .ci/installer-dependances")
+        entree = b"1\n4.5\n2\nf\n\n"
+        for masque, mode in ((0o022, 0o644), (0o000, 0o666), (0o077, 0o600)):
+            with self.subTest(umask=oct(masque)), tempfile.TemporaryDirectory() as d:
+                trace = os.path.join(d, "trace")
+                env = env_base()
+                env["ASAN_OPTIONS"] = "detect_leaks=0"
+                p = subprocess.run([strace, "-f", "-qq", "-o", trace, "-P", "f", "-e", "trace=openat",
+                                    "-e", "inject=openat:error=EEXIST:when=1", VECPROD],
+                                   input=entree, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                   cwd=d, env=env, timeout=120,
+                                   preexec_fn=lambda m=masque: os.umask(m))
+                self.assertEqual((p.returncode, p.stderr), (0, b""))
+                with open(trace) as f:
+                    appels = [l for l in f.read().splitlines() if "openat(" in l]
+                # the exclusive create refused by the injection, then the plain open
+                self.assertEqual(len(appels), 2, appels)
+                self.assertIn("O_EXCL", appels[0])
+                self.assertIn("(INJECTED)", appels[0])
+                self.assertNotIn("O_EXCL", appels[1])
+                chemin = os.path.join(d, "f")
+                self.assertEqual(os.stat(chemin).st_mode & 0o7777, mode)
+                with open(chemin, "rb") as f:
+                    self.assertEqual(f.read(), b"4.5;2" + CRLF)
+
+
 def plancher_script(dossier, arguments):
     """tracer() runs a program without arguments: a script that execs the floor
     with its own."""

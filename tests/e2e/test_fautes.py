@@ -15,6 +15,7 @@ import resource
 import signal
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -319,6 +320,115 @@ class MemoireEpuisee(unittest.TestCase):
         r = self.executer_limite(VECSHOW, b"long.txt\n", d, base + (64 << 20), 8)
         controler(self, r, INVITE_ENTREE, OUT_OF_MEMORY)
         d.verifier(self)
+
+
+# The number of read(2) in /proc/<pid>/syscall, per processor.
+NUMERO_READ = {"x86_64": 0, "aarch64": 63, "s390x": 3, "armv7l": 3, "i686": 3}
+
+
+def lire_tout(test, fd, attendu, delai=60.0):
+    """Reads fd until len(attendu) bytes have come, and checks them."""
+    morceaux, n = [], 0
+    fin = time.monotonic() + delai
+    while n < len(attendu):
+        test.assertLess(time.monotonic(), fin, "waited %.0f s for the output" % delai)
+        bloc = os.read(fd, 1 << 16)
+        test.assertTrue(bloc, "stream ended after %d of %d bytes" % (n, len(attendu)))
+        morceaux.append(bloc)
+        n += len(bloc)
+    test.assertEqual(b"".join(morceaux), attendu)
+
+
+def taille_memoire(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for ligne in f:
+            if ligne.startswith("VmSize:"):
+                return int(ligne.split()[1]) * 1024
+    raise AssertionError("no VmSize for the program")
+
+
+def attendre_lecture_de_l_entree(test, p, condition=lambda: True, delai=30.0):
+    """Waits until the program is blocked in a read of its standard input
+    and condition() holds (what it did before that read is done)."""
+    import platform
+    numero = NUMERO_READ.get(platform.machine())
+    test.assertIsNotNone(numero, "no read(2) number known for %s" % platform.machine())
+    fin = time.monotonic() + delai
+    while True:
+        with open("/proc/%d/syscall" % p.pid) as f:
+            champs = f.read().split()
+        if (condition() and len(champs) > 1 and champs[0] == str(numero)
+                and int(champs[1], 16) == 0):
+            return
+        test.assertIsNone(p.poll(), "the program ended before the read")
+        test.assertLess(time.monotonic(), fin, "waited %.0f s for the read" % delai)
+        time.sleep(0.01)
+
+
+@seulement_sous("linux", "the process's address space and system call in /proc")
+@unittest.skipIf(EMULE, "/proc shows the emulator's memory and calls, not the program's")
+class MemoireRendueAvantLAttente(unittest.TestCase):
+    """The vectors' memory goes back before the wait for Enter: waiting
+    there, the program holds no more address space than at its first prompt
+    but for less than half one vector's size (vectors this large are
+    mappings of their own, given back to the system when released; one kept
+    would add its whole size)."""
+
+    N = 200000
+    DEMI_VECTEUR = 8 * N // 2
+
+    def env(self):
+        # A sanitizer build keeps released memory in quarantine first: none
+        # here, so that a release gives it back as the normal build does.
+        env = env_base()
+        env["ASAN_OPTIONS"] = "quarantine_size_mb=0"
+        return env
+
+    def test_vecprod(self):
+        d = Dossier(self)
+        p = demarrer(VECPROD, d.chemin, env=self.env())
+        try:
+            lire_tout(self, p.stdout.fileno(), INVITE_N)
+            avant = taille_memoire(p.pid)
+            t1 = [b"%d.5" % (i + 4) for i in range(self.N)]
+            entree = b"%d\n" % self.N + b"".join(v + b"\n" for v in t1 + t1) + b"f\n"
+            ecrivain = threading.Thread(target=envoyer, args=(p, entree))
+            ecrivain.start()
+            s = 0.0
+            for i in range(self.N):
+                s = (i + 4.5) * (i + 4.5) + s
+            lire_tout(self, p.stdout.fileno(), sortie_vecprod(self.N, forme_console(s / self.N))[len(INVITE_N):])
+            ecrivain.join()
+            fichier = b"".join(v + b";" + v + b"\r\n" for v in t1)
+            attendre_lecture_de_l_entree(self, p, lambda: fichiers(d.chemin).get("f") == fichier)
+            pendant = taille_memoire(p.pid)
+            self.assertLess(pendant - avant, self.DEMI_VECTEUR, (avant, pendant))
+            envoyer(p, b"\n", fermer=True)
+        finally:
+            if not p.stdin.closed:  # a failure above: let the wait end
+                p.stdin.close()
+            statut, reste, erreur = finir(p)
+        self.assertEqual((statut, reste, erreur), (0, b"", b""))
+
+    def test_vecshow(self):
+        contenu = b"4;5\r\n" * self.N
+        d = Dossier(self, {"v.txt": contenu})
+        p = demarrer(VECSHOW, d.chemin, env=self.env())
+        try:
+            lire_tout(self, p.stdout.fileno(), INVITE_ENTREE)
+            avant = taille_memoire(p.pid)
+            envoyer(p, b"v.txt\n")
+            listage = sortie_vecshow([forme_console(4.0)] * self.N, [forme_console(5.0)] * self.N)
+            lire_tout(self, p.stdout.fileno(), listage[len(INVITE_ENTREE):])
+            attendre_lecture_de_l_entree(self, p)
+            pendant = taille_memoire(p.pid)
+            self.assertLess(pendant - avant, self.DEMI_VECTEUR, (avant, pendant))
+            envoyer(p, b"\n", fermer=True)
+        finally:
+            if not p.stdin.closed:  # a failure above: let the wait end
+                p.stdin.close()
+            statut, reste, erreur = finir(p)
+        self.assertEqual((statut, reste, erreur), (0, b"", b""))
 
 
 @seulement_sous("linux", "SIGINT and its default action")

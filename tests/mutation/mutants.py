@@ -21,7 +21,7 @@ which the default build on x86-64 leaves out, are built in a second copy of
 each worker's build (the portable preset): a mutant of nombres/ that the
 default build does not kill is tried there too, and the report says which
 build killed it, or for a survivor, in which build its line changed nothing. Known equivalent mutants (equivalents.txt
-beside this script, matched by file name and line content) are not run and
+beside this script, matched by file path and line content) are not run and
 not counted. The report goes to standard output and to <sortie>/rapport.txt
 (plus the raw results in resultats.json). The exit status is always 0.
 """
@@ -269,7 +269,7 @@ def echantillon(parDossier, taille, minimum, graine):
 
 def lire_equivalents():
     """Blocks of `file:`, `line:`, `original:`, `mutant:`, `occurrence:`, `why:`
-    separated by blank lines; a mutant matches on its file's name, the two
+    separated by blank lines; a mutant matches on its file's path, the two
     lines' text (blanks at the ends ignored) and, when the same line comes more
     than once in the file, which of them it is (1 when not given); never on the
     line number. A block with `caught: <preset>` in place of `why:` is a mutant
@@ -294,24 +294,29 @@ def lire_equivalents():
     return entrees
 
 
-def orphelins(entrees, parDossier):
-    """The entries of the folders mutated that match no mutant of their
-    sources any more: their line is gone or was changed."""
+def orphelins(entrees, parDossier, dossiers):
+    """The entries that match no mutant of their sources any more: their line
+    is gone or was changed, or their path names no source (a bare file name, a
+    folder misspelt). Those of the folders left out of this run or not built
+    here are not checked."""
     tous = [m for groupes in parDossier.values() for g in groupes for m in g]
     restes = []
     for e in entrees:
-        if dossier_de(e.get("file", "")) not in parDossier:
+        fichier = e.get("file", "")
+        if dossier_de(fichier) in DOSSIERS and dossier_de(fichier) not in dossiers:
             continue
-        if not any(est_equivalent(m, [e]) for m in tous
-                   if dossier_de(m["fichier"]) == dossier_de(e["file"])):
+        if any(fichier == x or fichier.startswith(x + "/") for x in EXCLUS):
+            continue
+        if not any(est_equivalent(m, [e]) for m in tous if m["fichier"] == fichier):
             restes.append(e)
     return restes
 
 
 def est_equivalent(mutant, entrees):
-    nom = os.path.basename(mutant["fichier"])
+    # The whole path: the two programs have files of the same name, whose
+    # identical lines are not the same mutants.
     for e in entrees:
-        if (os.path.basename(e.get("file", "")) == nom
+        if (e.get("file", "") == mutant["fichier"]
                 and e.get("original") == mutant["original"].strip()
                 and e.get("mutant") == mutant["mutant"].strip()
                 and int(e.get("occurrence", "1")) == mutant["rang"]):
@@ -687,7 +692,7 @@ def principal():
     except OSError:
         commit = "?"
     entrees = lire_equivalents()
-    for e in orphelins(entrees, parDossier):
+    for e in orphelins(entrees, parDossier, options.dossiers):
         print("equivalents.txt: no mutant matches %s (line %s): %s -> %s" % (
             e.get("file"), e.get("line", "?"), e.get("original"), e.get("mutant")), file=sys.stderr)
     resultats = {}

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,25 @@ TEST_F(EchecRapport, LongMessageEntier) {
   for (const std::string& W : ECRITURES) TOUT += W;
   const std::string ATTENDU = "\r\nEConvertError: \"" + CHAMP + "\" is an invalid float\r\n  $";
   EXPECT_NE(TOUT.find(ATTENDU), std::string::npos);
+}
+
+// A second line of up to 1024 bytes, CR LF included, is handed over whole,
+// in one write; only a longer one goes in pieces.
+TEST_F(EchecRapport, LigneDe1024OctetsEnUneRemise) {
+  // "EConvertError: \"" + field + "\" is an invalid float\r\n"
+  const size_t AUTOUR = std::strlen("EConvertError: \"\" is an invalid float\r\n");
+  for (const size_t LONGUEUR : {size_t(1023), size_t(1024)}) {
+    ECRITURES.clear();
+    const std::string CHAMP(LONGUEUR - AUTOUR, '7');
+    try {
+      LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
+    } catch (const Exception& E) {
+      ECRIRE_RAPPORT(E, FAUX.TABLE);
+    }
+    ASSERT_GE(ECRITURES.size(), 3u) << LONGUEUR;
+    EXPECT_EQ(ECRITURES[1], "EConvertError: \"" + CHAMP + "\" is an invalid float\r\n") << LONGUEUR;
+    EXPECT_EQ(ECRITURES[1].size(), LONGUEUR);
+  }
 }
 
 TEST_F(EchecRapport, ErreursDEcritureIgnorees) {

@@ -506,12 +506,13 @@ TEST_F(FichierTexte, AllerRetour) {
 // line, read back the same way.
 TEST_F(FichierTexte, SauverEtChargerUnVecteur) {
   TTableau T, U;
-  REMPLIR_DE(T, {1.5, -2, INF, 1e-6});
+  // The last value has a form of the greatest length, 22 bytes.
+  REMPLIR_DE(T, {1.5, -2, INF, 1e-6, -1.23456789012345e-5});
   SAUVER(T, CHEMIN("un.txt"));
-  EXPECT_EQ(LIRE_FICHIER(CHEMIN("un.txt")), "1.5\r\n-2\r\n+Inf\r\n1E-6\r\n");
+  EXPECT_EQ(LIRE_FICHIER(CHEMIN("un.txt")), "1.5\r\n-2\r\n+Inf\r\n1E-6\r\n-0.0000123456789012345\r\n");
   REMPLIR_DE(U, {7, 7, 7, 7, 7, 7});
   CHARGER(CHEMIN("un.txt"), U);
-  EXPECT_EQ(CONTENU(U), (std::vector<double>{1.5, -2, INF, 1e-6}));
+  EXPECT_EQ(CONTENU(U), (std::vector<double>{1.5, -2, INF, 1e-6, -1.23456789012345e-5}));
   EXPECT_TRUE(FAUX.OUVERTS.empty()) << "both routines close their file";
   ECRIRE_FICHIER(CHEMIN("mauvais.txt"), "1\r\n2;3\r\n");
   EXPECT_THROW(CHARGER(CHEMIN("mauvais.txt"), U), EConvertError);

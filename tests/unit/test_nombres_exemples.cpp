@@ -372,6 +372,24 @@ TEST(FormeEntier, ChaquePaireAChaquePlace) {
   }
 }
 
+// A high half with low digits that are all zero: each power of ten and its
+// multiples by 2..9, both signs, against the digits written by the C library.
+// (Low digits of 9 only, as above, leave a quotient off by one unseen.)
+TEST(FormeEntier, PuissancesDeDixEtLeursMultiples) {
+  for (int k = 0; k <= 18; ++k) {
+    for (uint64_t d = 1; d <= 9; ++d) {
+      if (d > uint64_t(INT64_MAX) / P10[k]) break;
+      for (const int64_t x : {int64_t(d * P10[k]), -int64_t(d * P10[k])}) {
+        char attendu[24];
+        std::snprintf(attendu, sizeof attendu, "%lld", static_cast<long long>(x));
+        char s[MAX_FORME_ENTIER];
+        const int n = FORME_ENTIER(x, s);
+        ASSERT_EQ(std::string(s, size_t(n)), attendu) << d << "E" << k;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- general form
 
 TEST(FormeGenerale, TableDuTexte) {
@@ -546,6 +564,15 @@ TEST(ConvEntier, RejetesDuTexte) {
           << "'" << tete << "' before '" << prefixe << "'";
     }
   }
+  // Nor the blanks after a view of blanks alone: the skip of the leading
+  // blanks stops at the view's end.
+  for (const char* tete : {" ", "\t", " \t "}) {
+    for (const char* apres : {" 7", "\t7", "  "}) {
+      const std::string T = std::string(tete) + apres;
+      EXPECT_FALSE(CONV_ENTIER(std::string_view(T.data(), std::strlen(tete))).has_value())
+          << "'" << tete << "' before '" << apres << "'";
+    }
+  }
 }
 
 // ---------------------------------------------------------------- real conversion
@@ -633,6 +660,19 @@ TEST(ConvReel, RejetesDuTexte) {
   for (const char* t : cas) EXPECT_FALSE(CONV_REEL(t).has_value()) << "[" << t << "]";
 }
 
+// Nothing past the text is read: zeros and digits right after a text of
+// zeros alone (a sign before them or not) leave its value a zero.
+TEST(ConvReel, RienAuDelaDUnTexteDeZeros) {
+  for (const char* tete : {"0", "00", "-0", "+000"}) {
+    for (const char* apres : {"0", "00", "05", "0.5", "0e5", "1"}) {
+      const std::string T = std::string(tete) + apres;
+      const std::optional<double> V = CONV_REEL(std::string_view(T.data(), std::strlen(tete)));
+      ASSERT_TRUE(V.has_value()) << "[" << tete << "] before [" << apres << "]";
+      EXPECT_EQ(B(*V), tete[0] == '-' ? MOINS_ZERO : 0) << "[" << tete << "] before [" << apres << "]";
+    }
+  }
+}
+
 // An exponent mark without digits after a text with a point, at every length
 // the window of the scientific texts holds: refused alone, while a sign after
 // it leaves the mantissa's value.
@@ -671,6 +711,11 @@ TEST(ConvReel, ExposantSature) {
   EXPECT_EQ(lu(CONV_REEL("0." + std::string(200, '0') + "1e99999")), PLUS_INF);
   EXPECT_EQ(lu(CONV_REEL("0." + std::string(200, '0') + "15e201")), B(1.5));
   EXPECT_EQ(lu(CONV_REEL("1" + std::string(250, '0') + "e-250")), B(1.0));
+  // And the other way: Z = -100000 or less always gives zero, even when a long
+  // run of integer digits would bring T up beyond the largest double.
+  EXPECT_EQ(lu(CONV_REEL("1" + std::string(100500, '0') + "e-100000")), 0);
+  EXPECT_EQ(lu(CONV_REEL("-1" + std::string(100500, '0') + "e-100000")), MOINS_ZERO);
+  EXPECT_EQ(lu(CONV_REEL("1" + std::string(100500, '0') + "e-99999")), PLUS_INF);
   // Later exponent digits must still be digits.
   EXPECT_EQ(lu(CONV_REEL("1e1000000x")), REJET);
   // Zero with an exponent of any size.

@@ -29,9 +29,14 @@ TEST(PlateformeNoms, FinDuNomDemele) {
       {"G [clone .part.0] [clone .cold]", "G"},
       {"T[3]", "T[3]"},  // brackets that are no clone suffix stay
       {"]", "]"},        // a closing bracket alone, with nothing before it to open it
+      {"X::F)", "X::F)"},  // a ')' that nothing opens: the name as it is
+      {"))", "))"},
   };
   for (const auto& C : CAS)
     EXPECT_EQ(std::string(C.DEMELE, PF_FIN_DU_NOM(C.DEMELE, std::strlen(C.DEMELE))), C.NOM) << C.DEMELE;
+  // Only the L bytes given are the name: a "[" right after them opens nothing.
+  const char SUIVI[] = "F [clone .cold][";
+  EXPECT_EQ(std::string(SUIVI, PF_FIN_DU_NOM(SUIVI, std::strlen(SUIVI) - 1)), "F");
 }
 
 TEST(PlateformeNoms, NomDeLaRoutine) {
@@ -63,6 +68,26 @@ TEST(PlateformeNoms, NomCoupeALaPlace) {
   char NOM[9];
   ASSERT_TRUE(PF_NOMMER_ROUTINE("_ZN8UTableau10PRODCROISEEv", NOM, sizeof NOM));
   EXPECT_EQ(std::string(NOM), "UTableau");
+}
+
+// A name of exactly the room's size loses its last character to the
+// terminator, and nothing past the room is written.
+TEST(PlateformeNoms, NomDeLaTailleExacteDeLaPlace) {
+  const struct {
+    const char* BRUT;
+    const char* NOM;
+  } CAS[] = {
+      {"_ZN8UTableau10PRODCROISEEv", "UTableau::PRODCROISE"},  // demangled
+      {"mainCRTStartup", "mainCRTStartup"},                      // a C name
+  };
+  for (const auto& C : CAS) {
+    const size_t TAILLE = std::strlen(C.NOM);
+    char ZONE[64];
+    std::memset(ZONE, '#', sizeof ZONE);
+    ASSERT_TRUE(PF_NOMMER_ROUTINE(C.BRUT, ZONE, TAILLE)) << C.BRUT;
+    EXPECT_EQ(std::string(ZONE), std::string(C.NOM, TAILLE - 1)) << C.BRUT;
+    EXPECT_EQ(ZONE[TAILLE], '#') << C.BRUT;
+  }
 }
 
 }  // namespace

@@ -225,8 +225,10 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
 }
 
 // The one-vector routines, which no program calls but the unit offers: a
-// dialogue that saves three numbers and loads them back.
-std::string NOM_UN_VECTEUR;
+// dialogue that saves three numbers, then loads a file whose first line lies
+// across the end of its first 256 bytes (padded with blanks), so that taking
+// it reads the file again.
+std::string NOM_UN_VECTEUR, NOM_A_CHARGER;
 void DIALOGUE_UN_VECTEUR() {
   UTableau::TTableau T, U;
   UTableau::DIMENSIONNER(T, 3);
@@ -234,17 +236,23 @@ void DIALOGUE_UN_VECTEUR() {
   T[1] = -2;
   T[2] = 1E-6;
   UFichierTexte::SAUVER(T, NOM_UN_VECTEUR);
-  UFichierTexte::CHARGER(NOM_UN_VECTEUR, U);
+  UFichierTexte::CHARGER(NOM_A_CHARGER, U);
 }
 
 TEST_F(PointsDEchec, ChaqueOperationDesRoutinesAUnVecteur) {
   NOM_UN_VECTEUR = REP + "/u.txt";
+  NOM_A_CHARGER = REP + "/c.txt";
+  {
+    std::ofstream F(NOM_A_CHARGER, std::ios::binary);
+    F << std::string(300, ' ') << "1.5\r\n-2\r\n";
+  }
   const std::vector<TPoint> P = {
       {"creer", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_CREER("}},
       {"ecrire fichier", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_FERMER("}, {"fermer"}},
       {"fermer", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_FERMER("}},
       {"ouvrir", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_OUVRIR("}},
       {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FIN("}},
+      {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_PRENDRE_LIGNE("}},
       {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FIN("}},
       {"fermer", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FERMER("}},
   };
