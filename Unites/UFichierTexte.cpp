@@ -2,6 +2,7 @@
 // the general real form with the regional decimal separator.
 #include "Unites/UFichierTexte.h"
 
+#include <cassert>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -81,6 +82,7 @@ void LIRE_SEPARATEURS() {
 }
 
 [[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
+  assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UFichierTexte.h)
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
@@ -123,7 +125,10 @@ void LIRE_SEPARATEURS() {
     // No ";": the first field is empty and fails; the second is not looked at.
     const std::string_view CHAMP1 = LIGNE.substr(0, P == std::string_view::npos ? 0 : P);
     T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
-    // Here the line holds a ";" at P.
+    // Only a line with a ";" at P comes here: the field parser refuses every
+    // empty field, whatever the separators (the text trimmed to nothing is no
+    // number), so a line without one has raised on its first field above.
+    assert(P != std::string_view::npos);
     const std::string_view CHAMP2 = LIGNE.substr(P + 1);
     T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
     NUMLIGNE = LONGUEUR;

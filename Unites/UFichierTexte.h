@@ -14,7 +14,9 @@ using UTableau::TTableau;
 void LIRE_SEPARATEURS();
 
 // Writes one line per index of T1: "general form of T1[i];general form of T2[i]"
-// and CR LF. An empty name writes to standard output.
+// and CR LF. An empty name writes to standard output. The caller's contract:
+// T2 holds at least as many elements as T1 (its further ones are not
+// written); not tested here, asserted in a debug build.
 void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER);
 // Reads every line of the file into T1 and T2, growing both by one element per
 // line. An empty name reads standard input, after what the console has taken.

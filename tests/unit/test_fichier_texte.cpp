@@ -365,6 +365,17 @@ TEST_F(FichierTexte, ChargerTwinFormesDeLignes) {
   }
 }
 
+// The loader cuts a line's second field only once its first has been read:
+// a line without ";" has an empty first field, which must fail whatever the
+// separators of the run, so that the second is never looked at.
+TEST(ChampVide, RefuseSousChaquePaireDeSeparateurs) {
+  int ACCEPTES = 0;
+  for (int DS = 0; DS < 256; ++DS) {
+    for (int TS = 0; TS < 256; ++TS) ACCEPTES += Nombres::ANALYSE_CHAMP("", char(DS), char(TS)).has_value();
+  }
+  EXPECT_EQ(ACCEPTES, 0);
+}
+
 // The separators of the run decide: a comma file is read under a comma.
 TEST_F(FichierTexte, ChargerTwinVirguleDecimale) {
   ETAT.SEPARATEUR_DECIMAL = ',';
