@@ -1,5 +1,5 @@
 // The one run-time state of a program: the platform it runs on, the console's
-// two streams, the pending input/output code and the regional separators.
+// two streams and the pending input/output code.
 // The program's top makes it at start-up; each test makes a fresh one.
 #pragma once
 #include <cstdint>
@@ -10,8 +10,7 @@
 namespace Flux {
 
 struct TEtat {
-  // The console streams open on the platform's standard input and output; the
-  // separators at their defaults until the program reads them.
+  // The console streams open on the platform's standard input and output.
   explicit TEtat(const TPlateforme& PF);
   TEtat(const TEtat&) = delete;
   TEtat& operator=(const TEtat&) = delete;
@@ -22,8 +21,6 @@ struct TEtat {
   // 0 when nothing is pending. A failed console or file operation stores its
   // code here; while it is not 0, console and file operations do nothing.
   uint16_t CODE_ES = 0;
-  char SEPARATEUR_DECIMAL = '.';
-  char SEPARATEUR_MILLIERS = ',';
 };
 
 // The state of the running program.

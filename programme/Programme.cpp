@@ -65,7 +65,7 @@ int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, cons
   // report: memory has run out already, and that is reported at once.
   if (!PRET) return FINIR_EN_ECHEC(ETAT, ECHEC_MEMOIRE_ICI());
   try {
-    UFichierTexte::LIRE_SEPARATEURS();
+    UFichierTexte::LIRE_SEPARATEURS(PF);
     if (const auto TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
       Flux::ECRIRE_TEXTE_FIN(*TEXTE);
       IOCHECK();
