@@ -5,9 +5,9 @@ namespace Flux {
 
 TEtat* ETAT_COURANT = nullptr;
 
-TEtat::TEtat(const TPlateforme& P) : PF(P) {
-  FLUX_OUVRIR(ENTREE, P.ENTREE);
-  FLUX_OUVRIR(SORTIE, P.SORTIE);
+TEtat::TEtat(const TPlateforme& PF) {
+  FLUX_OUVRIR(ENTREE, PF, PF.ENTREE);
+  FLUX_OUVRIR(SORTIE, PF, PF.SORTIE);
 }
 
 TEtat* ETAT_INSTALLER(TEtat* E) {

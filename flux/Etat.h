@@ -1,5 +1,6 @@
-// The one run-time state of a program: the platform it runs on, the console's
-// two streams and the pending input/output code.
+// The one run-time state of a program: what the whole run shares, the
+// console's two streams and the pending input/output code. Each stream
+// carries the platform it is on.
 // The program's top makes it at start-up; each test makes a fresh one.
 #pragma once
 #include <cstdint>
@@ -15,7 +16,6 @@ struct TEtat {
   TEtat(const TEtat&) = delete;
   TEtat& operator=(const TEtat&) = delete;
 
-  const TPlateforme& PF;
   TFlux ENTREE;  // standard input
   TFlux SORTIE;  // standard output: empty after every write statement
   // 0 when nothing is pending. A failed console or file operation stores its
