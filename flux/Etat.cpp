@@ -3,7 +3,8 @@
 
 namespace Flux {
 
-TEtat* ETAT_COURANT = nullptr;
+constinit TEtat AUCUN_ETAT{TEtat::TAucun{}};
+constinit TEtat* ETAT_COURANT = &AUCUN_ETAT;
 
 TEtat::TEtat(const TPlateforme& PF) {
   FLUX_OUVRIR(ENTREE, PF, PF.ENTREE);
@@ -12,8 +13,8 @@ TEtat::TEtat(const TPlateforme& PF) {
 
 TEtat* ETAT_INSTALLER(TEtat* E) {
   TEtat* AVANT = ETAT_COURANT;
-  ETAT_COURANT = E;
-  return AVANT;
+  ETAT_COURANT = E != nullptr ? E : &AUCUN_ETAT;
+  return AVANT != &AUCUN_ETAT ? AVANT : nullptr;
 }
 
 }  // namespace Flux

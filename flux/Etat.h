@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "flux/Flux.h"
+#include "platform/Codes.h"
 #include "platform/Plateforme.h"
 
 namespace Flux {
@@ -13,6 +14,9 @@ namespace Flux {
 struct TEtat {
   // The console streams open on the platform's standard input and output.
   explicit TEtat(const TPlateforme& PF);
+  // The state of no program (below): no stream, a code pending for good.
+  struct TAucun {};
+  constexpr explicit TEtat(TAucun) : CODE_ES(CODE_PLUS_GRAND) {}
   TEtat(const TEtat&) = delete;
   TEtat& operator=(const TEtat&) = delete;
 
@@ -23,10 +27,17 @@ struct TEtat {
   uint16_t CODE_ES = 0;
 };
 
-// The state of the running program.
+// The state of no program, in force before a state is installed and once the
+// last is taken away. Its code is pending for good: every console and file
+// operation does nothing, and the check that follows raises the failure of a
+// state used before it was installed (ECHEC_ES knows this code by its place).
+extern TEtat AUCUN_ETAT;
+
+// The state of the running program; never null.
 extern TEtat* ETAT_COURANT;
 inline TEtat& ETAT() { return *ETAT_COURANT; }
-// Makes E the running program's state; returns the one before.
+// Makes E the running program's state, or none for nullptr; returns the one
+// before, nullptr for none.
 TEtat* ETAT_INSTALLER(TEtat* E);
 
 }  // namespace Flux

@@ -18,7 +18,7 @@ struct TFlux {
   const TPlateforme* PF = nullptr;  // the platform that H belongs to: its reads and writes go there
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
-  uint8_t OCTETS[TAILLE_TAMPON];
+  uint8_t OCTETS[TAILLE_TAMPON] = {};
   // Reading, the console's input only: the end of input that the value's read
   // of a read statement met, held for the line skip that ends the statement,
   // which then asks the system no more. A terminal gives one end per key
