@@ -2,6 +2,7 @@
 // the general real form with the regional decimal separator.
 #include "Unites/UFichierTexte.h"
 
+#include <cassert>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -11,7 +12,6 @@
 #include "platform/Codes.h"
 #include "failure/Lever.h"
 #include "flux/Verif.h"
-#include "flux/Etat.h"
 #include "flux/Fichier.h"
 
 namespace UFichierTexte {
@@ -28,6 +28,10 @@ namespace {
 
 // The byte between a line's two fields.
 constexpr char SEPARATEUR_CHAMPS = ';';
+
+// The run's separators: one pair for the whole process, as its regional
+// settings are.
+constinit TSeparateurs SEPARATEURS_DU_PROGRAMME;
 
 // The decimal symbol stands in the file's numbers, where the reader must find
 // it again, and only there: a byte that ends a line or the data, the field
@@ -51,7 +55,7 @@ bool MILLIERS_LISIBLE(char C) { return C == '.' || !DANS_UN_NOMBRE(C); }
 
 // The field's value, or the conversion failure with the field's own text.
 double VALEUR_CHAMP(std::string_view CHAMP) {
-  std::optional<double> V = ANALYSE_CHAMP(CHAMP, ETAT().SEPARATEUR_DECIMAL, ETAT().SEPARATEUR_MILLIERS);
+  std::optional<double> V = ANALYSE_CHAMP(CHAMP, SEPARATEURS_DU_PROGRAMME.DECIMAL, SEPARATEURS_DU_PROGRAMME.MILLIERS);
   if (V) return *V;
   std::string MESSAGE;
   try {
@@ -73,20 +77,24 @@ int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
 
 }  // namespace
 
-void LIRE_SEPARATEURS() {
-  TEtat& E = ETAT();
-  const PF_SEPARATEURS S = E.PF.SEPARATEURS();
-  E.SEPARATEUR_DECIMAL = DECIMAL_LISIBLE(S.DECIMAL) ? S.DECIMAL : '.';
-  E.SEPARATEUR_MILLIERS = MILLIERS_LISIBLE(S.MILLIERS) ? S.MILLIERS : ',';
+void LIRE_SEPARATEURS(const TPlateforme& PF) {
+  const PF_SEPARATEURS S = PF.SEPARATEURS();
+  SEPARATEURS_DU_PROGRAMME.DECIMAL = DECIMAL_LISIBLE(S.DECIMAL) ? S.DECIMAL : '.';
+  SEPARATEURS_DU_PROGRAMME.MILLIERS = MILLIERS_LISIBLE(S.MILLIERS) ? S.MILLIERS : ',';
 }
 
+const TSeparateurs& SEPARATEURS() { return SEPARATEURS_DU_PROGRAMME; }
+
+void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
+
 [[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
+  assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UFichierTexte.h)
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
   IOCHECK();
   char LIGNE[2 * MAX_FORME_GENERALE + 3];
-  const char DS = ETAT().SEPARATEUR_DECIMAL;
+  const char DS = SEPARATEURS_DU_PROGRAMME.DECIMAL;
   for (int32_t I = 0; I < T1.LONGUEUR; ++I) {
     int N = FORME_GENERALE(T1[I], DS, LIGNE);
     LIGNE[N++] = SEPARATEUR_CHAMPS;
@@ -123,7 +131,10 @@ void LIRE_SEPARATEURS() {
     // No ";": the first field is empty and fails; the second is not looked at.
     const std::string_view CHAMP1 = LIGNE.substr(0, P == std::string_view::npos ? 0 : P);
     T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
-    // Here the line holds a ";" at P.
+    // Only a line with a ";" at P comes here: the field parser refuses every
+    // empty field, whatever the separators (the text trimmed to nothing is no
+    // number), so a line without one has raised on its first field above.
+    assert(P != std::string_view::npos);
     const std::string_view CHAMP2 = LIGNE.substr(P + 1);
     T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
     NUMLIGNE = LONGUEUR;
@@ -139,7 +150,7 @@ void LIRE_SEPARATEURS() {
   IOCHECK();
   char LIGNE[MAX_FORME_GENERALE + 2];
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    int N = FORME_GENERALE(T[I], ETAT().SEPARATEUR_DECIMAL, LIGNE);
+    int N = FORME_GENERALE(T[I], SEPARATEURS_DU_PROGRAMME.DECIMAL, LIGNE);
     LIGNE[N++] = '\r';
     LIGNE[N++] = '\n';
     FICHIER_ECRIRE_LIGNE(F, std::string_view(LIGNE, static_cast<size_t>(N)));

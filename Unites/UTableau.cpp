@@ -1,6 +1,7 @@
 // The vector unit: sizing, console entry and listing, the mean product.
 #include "Unites/UTableau.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,7 @@ constexpr std::string_view ETOILES = "********************";
 }
 
 [[gnu::noinline]] double PRODCROISE(const TTableau& T1, const TTableau& T2) {
+  assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UTableau.h)
   const int32_t N = T1.LONGUEUR;
   const double* const A = T1.D;
   const double* const B = T2.D;

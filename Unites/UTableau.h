@@ -46,7 +46,9 @@ void SAISIE(TTableau& T);
 // Framed listing on standard output.
 void AFFICHER(const TTableau& T);
 // Mean product: sum over i of T1[i]*T2[i], in index order, divided by the
-// element count of T1. Invalid operation and overflow are failures.
+// element count of T1. Invalid operation and overflow are failures. The
+// caller's contract: T2 holds at least as many elements as T1 (its further
+// ones are ignored); not tested here, asserted in a debug build.
 double PRODCROISE(const TTableau& T1, const TTableau& T2);
 
 // Declared by the unit; no program calls them. Ascending sort; median (the mean

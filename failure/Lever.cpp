@@ -123,6 +123,11 @@ PF_NOINLINE const Exception& ECHEC_ETRANGER(const char* MESSAGE) {
   return ETRANGER;
 }
 
+PF_NOINLINE void LEVER_DEFAUT(const char* MESSAGE, uintptr_t LIEU) {
+  if (LIEU == 0) LIEU = VEC_ICI();
+  LANCER_GENRE<Exception>(MESSAGE, LIEU);
+}
+
 PF_NOINLINE void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU) {
   if (LIEU == 0) LIEU = VEC_ICI();
   EConvertError E(std::move(MESSAGE));

@@ -26,6 +26,11 @@ bool PREPARER_ECHEC_MEMOIRE();
 // by kind and message in these programs).
 [[noreturn]] void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU = 0);
 
+// Raise a failure of the base kind with a message: a fault of the program
+// itself, which no input and no system can bring about (a console or file
+// operation before the run-time state was made).
+[[noreturn]] void LEVER_DEFAUT(const char* MESSAGE, uintptr_t LIEU = 0);
+
 // For what reaches the top of the program without being a failure kind: the
 // memory failure (std::bad_alloc), or a failure of the base kind with the
 // thrown object's text (the memory failure when even that text cannot be

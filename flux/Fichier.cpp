@@ -45,9 +45,10 @@ void FICHIER_CREER(TFichier& F) {
     H = E.SORTIE.H;
     F.VIDER_PAR_LIGNE = true;
   } else {
-    if (REFUSEE(TOperation::CREATION, E.PF.CREER(F.NOM.data(), F.NOM.size(), &H))) return;
+    // A file is made on the platform that the console's streams are on.
+    if (REFUSEE(TOperation::CREATION, E.SORTIE.PF->CREER(F.NOM.data(), F.NOM.size(), &H))) return;
   }
-  FLUX_OUVRIR(F.PROPRE, H);
+  FLUX_OUVRIR(F.PROPRE, *E.SORTIE.PF, H);
   F.FLUX = &F.PROPRE;
   F.MODE = TMode::ECRITURE;
 }
@@ -65,8 +66,8 @@ void FICHIER_OUVRIR(TFichier& F) {
     F.FLUX = &E.ENTREE;
   } else {
     PF_FLUX H;
-    if (REFUSEE(TOperation::OUVERTURE, E.PF.OUVRIR(F.NOM.data(), F.NOM.size(), &H))) return;
-    FLUX_OUVRIR(F.PROPRE, H);
+    if (REFUSEE(TOperation::OUVERTURE, E.ENTREE.PF->OUVRIR(F.NOM.data(), F.NOM.size(), &H))) return;
+    FLUX_OUVRIR(F.PROPRE, *E.ENTREE.PF, H);
     F.FLUX = &F.PROPRE;
   }
   F.MODE = TMode::LECTURE;
@@ -93,12 +94,12 @@ void FICHIER_FERMER(TFichier& F) {
       FLUX_VIDER(*F.FLUX);  // a block not taken in full leaves 101
       if (!F.STANDARD) {
         // Released even after a refused block; the block's 101 is the one reported.
-        const PF_ISSUE R = E.PF.FERMER(F.PROPRE.H);
+        const PF_ISSUE R = F.PROPRE.PF->FERMER(F.PROPRE.H);
         if (E.CODE_ES == 0) (void)REFUSEE(TOperation::FERMETURE, R);
       }
       break;
     case TMode::LECTURE:
-      if (!F.STANDARD) (void)REFUSEE(TOperation::FERMETURE, E.PF.FERMER(F.PROPRE.H));
+      if (!F.STANDARD) (void)REFUSEE(TOperation::FERMETURE, F.PROPRE.PF->FERMER(F.PROPRE.H));
       break;
   }
   F.MODE = TMode::FERME;

@@ -31,7 +31,8 @@ inline bool CODE_EN_ATTENTE() { return ETAT().CODE_ES != 0; }
 
 }  // namespace
 
-void FLUX_OUVRIR(TFlux& F, PF_FLUX H) {
+void FLUX_OUVRIR(TFlux& F, const TPlateforme& PF, PF_FLUX H) {
+  F.PF = &PF;
   F.H = H;
   F.POS = 0;
   F.FIN = 0;
@@ -41,10 +42,9 @@ bool FLUX_REMPLIR(TFlux& T) {
   T.POS = 0;
   T.FIN = 0;
   T.FIN_TENUE = false;  // a held end lasts until the stream is read again
-  TEtat& E = ETAT();
-  if (E.CODE_ES != 0) return false;
+  if (CODE_EN_ATTENTE()) return false;
   size_t LUS = 0;
-  if (REFUSEE(TOperation::LECTURE, E.PF.LIRE(T.H, T.OCTETS, TAILLE_TAMPON, &LUS))) return false;
+  if (REFUSEE(TOperation::LECTURE, T.PF->LIRE(T.H, T.OCTETS, TAILLE_TAMPON, &LUS))) return false;
   T.FIN = static_cast<int32_t>(LUS);
   return LUS > 0;
 }
@@ -158,7 +158,7 @@ namespace {
     N -= K;
     if (T.FIN == TAILLE_TAMPON) {
       T.FIN = 0;
-      if (REFUSEE(TOperation::ECRITURE, ETAT().PF.ECRIRE(T.H, T.OCTETS, TAILLE_TAMPON))) return;
+      if (REFUSEE(TOperation::ECRITURE, T.PF->ECRIRE(T.H, T.OCTETS, TAILLE_TAMPON))) return;
     }
   }
 }
@@ -206,7 +206,7 @@ void FLUX_VIDER(TFlux& T) {
   if (T.FIN == 0) return;
   const size_t N = static_cast<size_t>(T.FIN);
   T.FIN = 0;
-  (void)REFUSEE(TOperation::ECRITURE, ETAT().PF.ECRIRE(T.H, T.OCTETS, N));
+  (void)REFUSEE(TOperation::ECRITURE, T.PF->ECRIRE(T.H, T.OCTETS, N));
 }
 
 namespace {
@@ -222,8 +222,9 @@ namespace {
 
 void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
   TEtat& E = ETAT();
+  const TPlateforme* const PF = T.PF;  // taken first: the stream's handle then goes straight to the call
   if (E.CODE_ES == 0 && T.FIN == 0 && N - 1 < static_cast<size_t>(TAILLE_TAMPON)) {
-    (void)REFUSEE(TOperation::ECRITURE, E.PF.ECRIRE(T.H, OCTETS, N));
+    (void)REFUSEE(TOperation::ECRITURE, PF->ECRIRE(T.H, OCTETS, N));
     return;
   }
   ECRIRE_PIECE_PAR_LE_TAMPON(T, OCTETS, N);

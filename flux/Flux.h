@@ -14,10 +14,11 @@ constexpr int TAILLE_TAMPON = 256;
 constexpr uint8_t OCTET_FIN = 26;  // Ctrl-Z: the end of the data, never consumed
 
 struct TFlux {
-  PF_FLUX H = 0;    // the system's stream
+  PF_FLUX H = 0;                    // the system's stream
+  const TPlateforme* PF = nullptr;  // the platform that H belongs to: its reads and writes go there
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
-  uint8_t OCTETS[TAILLE_TAMPON];
+  uint8_t OCTETS[TAILLE_TAMPON] = {};
   // Reading, the console's input only: the end of input that the value's read
   // of a read statement met, held for the line skip that ends the statement,
   // which then asks the system no more. A terminal gives one end per key
@@ -26,8 +27,8 @@ struct TFlux {
   bool FIN_TENUE = false;
 };
 
-// A stream on H with an empty buffer.
-void FLUX_OUVRIR(TFlux& F, PF_FLUX H);
+// A stream on H, of the platform PF, with an empty buffer.
+void FLUX_OUVRIR(TFlux& F, const TPlateforme& PF, PF_FLUX H);
 
 // Reading. One read of at most 256 bytes into an empty buffer: true when bytes
 // arrived; false at the end of input or on a refused read (then the pending

@@ -28,8 +28,8 @@ void VIDER_SORTIE_FINALE(Flux::TEtat& E) {
 }
 
 // Nothing that reaches the top ends the process without its report and 217.
-int FINIR_EN_ECHEC(Flux::TEtat& ETAT, const Exception& E) {
-  ECRIRE_RAPPORT(E, ETAT.PF);
+int FINIR_EN_ECHEC(const TPlateforme& PF, Flux::TEtat& ETAT, const Exception& E) {
+  ECRIRE_RAPPORT(E, PF);
   VIDER_SORTIE_FINALE(ETAT);
   return STATUT_ECHEC;
 }
@@ -63,9 +63,9 @@ int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, cons
   Flux::TEtat& ETAT = P.ETAT;
   // Without the memory that raising needs, no later failure could reach its
   // report: memory has run out already, and that is reported at once.
-  if (!PRET) return FINIR_EN_ECHEC(ETAT, ECHEC_MEMOIRE_ICI());
+  if (!PRET) return FINIR_EN_ECHEC(PF, ETAT, ECHEC_MEMOIRE_ICI());
   try {
-    UFichierTexte::LIRE_SEPARATEURS();
+    UFichierTexte::LIRE_SEPARATEURS(PF);
     if (const auto TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
       Flux::ECRIRE_TEXTE_FIN(*TEXTE);
       IOCHECK();
@@ -73,14 +73,14 @@ int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, cons
       DIALOGUE();
     }
   } catch (const Exception& E) {
-    return FINIR_EN_ECHEC(ETAT, E);
+    return FINIR_EN_ECHEC(PF, ETAT, E);
   } catch (const std::bad_alloc&) {
     // Memory ran out where no failure was raised for it (a text being built).
-    return FINIR_EN_ECHEC(ETAT, ECHEC_MEMOIRE_ICI());
+    return FINIR_EN_ECHEC(PF, ETAT, ECHEC_MEMOIRE_ICI());
   } catch (const std::exception& X) {
-    return FINIR_EN_ECHEC(ETAT, ECHEC_ETRANGER(X.what()));
+    return FINIR_EN_ECHEC(PF, ETAT, ECHEC_ETRANGER(X.what()));
   } catch (...) {
-    return FINIR_EN_ECHEC(ETAT, ECHEC_ETRANGER("Unknown exception"));
+    return FINIR_EN_ECHEC(PF, ETAT, ECHEC_ETRANGER("Unknown exception"));
   }
   VIDER_SORTIE_FINALE(ETAT);
   return 0;

@@ -81,27 +81,20 @@ class NomsQueLeSystemeChangerait(unittest.TestCase):
     NOMS = [b"keep.txt ", b"keep.txt.", b"keep.txt..", b"keep.txt. .", b"sub\\keep.txt.",
             b"sub/../keep.txt "]
 
-    def test_vecprod_ne_remplace_pas_l_autre_fichier(self):
+    def test_aucun_programme_ne_touche_l_autre_fichier(self):
         for nom in self.NOMS:
-            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
-                os.mkdir(os.path.join(d, "sub"))
-                for chemin in ("keep.txt", os.path.join("sub", "keep.txt")):
-                    with open(os.path.join(d, chemin), "wb") as f:
-                        f.write(b"7;8\r\n")
-                r = executer(VECPROD, EXEMPLE + nom + b"\n\n", cwd=d)
-                controler(self, r, SORTIE_EXEMPLE, "EInOutError: Invalid filename")
-                self.assertEqual(fichiers(d), {"keep.txt": b"7;8\r\n"})
-                self.assertEqual(fichiers(os.path.join(d, "sub")), {"keep.txt": b"7;8\r\n"})
-
-    def test_vecshow_ne_lit_pas_l_autre_fichier(self):
-        for nom in self.NOMS:
-            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
-                os.mkdir(os.path.join(d, "sub"))
-                for chemin in ("keep.txt", os.path.join("sub", "keep.txt")):
-                    with open(os.path.join(d, chemin), "wb") as f:
-                        f.write(b"7;8\r\n")
-                r = executer(VECSHOW, nom + b"\n\n", cwd=d)
-                controler(self, r, INVITE_ENTREE, "EInOutError: Invalid filename")
+            for programme, entree, sortie in ((VECPROD, EXEMPLE + nom + b"\n\n", SORTIE_EXEMPLE),
+                                              (VECSHOW, nom + b"\n\n", INVITE_ENTREE)):
+                with self.subTest(nom, programme=os.path.basename(programme)), \
+                        tempfile.TemporaryDirectory() as d:
+                    os.mkdir(os.path.join(d, "sub"))
+                    for chemin in ("keep.txt", os.path.join("sub", "keep.txt")):
+                        with open(os.path.join(d, chemin), "wb") as f:
+                            f.write(b"7;8\r\n")
+                    r = executer(programme, entree, cwd=d)
+                    controler(self, r, sortie, "EInOutError: Invalid filename")
+                    self.assertEqual(fichiers(d), {"keep.txt": b"7;8\r\n"})
+                    self.assertEqual(fichiers(os.path.join(d, "sub")), {"keep.txt": b"7;8\r\n"})
 
     def test_part_de_256_a_260_octets(self):
         for longueur in (256, 258, 260):
@@ -127,21 +120,17 @@ class NomsDePeripheriques(unittest.TestCase):
     NOMS = [b"aux.txt", b"NUL.txt", b"com1.dat", b"Con", b"prn .txt", b"lpt9", b"sub\\Aux.log",
             b"sub/nul.tar.gz", b"conout$"]
 
-    def test_vecprod_ne_sauve_pas_dans_un_peripherique(self):
+    def test_aucun_programme_n_ouvre_un_peripherique(self):
         for nom in self.NOMS:
-            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
-                os.mkdir(os.path.join(d, "sub"))
-                r = executer(VECPROD, EXEMPLE + nom + b"\n\n", cwd=d)
-                controler(self, r, SORTIE_EXEMPLE, "EInOutError: Invalid filename")
-                self.assertEqual(fichiers(d), {})
-                self.assertEqual(fichiers(os.path.join(d, "sub")), {})
-
-    def test_vecshow_ne_lit_pas_un_peripherique(self):
-        for nom in self.NOMS:
-            with self.subTest(nom), tempfile.TemporaryDirectory() as d:
-                os.mkdir(os.path.join(d, "sub"))
-                r = executer(VECSHOW, nom + b"\n\n", cwd=d)
-                controler(self, r, INVITE_ENTREE, "EInOutError: Invalid filename")
+            for programme, entree, sortie in ((VECPROD, EXEMPLE + nom + b"\n\n", SORTIE_EXEMPLE),
+                                              (VECSHOW, nom + b"\n\n", INVITE_ENTREE)):
+                with self.subTest(nom, programme=os.path.basename(programme)), \
+                        tempfile.TemporaryDirectory() as d:
+                    os.mkdir(os.path.join(d, "sub"))
+                    r = executer(programme, entree, cwd=d)
+                    controler(self, r, sortie, "EInOutError: Invalid filename")
+                    self.assertEqual(fichiers(d), {})
+                    self.assertEqual(fichiers(os.path.join(d, "sub")), {})
 
     def test_repertoire_de_ce_nom(self):
         # only the last part opens a device: aux/keep.txt is a file like any other

@@ -113,7 +113,7 @@ TEST_F(Balayage, LignesSautsEtFinCommeLeModele) {
     PREPARER(G, S);
     // A buffer full of stop bytes from an earlier life.
     TFlux T;
-    FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
+    FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::ENTREE);
     std::memset(T.OCTETS, G() % 2 ? '\n' : 26, sizeof T.OCTETS);
     TModele M{S};
     for (int OP = 0; OP < 60; ++OP) {
@@ -175,7 +175,7 @@ TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
       FAUX.LECTURE_REFUSEE_A = REFUS;
       FAUX.CODE_LECTURE = 5;
       TFlux T;
-      FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
+      FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::ENTREE);
       std::memset(T.OCTETS, H() % 2 ? '\r' : 26, sizeof T.OCTETS);
       for (int K = 0; K < 40; ++K) {
         std::string LIGNE = "stale";
@@ -226,7 +226,7 @@ TEST_F(Balayage, LignesAutourDeLaFinDUnRemplissage) {
       std::mt19937 G(static_cast<unsigned>(DECALAGE * 100 + L));
       PREPARER(G, S, true);
       TFlux T;
-      FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
+      FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::ENTREE);
       std::memset(T.OCTETS, '\r', sizeof T.OCTETS);
       TModele M{S};
       for (int K = 0; K < 3; ++K) {
@@ -242,7 +242,7 @@ TEST_F(Balayage, LignesAutourDeLaFinDUnRemplissage) {
       EXPECT_TRUE(FLUX_FIN(T));
       // The same lines taken with their line ends.
       PREPARER(G, S, true);
-      FLUX_OUVRIR(T, TFaussePlateforme::ENTREE);
+      FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::ENTREE);
       std::memset(T.OCTETS, '\r', sizeof T.OCTETS);
       TModele M2{S};
       for (int K = 0; K < 4; ++K) {
@@ -262,7 +262,7 @@ TEST_F(Balayage, AjoutsEnBlocsComplets) {
     RECOMMENCER();
     const std::vector<std::string>& BLOCS_ECRITS = FAUX.ECRITS;
     TFlux T;
-    FLUX_OUVRIR(T, TFaussePlateforme::SORTIE);
+    FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::SORTIE);
     std::string ATTENDU;
     const int PIECES = std::uniform_int_distribution<int>(0, 60)(G);
     for (int I = 0; I < PIECES; ++I) {

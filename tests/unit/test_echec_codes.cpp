@@ -188,10 +188,15 @@ TEST(EchecLieu, AppelantsApresLeLieuDonne) {
 }
 
 // Raised thirty calls deep: the report keeps the sixteen innermost callers,
-// no more, each a return address into the recursion.
+// no more, each a return address into the recursion. It never returns, so it
+// calls itself through a pointer the compiler cannot see through: a direct
+// call would be a recursion without end to it.
+[[gnu::noinline]] void PROFOND(int N);
+void (*volatile PLUS_PROFOND)(int) = PROFOND;
+
 [[gnu::noinline]] void PROFOND(int N) {
   if (N == 0) LEVER_CODE(CODE_ENTREE_INVALIDE);
-  PROFOND(N - 1);
+  PLUS_PROFOND(N - 1);
   asm volatile("");  // no tail call: every level keeps its frame
 }
 

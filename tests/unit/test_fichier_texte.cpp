@@ -105,7 +105,7 @@ TEST_F(FichierTexte, SauverTwinOctets) {
     TTableau T1, T2;
     REMPLIR_DE(T1, C.T1);
     REMPLIR_DE(T2, C.T2);
-    ETAT.SEPARATEUR_DECIMAL = C.DS;
+    FIXER_SEPARATEURS({C.DS, ','});
     const std::string F = CHEMIN("twin.txt");
     ECRIRE_FICHIER(F, "an older and longer content that must go away\r\n");
     SAUVER_TWIN(T1, T2, F);
@@ -365,10 +365,20 @@ TEST_F(FichierTexte, ChargerTwinFormesDeLignes) {
   }
 }
 
+// The loader cuts a line's second field only once its first has been read:
+// a line without ";" has an empty first field, which must fail whatever the
+// separators of the run, so that the second is never looked at.
+TEST(ChampVide, RefuseSousChaquePaireDeSeparateurs) {
+  int ACCEPTES = 0;
+  for (int DS = 0; DS < 256; ++DS) {
+    for (int TS = 0; TS < 256; ++TS) ACCEPTES += Nombres::ANALYSE_CHAMP("", char(DS), char(TS)).has_value();
+  }
+  EXPECT_EQ(ACCEPTES, 0);
+}
+
 // The separators of the run decide: a comma file is read under a comma.
 TEST_F(FichierTexte, ChargerTwinVirguleDecimale) {
-  ETAT.SEPARATEUR_DECIMAL = ',';
-  ETAT.SEPARATEUR_MILLIERS = '.';
+  FIXER_SEPARATEURS({',', '.'});
   ECRIRE_FICHIER(CHEMIN("v.txt"), "1,5;2\r\n-0,25;1E-6\r\n");
   TTableau T1, T2;
   CHARGER_TWIN(CHEMIN("v.txt"), T1, T2);
@@ -490,8 +500,7 @@ TEST_F(FichierTexte, AllerRetour) {
   const std::vector<double> A15 = {1.5, -2.5, 0.3, 0.333333333333333, 1e300, -1e-300, INF, 123456789012345.0};
   const std::vector<double> B15 = {0, 0, 0.666666666666667, 100000, 1e15, 4.94065645841247e-324, -INF, 1e-5};
   for (char DS : {'.', ','}) {
-    ETAT.SEPARATEUR_DECIMAL = DS;
-    ETAT.SEPARATEUR_MILLIERS = DS == '.' ? ',' : '.';
+    FIXER_SEPARATEURS({DS, DS == '.' ? ',' : '.'});
     TTableau T1, T2, U1, U2;
     REMPLIR_DE(T1, A);
     REMPLIR_DE(T2, B);
@@ -592,8 +601,7 @@ class Separateurs : public FichierTexte {
   // Whether the file written under DS and TS, forced into the state, reads
   // back as the reference.
   bool RELU_SOUS(char DS, char TS) {
-    ETAT.SEPARATEUR_DECIMAL = DS;
-    ETAT.SEPARATEUR_MILLIERS = TS;
+    FIXER_SEPARATEURS({DS, TS});
     std::vector<double> U1, U2;
     std::string OCTETS;
     return ALLER_RETOUR(U1, U2, OCTETS) && MEMES_BITS(U1, REF1) && MEMES_BITS(U2, REF2);
@@ -605,8 +613,8 @@ class Separateurs : public FichierTexte {
   // the reference holds the point.
   std::pair<char, char> PRIS(char DECIMAL, char MILLIERS) {
     FAUX.SEPARATEURS = {DECIMAL, MILLIERS};
-    LIRE_SEPARATEURS();
-    const char DS = ETAT.SEPARATEUR_DECIMAL, TS = ETAT.SEPARATEUR_MILLIERS;
+    LIRE_SEPARATEURS(FAUX.TABLE);
+    const char DS = SEPARATEURS().DECIMAL, TS = SEPARATEURS().MILLIERS;
     const std::string CAS = testing::PrintToString(std::string{DECIMAL, MILLIERS});
     EXPECT_TRUE(DS == DECIMAL || DS == '.') << CAS;
     EXPECT_TRUE(TS == MILLIERS || TS == ',') << CAS;
@@ -666,7 +674,7 @@ TEST_F(Separateurs, ChaqueSymboleDeMilliers) {
 TEST_F(Separateurs, LigneEcriteALaMainSousUnSymboleBlanc) {
   for (char C : {' ', '\t'}) {
     FAUX.SEPARATEURS = {C, '\''};
-    LIRE_SEPARATEURS();
+    LIRE_SEPARATEURS(FAUX.TABLE);
     const std::string F = CHEMIN("main" + std::to_string(FICHIERS++) + ".txt");
     ECRIRE_FICHIER(F, std::string("3;") + C + "4\r\n" + C + "5;6" + C + "\r\n");
     TTableau T1, T2;

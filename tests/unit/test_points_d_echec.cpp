@@ -1,18 +1,22 @@
 // Each failure point names itself: both whole dialogues run on the fake
 // platform with a small typed session, the N-th platform operation refused,
 // for every N. The report's first location line must name the routine that
-// performed the operation and the line right after its call, which must be
-// the input/output check. That line is found by reading the source file for
-// the call, not from the debug information under test.
+// performed the operation and the line of the input/output check that
+// follows the operation's call. That check is named by its routine and its
+// rank among the routine's checks, and its line is the one that the check
+// itself declares (flux/Verif.h), not the debug information under test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "flux/Verif.h"
 #include "platform/Codes.h"
 #include "programme/Programme.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
@@ -25,43 +29,43 @@
 namespace {
 
 // Where the failure of one operation must be reported: the routine as the
-// report names it, its source file, and texts found in turn in that file,
-// each on a later line than the one before; the last is the operation's call.
+// report names it, and the rank (from 0, in the order of their lines) of the
+// check after the operation's call among that routine's checks.
 struct TPoint {
   std::string OPERATION;  // as the fake records it
   std::string ROUTINE;
-  std::string SOURCE;
-  std::vector<std::string> REPERES;
+  int RANG;
   // What the routine still asks of the platform after the refusal: a close
   // gives the handle back whatever its last block gave.
   std::vector<std::string> ENCORE = {};
 };
 
-std::vector<std::string> LIGNES_DU_SOURCE(const std::string& SOURCE) {
-  std::ifstream F(std::string(VEC_SOURCE_DIR) + "/" + SOURCE, std::ios::binary);
-  std::vector<std::string> L;
-  for (std::string T; std::getline(F, T);) L.push_back(T);
-  return L;
-}
-
-// The line (from 1) right after the call the texts lead to, or 0 when one
-// of them is not found.
-int LIGNE_APRES_L_APPEL(const TPoint& P) {
-  const std::vector<std::string> L = LIGNES_DU_SOURCE(P.SOURCE);
-  size_t DEBUT = 0, I = 0;
-  for (const std::string& R : P.REPERES) {
-    for (I = DEBUT; I < L.size() && L[I].find(R) == std::string::npos; ++I) {
-    }
-    if (I == L.size()) return 0;
-    DEBUT = I + 1;
-  }
-  return I + 1 < L.size() && L[I + 1].find("IOCHECK()") != std::string::npos ? static_cast<int>(I) + 2 : 0;
+// The routine of a check, as the report names it: its inscription holds the
+// full name of the check's own frame, "static std::source_location
+// UTableau::SAISIE(UTableau::TTableau&)::VERIF_ICI_::LIEU()"; the routine is
+// the name before the first "(", without what comes before it.
+std::string ROUTINE_DE(const Flux::TVerification& V) {
+  const std::string_view N = V.LIEU.function_name();
+  const std::string_view AVANT = N.substr(0, N.find('('));
+  const size_t BLANC = AVANT.rfind(' ');
+  return std::string(BLANC == std::string_view::npos ? AVANT : AVANT.substr(BLANC + 1));
 }
 
 struct TLieu {
   std::string ROUTINE, SOURCE;
   int LIGNE = 0;
 };
+
+// The checks of ROUTINE, in the order of their lines.
+std::vector<TLieu> VERIFICATIONS_DE(const std::string& ROUTINE) {
+  std::vector<TLieu> R;
+  for (const Flux::TVerification* V = Flux::VERIFICATIONS(); V != nullptr; V = V->SUIVANTE) {
+    if (ROUTINE_DE(*V) == ROUTINE)
+      R.push_back({ROUTINE, V->LIEU.file_name(), static_cast<int>(V->LIEU.line())});
+  }
+  std::sort(R.begin(), R.end(), [](const TLieu& A, const TLieu& B) { return A.LIGNE < B.LIGNE; });
+  return R;
+}
 
 // "  $" and 16 digits, "  ", the routine, ",  line ", the line, " of ", the source.
 TLieu PREMIER_LIEU(const std::string& RAPPORT) {
@@ -117,8 +121,9 @@ class PointsDEchec : public TAvecFaussePlateforme {
     for (size_t N = 0; N < POINTS.size(); ++N) {
       const TPoint& P = POINTS[N];
       const std::string CAS = "operation " + std::to_string(N) + " (" + P.OPERATION + ", " + P.ROUTINE + ")";
-      const int LIGNE = LIGNE_APRES_L_APPEL(P);
-      ASSERT_NE(LIGNE, 0) << CAS << ": the call and its check are not in " << P.SOURCE;
+      const std::vector<TLieu> VERIFS = VERIFICATIONS_DE(P.ROUTINE);
+      ASSERT_LT(P.RANG, static_cast<int>(VERIFS.size())) << CAS << ": the routine has fewer checks";
+      const TLieu& ATTENDU = VERIFS[static_cast<size_t>(P.RANG)];
       RECOMMENCER();
       FAUX.MORCEAUX = MORCEAUX;
       FAUX.OPERATION_REFUSEE_A = static_cast<int>(N);
@@ -134,17 +139,12 @@ class PointsDEchec : public TAvecFaussePlateforme {
       EXPECT_NE(FAUX.ERREUR_ECRITE.find("\r\n" + MESSAGE + "\r\n"), std::string::npos) << CAS << FAUX.ERREUR_ECRITE;
       const TLieu L = PREMIER_LIEU(FAUX.ERREUR_ECRITE);
       EXPECT_EQ(L.ROUTINE, P.ROUTINE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
-      EXPECT_EQ(L.SOURCE, P.SOURCE) << CAS;
-      EXPECT_EQ(L.LIGNE, LIGNE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
+      EXPECT_EQ(L.SOURCE, ATTENDU.SOURCE) << CAS;
+      EXPECT_EQ(L.LIGNE, ATTENDU.LIGNE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
       FERMER_RESTES();
     }
   }
 };
-
-const std::string DIALOGUE_VECPROD = "vecprod/Dialogue.cpp";
-const std::string DIALOGUE_VECSHOW = "vecshow/Dialogue.cpp";
-const std::string TABLEAU = "Unites/UTableau.cpp";
-const std::string FICHIER_TEXTE = "Unites/UFichierTexte.cpp";
 
 TEST_F(PointsDEchec, ChaqueOperationDeVecprod) {
   // Typed as on a terminal, one line per read, but that the count's line,
@@ -152,35 +152,41 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecprod) {
   // them read too. Seven lines of 37 bytes fill the file's buffer once.
   const std::string TIERS = "0.333333333333333";
   std::vector<std::string> M = {"7 ", "\n"};
+  // The dialogue's checks: 0 and 1 "n = " (its text, its statement's end), 2
+  // the count, 3 its line skip; 4 and 5 "Produit croise = "; 6 to 8 the
+  // result, its line end, its statement's end; 9 and 10 the name's prompt, 11
+  // the name, 12 its line skip; 13 the wait for Enter.
   std::vector<TPoint> P = {
-      {"ecrire sortie", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"\"n = \"", "FIN_ECRITURE()"}},
-      {"lire entree", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"\"n = \"", "LIRE_ENTIER()"}},
-      {"lire entree", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"LIRE_ENTIER()", "SAUTER_FIN_LIGNE()"}},
+      {"ecrire sortie", "Vecprod::DIALOGUE", 1},
+      {"lire entree", "Vecprod::DIALOGUE", 2},
+      {"lire entree", "Vecprod::DIALOGUE", 3},
   };
+  // SAISIE's checks: 0 the prompt, 1 the real, 2 the line skip.
   for (int VECTEUR = 0; VECTEUR < 2; ++VECTEUR) {
     for (int I = 0; I < 7; ++I) {
-      P.push_back({"ecrire sortie", "UTableau::SAISIE", TABLEAU, {"void SAISIE(", "ECRIRE_TEXTE_FIN("}});
-      P.push_back({"lire entree", "UTableau::SAISIE", TABLEAU, {"void SAISIE(", "LIRE_REEL()"}});
+      P.push_back({"ecrire sortie", "UTableau::SAISIE", 0});
+      P.push_back({"lire entree", "UTableau::SAISIE", 1});
       if (I == 0) {
         M.insert(M.end(), {TIERS + " ", "\n"});
-        P.push_back({"lire entree", "UTableau::SAISIE", TABLEAU, {"void SAISIE(", "SAUTER_FIN_LIGNE()"}});
+        P.push_back({"lire entree", "UTableau::SAISIE", 2});
       } else {
         M.push_back(TIERS + "\n");
       }
     }
   }
   M.insert(M.end(), {REP + "/v.txt\r", "\n", "\n"});
+  // SAUVER_TWIN's checks: 0 the create, 1 a line, 2 the close.
   const std::vector<TPoint> FIN = {
-      {"ecrire sortie", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"\"Produit croise = \"", "FIN_ECRITURE()"}},
-      {"ecrire sortie", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"ECRIRE_REEL(R)", "FIN_ECRITURE()"}},
-      {"ecrire sortie", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"\"Nom du fichier de sortie : \"", "FIN_ECRITURE()"}},
-      {"lire entree", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"\"Nom du fichier de sortie : \"", "LIRE_LIGNE()"}},
-      {"lire entree", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"LIRE_LIGNE()", "SAUTER_FIN_LIGNE()"}},
-      {"creer", "UFichierTexte::SAUVER_TWIN", FICHIER_TEXTE, {"void SAUVER_TWIN(", "FICHIER_CREER("}},
-      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", FICHIER_TEXTE, {"void SAUVER_TWIN(", "FICHIER_ECRIRE_LIGNE("}},
-      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", FICHIER_TEXTE, {"void SAUVER_TWIN(", "FICHIER_FERMER("}, {"fermer"}},
-      {"fermer", "UFichierTexte::SAUVER_TWIN", FICHIER_TEXTE, {"void SAUVER_TWIN(", "FICHIER_FERMER("}},
-      {"lire entree", "Vecprod::DIALOGUE", DIALOGUE_VECPROD, {"SAUVER_TWIN(", "SAUTER_FIN_LIGNE()"}},
+      {"ecrire sortie", "Vecprod::DIALOGUE", 5},
+      {"ecrire sortie", "Vecprod::DIALOGUE", 8},
+      {"ecrire sortie", "Vecprod::DIALOGUE", 10},
+      {"lire entree", "Vecprod::DIALOGUE", 11},
+      {"lire entree", "Vecprod::DIALOGUE", 12},
+      {"creer", "UFichierTexte::SAUVER_TWIN", 0},
+      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 1},
+      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 2, {"fermer"}},
+      {"fermer", "UFichierTexte::SAUVER_TWIN", 2},
+      {"lire entree", "Vecprod::DIALOGUE", 13},
   };
   P.insert(P.end(), FIN.begin(), FIN.end());
   PARCOURIR(Vecprod::DIALOGUE, M, P);
@@ -195,32 +201,33 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
     F << std::string(200, ' ') << "1.5;" << std::string(100, ' ') << "2\r\n-0.25;1E-6\r\n";
   }
   const std::vector<std::string> M = {NOM + "\r", "\n", "\n"};
+  // The dialogue's checks: 0 and 1 the prompt (its text, its statement's
+  // end), 2 the name, 3 its line skip; 4 to 6 "Tableau 1 :" (its text, its
+  // line end, its statement's end), 7 to 9 "Tableau 2 :"; 10 the wait for
+  // Enter. CHARGER_TWIN's: 0 the open, 1 the end test, 2 a line, 3 the close.
   std::vector<TPoint> P = {
-      {"ecrire sortie", "Vecshow::DIALOGUE", DIALOGUE_VECSHOW, {"\"Nom du fichier a traiter : \"", "FIN_ECRITURE()"}},
-      {"lire entree", "Vecshow::DIALOGUE", DIALOGUE_VECSHOW, {"\"Nom du fichier a traiter : \"", "LIRE_LIGNE()"}},
-      {"lire entree", "Vecshow::DIALOGUE", DIALOGUE_VECSHOW, {"LIRE_LIGNE()", "SAUTER_FIN_LIGNE()"}},
-      {"ouvrir", "UFichierTexte::CHARGER_TWIN", FICHIER_TEXTE, {"void CHARGER_TWIN(", "FICHIER_OUVRIR("}},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", FICHIER_TEXTE, {"void CHARGER_TWIN(", "FICHIER_FIN("}},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", FICHIER_TEXTE, {"void CHARGER_TWIN(", "FICHIER_PRENDRE_LIGNE("}},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", FICHIER_TEXTE, {"void CHARGER_TWIN(", "FICHIER_FIN("}},
-      {"fermer", "UFichierTexte::CHARGER_TWIN", FICHIER_TEXTE, {"void CHARGER_TWIN(", "FICHIER_FERMER("}},
+      {"ecrire sortie", "Vecshow::DIALOGUE", 1},
+      {"lire entree", "Vecshow::DIALOGUE", 2},
+      {"lire entree", "Vecshow::DIALOGUE", 3},
+      {"ouvrir", "UFichierTexte::CHARGER_TWIN", 0},
+      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
+      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 2},
+      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
+      {"fermer", "UFichierTexte::CHARGER_TWIN", 3},
   };
-  for (const char* TITRE : {"\"Tableau 1 :\"", "\"Tableau 2 :\""}) {
-    P.push_back({"ecrire sortie", "Vecshow::DIALOGUE", DIALOGUE_VECSHOW, {TITRE, "FIN_ECRITURE()"}});
-    const std::vector<TPoint> CADRE = {
-        {"ecrire sortie", "UTableau::AFFICHER", TABLEAU, {"void AFFICHER(", "FIN_ECRITURE()"}},
-        {"ecrire sortie", "UTableau::AFFICHER", TABLEAU, {"void AFFICHER(", "\"Affichage du tableau\"", "FIN_ECRITURE()"}},
-        {"ecrire sortie", "UTableau::AFFICHER", TABLEAU,
-         {"void AFFICHER(", "\"Affichage du tableau\"", "FIN_ECRITURE()", "FIN_ECRITURE()"}},
-    };
-    P.insert(P.end(), CADRE.begin(), CADRE.end());
+  // AFFICHER's checks: three for each frame line (its text, its line end, its
+  // statement's end), 0 to 8 for the three before the elements; 9 an
+  // element's prompt, 10 its real and line end; 11 to 13 the last frame line.
+  for (const int TITRE : {6, 9}) {
+    P.push_back({"ecrire sortie", "Vecshow::DIALOGUE", TITRE});
+    for (const int CADRE : {2, 5, 8}) P.push_back({"ecrire sortie", "UTableau::AFFICHER", CADRE});
     for (int I = 0; I < 2; ++I) {
-      P.push_back({"ecrire sortie", "UTableau::AFFICHER", TABLEAU, {"void AFFICHER(", "ECRIRE_TEXTE_FIN("}});
-      P.push_back({"ecrire sortie", "UTableau::AFFICHER", TABLEAU, {"void AFFICHER(", "ECRIRE_LIGNE_REEL("}});
+      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 9});
+      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 10});
     }
-    P.push_back({"ecrire sortie", "UTableau::AFFICHER", TABLEAU, {"void AFFICHER(", "ECRIRE_LIGNE_REEL(", "FIN_ECRITURE()"}});
+    P.push_back({"ecrire sortie", "UTableau::AFFICHER", 13});
   }
-  P.push_back({"lire entree", "Vecshow::DIALOGUE", DIALOGUE_VECSHOW, {"AFFICHER(T2)", "SAUTER_FIN_LIGNE()"}});
+  P.push_back({"lire entree", "Vecshow::DIALOGUE", 10});
   PARCOURIR(Vecshow::DIALOGUE, M, P);
 }
 
@@ -246,15 +253,17 @@ TEST_F(PointsDEchec, ChaqueOperationDesRoutinesAUnVecteur) {
     std::ofstream F(NOM_A_CHARGER, std::ios::binary);
     F << std::string(300, ' ') << "1.5\r\n-2\r\n";
   }
+  // SAUVER's checks: 0 the create, 1 a line, 2 the close; CHARGER's: 0 the
+  // open, 1 the end test, 2 a line, 3 the close.
   const std::vector<TPoint> P = {
-      {"creer", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_CREER("}},
-      {"ecrire fichier", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_FERMER("}, {"fermer"}},
-      {"fermer", "UFichierTexte::SAUVER", FICHIER_TEXTE, {"void SAUVER(", "FICHIER_FERMER("}},
-      {"ouvrir", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_OUVRIR("}},
-      {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FIN("}},
-      {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_PRENDRE_LIGNE("}},
-      {"lire fichier", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FIN("}},
-      {"fermer", "UFichierTexte::CHARGER", FICHIER_TEXTE, {"void CHARGER(", "FICHIER_FERMER("}},
+      {"creer", "UFichierTexte::SAUVER", 0},
+      {"ecrire fichier", "UFichierTexte::SAUVER", 2, {"fermer"}},
+      {"fermer", "UFichierTexte::SAUVER", 2},
+      {"ouvrir", "UFichierTexte::CHARGER", 0},
+      {"lire fichier", "UFichierTexte::CHARGER", 1},
+      {"lire fichier", "UFichierTexte::CHARGER", 2},
+      {"lire fichier", "UFichierTexte::CHARGER", 1},
+      {"fermer", "UFichierTexte::CHARGER", 3},
   };
   PARCOURIR(DIALOGUE_UN_VECTEUR, {}, P);
 }

@@ -9,4 +9,5 @@ void TAvecFaussePlateforme::RECOMMENCER() {
   new (&FAUX) TFaussePlateforme();
   new (&ETAT) Flux::TEtat(FAUX.TABLE);
   Flux::ETAT_INSTALLER(&ETAT);
+  UFichierTexte::FIXER_SEPARATEURS({});
 }

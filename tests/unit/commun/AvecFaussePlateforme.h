@@ -1,8 +1,10 @@
 // A GoogleTest fixture with a fresh fake platform and a fresh run-time state
-// on it, made the running program's state for the test's length.
+// on it, made the running program's state for the test's length, and the
+// regional separators at their defaults.
 #pragma once
 #include <gtest/gtest.h>
 
+#include "Unites/UFichierTexte.h"
 #include "flux/Etat.h"
 #include "tests/unit/commun/FaussePlateforme.h"
 
@@ -11,8 +13,14 @@ class TAvecFaussePlateforme : public ::testing::Test {
   TFaussePlateforme FAUX;
   Flux::TEtat ETAT{FAUX.TABLE};
   Flux::TEtat* AVANT = nullptr;
-  void SetUp() override { AVANT = Flux::ETAT_INSTALLER(&ETAT); }
-  void TearDown() override { Flux::ETAT_INSTALLER(AVANT); }
+  void SetUp() override {
+    AVANT = Flux::ETAT_INSTALLER(&ETAT);
+    UFichierTexte::FIXER_SEPARATEURS({});
+  }
+  void TearDown() override {
+    Flux::ETAT_INSTALLER(AVANT);
+    UFichierTexte::FIXER_SEPARATEURS({});
+  }
   // A fresh fake and a fresh state in their places, for the next case of a
   // table.
   void RECOMMENCER();

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "Unites/UFichierTexte.h"
-#include "flux/Etat.h"
 #include "platform/Plateforme.h"
 
 namespace {
@@ -60,11 +59,10 @@ TEST_F(PlateformeSeparateurs, SymbolesDeLaSyntaxeDuFichier) {
   auto PRIS = [](const char* DECIMAL, const char* MILLIERS) {
     EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, DECIMAL)) << DECIMAL;
     EXPECT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, MILLIERS)) << MILLIERS;
-    Flux::TEtat ETAT{PF_SYSTEME()};
-    Flux::TEtat* AVANT = Flux::ETAT_INSTALLER(&ETAT);
-    UFichierTexte::LIRE_SEPARATEURS();
-    Flux::ETAT_INSTALLER(AVANT);
-    return std::string{ETAT.SEPARATEUR_DECIMAL, ETAT.SEPARATEUR_MILLIERS};
+    UFichierTexte::LIRE_SEPARATEURS(PF_SYSTEME());
+    const UFichierTexte::TSeparateurs S = UFichierTexte::SEPARATEURS();
+    UFichierTexte::FIXER_SEPARATEURS({});
+    return std::string{S.DECIMAL, S.MILLIERS};
   };
   for (const char* SYMBOLE :
        {";", "\r", "\n", "\x1A", "0", "5", "9", "+", "-", "E", "e", ";x", "n", "I", "f", "N", "a", "i", "F", "A", "nab",
