@@ -9,7 +9,9 @@
 # fixed: the files' times in the cabinet (the commit's time,
 # cmake/Epoque.cmake); the database's creation and save times, which msitools
 # takes from the clock and from nothing else, so its tools run under faketime
-# at that time; the product code, one per version; the package code, which
+# at that time, with the clock stopped there (-f and a date without "@": a
+# clock that ran on from it gave a second more to a build that took over a
+# second); the product code, one per version; the package code, which
 # wixl draws at random, set afterwards from the files' contents.
 include(${CMAKE_CURRENT_LIST_DIR}/../Epoque.cmake)
 vec_epoque(EPOQUE ${RACINE})
@@ -37,7 +39,7 @@ set(PROJECT_VERSION ${VERSION})
 configure_file(${SOURCE} ${DOSSIER}/vecteurs.wxs @ONLY)
 
 function(lancer)
-  execute_process(COMMAND env TZ=UTC ${FAKETIME} ${HEURE} ${ARGN}
+  execute_process(COMMAND env TZ=UTC ${FAKETIME} -f ${HEURE} ${ARGN}
                   WORKING_DIRECTORY ${DOSSIER} RESULT_VARIABLE R
                   OUTPUT_VARIABLE SORTIE_LANCEE ERROR_VARIABLE SORTIE_LANCEE)
   if(NOT R EQUAL 0)
@@ -75,7 +77,7 @@ lancer(${MSIBUILD} vecteurs.msi -i Environment.idt -i InstallExecuteSequence.idt
 # The summary as wixl wrote it, with the package code of these files.
 # (Not through lancer: its arguments pass as a list, which would cut the
 # template "x64;1033" in two.)
-execute_process(COMMAND env TZ=UTC ${FAKETIME} ${HEURE} ${MSIBUILD} vecteurs.msi
+execute_process(COMMAND env TZ=UTC ${FAKETIME} -f ${HEURE} ${MSIBUILD} vecteurs.msi
                         -s "vecteurs ${VERSION}: vecprod and vecshow" "the vecteurs developers"
                         "x64;1033" "{${CODE_PAQUET}}"
                 WORKING_DIRECTORY ${DOSSIER} RESULT_VARIABLE R ERROR_VARIABLE SORTIE_LANCEE)
