@@ -24,7 +24,7 @@ const TVerification* PREMIERE = nullptr;
 
 const TVerification* VERIFICATIONS() { return PREMIERE; }
 
-bool INSCRIRE_VERIFICATION(TVerification& N, std::source_location LIEU) {
+bool INSCRIRE_VERIFICATION(TVerification& N, TLieuSource LIEU) {
   N.LIEU = LIEU;
   N.SUIVANTE = PREMIERE;
   PREMIERE = &N;

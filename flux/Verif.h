@@ -2,7 +2,6 @@
 // reads the pending code of the running program's state.
 #pragma once
 #include <cstdint>
-#include <source_location>
 
 #include "flux/Etat.h"
 
@@ -17,14 +16,23 @@
 // runs after start-up.
 namespace Flux {
 
+// Where a check stands, from the compiler's own macros (the standard
+// library's source_location is not there for every compiler the project
+// builds with).
+struct TLieuSource {
+  const char* FICHIER;  // from the source directory
+  uint32_t LIGNE;
+  const char* ROUTINE;  // the compiler's full name of the check's own frame, inside its routine
+};
+
 struct TVerification {
-  std::source_location LIEU;  // function_name(): the compiler's full name, the check's own frame inside it
+  TLieuSource LIEU;
   const TVerification* SUIVANTE = nullptr;
 };
 // The first of the program's checks; the others follow it, in no set order.
 const TVerification* VERIFICATIONS();
 // Fills N with LIEU and puts it at the head of the list.
-bool INSCRIRE_VERIFICATION(TVerification& N, std::source_location LIEU);
+bool INSCRIRE_VERIFICATION(TVerification& N, TLieuSource LIEU);
 
 // One node per check: ICI is a class of the check's own, so each check makes
 // its own instance, inscribed once at start-up.
@@ -40,7 +48,7 @@ struct TInscription {
 #define IOCHECK()                                                                   \
   do {                                                                              \
     struct VERIF_ICI_ {                                                             \
-      static std::source_location LIEU() { return std::source_location::current(); } \
+      static ::Flux::TLieuSource LIEU() { return {__FILE__, __LINE__, __PRETTY_FUNCTION__}; } \
     };                                                                              \
     (void)&::Flux::TInscription<VERIF_ICI_>::INSCRITE;                              \
     uint16_t& CODE_ES_ = ::Flux::ETAT().CODE_ES;                                    \

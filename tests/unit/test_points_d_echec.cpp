@@ -41,11 +41,11 @@ struct TPoint {
 };
 
 // The routine of a check, as the report names it: its inscription holds the
-// full name of the check's own frame, "static std::source_location
+// full name of the check's own frame, "static Flux::TLieuSource
 // UTableau::SAISIE(UTableau::TTableau&)::VERIF_ICI_::LIEU()"; the routine is
 // the name before the first "(", without what comes before it.
 std::string ROUTINE_DE(const Flux::TVerification& V) {
-  const std::string_view N = V.LIEU.function_name();
+  const std::string_view N = V.LIEU.ROUTINE;
   const std::string_view AVANT = N.substr(0, N.find('('));
   const size_t BLANC = AVANT.rfind(' ');
   return std::string(BLANC == std::string_view::npos ? AVANT : AVANT.substr(BLANC + 1));
@@ -61,7 +61,7 @@ std::vector<TLieu> VERIFICATIONS_DE(const std::string& ROUTINE) {
   std::vector<TLieu> R;
   for (const Flux::TVerification* V = Flux::VERIFICATIONS(); V != nullptr; V = V->SUIVANTE) {
     if (ROUTINE_DE(*V) == ROUTINE)
-      R.push_back({ROUTINE, V->LIEU.file_name(), static_cast<int>(V->LIEU.line())});
+      R.push_back({ROUTINE, V->LIEU.FICHIER, static_cast<int>(V->LIEU.LIGNE)});
   }
   std::sort(R.begin(), R.end(), [](const TLieu& A, const TLieu& B) { return A.LIGNE < B.LIGNE; });
   return R;
