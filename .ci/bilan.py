@@ -15,7 +15,7 @@ from sauts import sauts
 
 # 12/448 Test  #7: e2e.test_vecprod ..........   Passed   12.34 sec
 # 13/448 Test  #9: name ......................***Failed    0.50 sec
-ETAT = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (?P<nom>\S+) \.*\s*(?:\*\*\*)?(?P<etat>.+?)\s+[\d.]+ sec$")
+ETAT = re.compile(r"^\s*\d+/\d+ Test\s+#(?P<numero>\d+): (?P<nom>\S+) \.*\s*(?:\*\*\*)?(?P<etat>.+?)\s+[\d.]+ sec$")
 # in LastTest.log: "N/M Test: name", then its output between two markers
 DEBUT = re.compile(r"^\d+/\d+ Test: (?P<nom>.+)$")
 SEPARATEUR = "-" * 58
@@ -23,8 +23,11 @@ FIN = "<end of output>"
 
 
 def etats(lignes):
-    """(name, state) of every test that ran, in the order they ended."""
-    return [(m.group("nom"), m.group("etat")) for m in map(ETAT.match, lignes) if m]
+    """(name, state) of every test that ran, in the order the project lists
+    them: a parallel run ends them in an order that changes from run to run."""
+    trouves = [m for m in map(ETAT.match, lignes) if m]
+    trouves.sort(key=lambda m: int(m.group("numero")))
+    return [(m.group("nom"), m.group("etat")) for m in trouves]
 
 
 def sorties(lignes):

@@ -13,7 +13,8 @@ BILAN = os.path.join(SOURCE, ".ci", "bilan.py")
 # name, shell command, whether it skips itself whole (status 77)
 ESSAIS = [
     ("passe", "echo fine", False),
-    ("echoue", "echo first line; echo second line >&2; exit 3", False),
+    # ends after the next one in a parallel run, and is still listed first
+    ("echoue", "echo first line; echo second line >&2; sleep 1; exit 3", False),
     ("vide", "exit 1", False),
     ("saute_entier", "echo no display here; exit 77", True),
     ("e2e.cas", "echo \"test_a (m.C.test_a) ... skipped 'only on windows'\"; "
