@@ -2,7 +2,7 @@
 #include "failure/Flottants.h"
 
 #include "platform/Codes.h"
-#include "platform/Fpu.h"
+#include "platform/Plateforme.h"
 
 int32_t CODE_FLOTTANT(int FLAGS) {
   if (FLAGS & PF_FE_INVALIDE) return CODE_OPERATION_INVALIDE;

@@ -6,9 +6,10 @@
 
 #include "failure/Exceptions.h"
 #include "failure/Messages.h"
+#include "failure/PlateformeDesEchecs.h"
 #include "failure/Reserve.h"
 #include "platform/Config.h"
-#include "platform/Pile.h"
+#include "platform/Plateforme.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ EOutOfMemory* ECHEC_MEMOIRE = nullptr;
 // Frames kept while looking for the location among them.
 constexpr int PROFONDEUR_RECHERCHE = 64;
 
-// Location and callers. Called by a raising routine, so the walk starts with
-// this routine's frame, then the raiser's: the callers are the frames after
-// the location, or after the raiser when the location is no return address
-// on the stack.
+// Location and callers. Called by a raising routine, so the walk (the
+// failures' platform's) starts with this routine's frame, then the raiser's:
+// the callers are the frames after the location, or after the raiser when
+// the location is no return address on the stack.
 PF_NOINLINE void SITUER(Exception& E, uintptr_t LIEU) {
   uintptr_t CADRES[PROFONDEUR_RECHERCHE];
-  int N = PF_PILE(CADRES, PROFONDEUR_RECHERCHE);
+  int N = PLATEFORME_ECHECS().PILE(CADRES, PROFONDEUR_RECHERCHE);
   E.Lieu = LIEU;
   int DEBUT = N < 2 ? N : 2;
   for (int I = 0; I < N; ++I) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Codes.h"
-#include "platform/Pile.h"
+#include "platform/Plateforme.h"
 
 class Exception;
 

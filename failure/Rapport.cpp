@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/Pile.h"
+#include "platform/Plateforme.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ void REMETTRE(const TPlateforme& PF, const char* T, size_t L) { (void)PF.ECRIRE(
 
 void LIGNE_COMPLETE(const TPlateforme& PF, uintptr_t ADRESSE) {
   char L[LONGUEUR_LIGNE + 1 + 2];
-  int N = LIGNE_LIEU(ADRESSE, L);
+  int N = LIGNE_LIEU(ADRESSE, L, PF);
   L[N] = '\r';
   L[N + 1] = '\n';
   REMETTRE(PF, L, static_cast<size_t>(N) + 2);
@@ -47,12 +47,12 @@ void LIGNE_COMPLETE(const TPlateforme& PF, uintptr_t ADRESSE) {
 
 }  // namespace
 
-int LIGNE_LIEU(uintptr_t ADRESSE, char* SORTIE) {
+int LIGNE_LIEU(uintptr_t ADRESSE, char* SORTIE, const TPlateforme& PF) {
   TLigne L{SORTIE, 0, LONGUEUR_LIGNE};
   L.AJOUTER("  $");
   L.AJOUTER_HEX(ADRESSE);
   // The locations of a report are return addresses: the call is just before.
-  PF_SYMBOLE S = PF_SYMBOLISER(ADRESSE, true);
+  PF_SYMBOLE S = PF.SYMBOLISER(ADRESSE, true);
   if (S.ROUTINE != nullptr) {
     L.AJOUTER("  ");
     L.AJOUTER(S.ROUTINE);

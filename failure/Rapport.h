@@ -9,6 +9,6 @@
 // standard error are ignored: there is nowhere else to report them.
 void ECRIRE_RAPPORT(const Exception& E, const TPlateforme& PF);
 
-// One location line (address, routine, line and source when known), cut at 255
-// bytes; returns its length, without the line end.
-int LIGNE_LIEU(uintptr_t ADRESSE, char* SORTIE /* 256 */);
+// One location line (address, routine, line and source when PF's symbols know
+// them), cut at 255 bytes; returns its length, without the line end.
+int LIGNE_LIEU(uintptr_t ADRESSE, char* SORTIE /* 256 */, const TPlateforme& PF);

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/Textes.h"
+#include "platform/Plateforme.h"
 
 namespace {
 
@@ -14,9 +14,9 @@ void REMPLACER(std::string& TEXTE, std::string_view MARQUE, std::string_view PAR
 
 }  // namespace
 
-std::string COMPOSER_AIDE(const TPresentation& P) {
+std::string COMPOSER_AIDE(const TPresentation& P, const TPlateforme& PF) {
   std::string TEXTE = P.AIDE;
-  REMPLACER(TEXTE, "{separateur}", PF_ORIGINE_SEPARATEUR());
-  REMPLACER(TEXTE, "{renvoi}", PF_RENVOI(P.PAGE != nullptr ? P.PAGE : ""));
+  REMPLACER(TEXTE, "{separateur}", PF.ORIGINE_SEPARATEUR());
+  REMPLACER(TEXTE, "{renvoi}", PF.RENVOI(P.PAGE != nullptr ? P.PAGE : ""));
   return TEXTE;
 }

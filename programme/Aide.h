@@ -4,5 +4,5 @@
 
 #include "programme/Programme.h"
 
-// The program's usage text with its marked words given by the platform.
-std::string COMPOSER_AIDE(const TPresentation& P);
+// The program's usage text with its marked words given by the platform PF.
+std::string COMPOSER_AIDE(const TPresentation& P, const TPlateforme& PF);

@@ -11,11 +11,12 @@
 #include "platform/Codes.h"
 #include "failure/Exceptions.h"
 #include "failure/Lever.h"
+#include "failure/PlateformeDesEchecs.h"
 #include "failure/Rapport.h"
 #include "flux/Verif.h"
 #include "flux/Console.h"
 #include "flux/Etat.h"
-#include "platform/Fpu.h"
+#include "platform/Plateforme.h"
 #include "programme/Aide.h"
 
 namespace {
@@ -34,20 +35,26 @@ int FINIR_EN_ECHEC(const TPlateforme& PF, Flux::TEtat& ETAT, const Exception& E)
   return STATUT_ECHEC;
 }
 
-// The running program's state for the length of the run: a test that runs a
-// program finds its own state back afterwards.
+// The running program's state and the failures' platform for the length of
+// the run: a test that runs a program finds its own back afterwards.
 struct TEtatDuProgramme {
+  const TPlateforme* const PF_AVANT;
   Flux::TEtat ETAT;
   Flux::TEtat* const AVANT;
-  explicit TEtatDuProgramme(const TPlateforme& PF) : ETAT(PF), AVANT(Flux::ETAT_INSTALLER(&ETAT)) {}
-  ~TEtatDuProgramme() { Flux::ETAT_INSTALLER(AVANT); }
+  explicit TEtatDuProgramme(const TPlateforme& PF)
+      : PF_AVANT(PLATEFORME_ECHECS_INSTALLER(&PF)), ETAT(PF), AVANT(Flux::ETAT_INSTALLER(&ETAT)) {}
+  ~TEtatDuProgramme() {
+    Flux::ETAT_INSTALLER(AVANT);
+    PLATEFORME_ECHECS_INSTALLER(PF_AVANT);
+  }
 };
 
 // The text asked for by the one argument, or nothing for the dialogue.
-std::optional<std::string> TEXTE_DEMANDE(int ARGC, const char* const* ARGV, const TPresentation* P) {
+std::optional<std::string> TEXTE_DEMANDE(int ARGC, const char* const* ARGV, const TPresentation* P,
+                                         const TPlateforme& PF) {
   if (P == nullptr || ARGC != 2) return std::nullopt;
   const std::string_view A = ARGV[1];
-  if (A == "--help") return COMPOSER_AIDE(*P);
+  if (A == "--help") return COMPOSER_AIDE(*P, PF);
   if (A == "--version") return P->VERSION;
   return std::nullopt;
 }
@@ -57,7 +64,7 @@ std::optional<std::string> TEXTE_DEMANDE(int ARGC, const char* const* ARGV, cons
 int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, const char* const* ARGV,
                        const TPresentation* PRESENTATION) {
   PF.DEMARRER();
-  PF_FPU_INIT();
+  PF.FPU_INIT();
   const bool PRET = PREPARER_ECHEC_MEMOIRE();
   TEtatDuProgramme P(PF);
   Flux::TEtat& ETAT = P.ETAT;
@@ -66,7 +73,7 @@ int EXECUTER_PROGRAMME(const TPlateforme& PF, void (*DIALOGUE)(), int ARGC, cons
   if (!PRET) return FINIR_EN_ECHEC(PF, ETAT, ECHEC_MEMOIRE_ICI());
   try {
     UFichierTexte::LIRE_SEPARATEURS(PF);
-    if (const auto TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION)) {
+    if (const auto TEXTE = TEXTE_DEMANDE(ARGC, ARGV, PRESENTATION, PF)) {
       Flux::ECRIRE_TEXTE_FIN(*TEXTE);
       IOCHECK();
     } else {

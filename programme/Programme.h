@@ -6,7 +6,7 @@
 struct TPresentation {
   // Usage text, CR LF line ends. The words that depend on the system are
   // marked: "{separateur}", where the file's decimal separator comes from, and
-  // "{renvoi}", where to read more (platform/Textes.h).
+  // "{renvoi}", where to read more (the platform's words for them).
   const char* AIDE;
   const char* VERSION;  // "name version" and CR LF
   const char* PAGE;     // the manual page, "name(1)"

@@ -3,6 +3,9 @@
 
 #include <csignal>
 
+#include "platform/Fpu.h"
+#include "platform/Pile.h"
+#include "platform/Textes.h"
 #include "platform/linux/Ouverture.h"
 #include "platform/linux/Descripteurs.h"
 #include "platform/linux/Separateurs.h"
@@ -26,6 +29,9 @@ constexpr TPlateforme LINUX = {
     PF_LINUX_LIRE, PF_LINUX_ECRIRE,
     PF_LINUX_CREER, PF_LINUX_OUVRIR, PF_LINUX_FERMER,
     PF_LINUX_SEPARATEURS,
+    PF_FPU_INIT, PF_FPU_EFFACER, PF_FPU_ETAT,
+    PF_PILE, PF_SYMBOLISER,
+    PF_ORIGINE_SEPARATEUR, PF_RENVOI,
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include "platform/Fpu.h"
+#include "platform/Pile.h"
+#include "platform/Textes.h"
 #include "platform/windows/Ouverture.h"
 #include "platform/windows/Poignees.h"
 #include "platform/windows/Separateurs.h"
@@ -26,6 +29,9 @@ const TPlateforme& PF_SYSTEME() {
       PF_WINDOWS_LIRE, PF_WINDOWS_ECRIRE,
       PF_WINDOWS_CREER, PF_WINDOWS_OUVRIR, PF_WINDOWS_FERMER,
       PF_WINDOWS_SEPARATEURS,
+      PF_FPU_INIT, PF_FPU_EFFACER, PF_FPU_ETAT,
+      PF_PILE, PF_SYMBOLISER,
+      PF_ORIGINE_SEPARATEUR, PF_RENVOI,
   };
   return WINDOWS;
 }

@@ -219,7 +219,7 @@ TEST(EchecLigneLieu, AdresseSeuleQuandRienNEstConnu) {
       {~uintptr_t{0}, sizeof(uintptr_t) == 8 ? "  $FFFFFFFFFFFFFFFF" : "  $00000000FFFFFFFF"},
   };
   for (const auto& C : CAS) {
-    int N = LIGNE_LIEU(C.A, S);
+    int N = LIGNE_LIEU(C.A, S, PF_SYSTEME());
     EXPECT_EQ(std::string(S, static_cast<size_t>(N)), C.LIGNE);
   }
 }
@@ -235,7 +235,7 @@ TEST(EchecLigneLieu, CoupeeA255) {
       "::ROUTINE_AU_NOM_LONG,  line " + std::to_string(LIGNE_LONGUE) + " of " + FICHIER;
   ASSERT_GT(COMPLETE.size(), 255u);
   char S[256];
-  int N = LIGNE_LIEU(A, S);
+  int N = LIGNE_LIEU(A, S, PF_SYSTEME());
   EXPECT_EQ(N, 255);
   EXPECT_EQ(std::string(S, 255), COMPLETE.substr(0, 255));
 }

@@ -6,10 +6,10 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "flux/Console.h"
 #include "flux/Verif.h"
-#include "platform/Textes.h"
 #include "programme/Programme.h"
 #include "tests/unit/commun/AvecFaussePlateforme.h"
 
@@ -147,14 +147,35 @@ TEST_F(HautDuProgramme, LectureDesSeparateursSousLeRapport) {
   }
 }
 
-// The usage text's marked words are the platform's, each mark replaced
-// wherever it stands; the rest of the text is written as it is.
+// The usage text's marked words are those of the platform the program runs
+// on, each mark replaced wherever it stands, the reference asked for the
+// program's own page (none when it names none); the rest of the text is
+// written as it is.
 TEST_F(HautDuProgramme, AideAuxMotsDuSysteme) {
-  const TPresentation P = {"{renvoi}: {separateur}, {separateur} {x}\r\n{renvoi}", "nom 1.0\r\n", "nom(1)"};
   const char* AIDE[] = {"prog", "--help"};
-  EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL, 2, AIDE, &P), 0);
-  const std::string R = PF_RENVOI("nom(1)"), S = PF_ORIGINE_SEPARATEUR();
-  EXPECT_EQ(TOUT_ECRIT(), R + ": " + S + ", " + S + " {x}\r\n" + R);
+  const char* const TEXTE = "{renvoi}: {separateur}, {separateur} {x}\r\n{renvoi}";
+  const struct {
+    const char* PAGE;
+    const char* SORTIE;
+    const char* PAGE_DEMANDEE;
+  } CAS[] = {
+      {"nom(1)", "voir nom(1): les reglages du faux, les reglages du faux {x}\r\nvoir nom(1)", "nom(1)"},
+      {nullptr, "voir : les reglages du faux, les reglages du faux {x}\r\nvoir ", ""},
+  };
+  for (const auto& C : CAS) {
+    RECOMMENCER();
+    const TPresentation P = {TEXTE, "nom 1.0\r\n", C.PAGE};
+    EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, DIALOGUE_NORMAL, 2, AIDE, &P), 0);
+    EXPECT_EQ(TOUT_ECRIT(), C.SORTIE);
+    EXPECT_EQ(FAUX.PAGES, std::vector<std::string>(1, C.PAGE_DEMANDEE));
+  }
+}
+
+// The system's own words hold no mark of their own, so none is replaced twice.
+TEST(AideDuSysteme, MotsSansMarque) {
+  const std::string R = PF_SYSTEME().RENVOI("nom(1)"), S = PF_SYSTEME().ORIGINE_SEPARATEUR();
+  EXPECT_FALSE(R.empty());
+  EXPECT_FALSE(S.empty());
   EXPECT_EQ(S.find('{'), std::string::npos);
   EXPECT_EQ(R.find('{'), std::string::npos);
 }

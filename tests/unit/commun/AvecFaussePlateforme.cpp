@@ -9,5 +9,6 @@ void TAvecFaussePlateforme::RECOMMENCER() {
   new (&FAUX) TFaussePlateforme();
   new (&ETAT) Flux::TEtat(FAUX.TABLE);
   Flux::ETAT_INSTALLER(&ETAT);
+  PLATEFORME_ECHECS_INSTALLER(&FAUX.TABLE);
   UFichierTexte::FIXER_SEPARATEURS({});
 }

@@ -90,10 +90,72 @@ PF_ISSUE FERMER(PF_FLUX F) {
 
 PF_SEPARATEURS SEPARATEURS_FAUX() { return COURANTE->SEPARATEURS; }
 
+void FPU_INIT_FAUX() {
+  TFaussePlateforme& P = *COURANTE;
+  if (P.FPU_INIT_REFUSE) {
+    P.FPU_JOURNAL += 'R';
+    return;
+  }
+  P.FPU_JOURNAL += 'I';
+  P.FPU_RESTES = 0;
+  PF_SYSTEME().FPU_INIT();
+}
+
+void FPU_EFFACER_FAUX() {
+  TFaussePlateforme& P = *COURANTE;
+  P.FPU_JOURNAL += 'E';
+  P.FPU_RESTES = 0;
+  PF_SYSTEME().FPU_EFFACER();
+}
+
+int FPU_ETAT_FAUX() {
+  TFaussePlateforme& P = *COURANTE;
+  P.FPU_JOURNAL += 'L';
+  return PF_SYSTEME().FPU_ETAT() | P.FPU_RESTES;
+}
+
+// The walk that the raise asks for. The system's walk, asked from here, sees
+// this routine's frame first: it is left out, so that the first address is
+// the caller's, as the entry says.
+constexpr int CADRES_MAX = 128;
+
+int PILE_FAUSSE(uintptr_t* ADRESSES, int MAX) {
+  TFaussePlateforme& P = *COURANTE;
+  ++P.PILES;
+  if (MAX > CADRES_MAX) MAX = CADRES_MAX;
+  if (MAX <= 0) return 0;
+  if (P.PILE_DONNEE) {
+    const int N = P.PILE.size() < static_cast<size_t>(MAX) ? static_cast<int>(P.PILE.size()) : MAX;
+    for (int I = 0; I < N; ++I) ADRESSES[I] = P.PILE[static_cast<size_t>(I)];
+    return N;
+  }
+  uintptr_t CADRES[CADRES_MAX + 1];
+  const int N = PF_SYSTEME().PILE(CADRES, MAX + 1);
+  for (int I = 1; I < N; ++I) ADRESSES[I - 1] = CADRES[I];
+  return N > 0 ? N - 1 : 0;
+}
+
+PF_SYMBOLE SYMBOLISER_FAUX(uintptr_t ADRESSE, bool ADRESSE_DE_RETOUR) {
+  const auto S = COURANTE->SYMBOLES.find(ADRESSE);
+  if (S != COURANTE->SYMBOLES.end()) return S->second;
+  return PF_SYSTEME().SYMBOLISER(ADRESSE, ADRESSE_DE_RETOUR);
+}
+
+const char* ORIGINE_SEPARATEUR_FAUSSE() { return COURANTE->ORIGINE_SEPARATEUR.c_str(); }
+
+const char* RENVOI_FAUX(const char* PAGE) {
+  TFaussePlateforme& P = *COURANTE;
+  P.PAGES.push_back(PAGE);
+  P.RENVOI = P.RENVOI_AVANT + PAGE;
+  return P.RENVOI.c_str();
+}
+
 }  // namespace
 
 TFaussePlateforme::TFaussePlateforme()
-    : TABLE{DEMARRER, ENTREE, SORTIE, ERREUR, LIRE, ECRIRE, CREER, OUVRIR, FERMER, SEPARATEURS_FAUX} {
+    : TABLE{DEMARRER, ENTREE, SORTIE, ERREUR, LIRE, ECRIRE, CREER, OUVRIR, FERMER, SEPARATEURS_FAUX,
+            FPU_INIT_FAUX, FPU_EFFACER_FAUX, FPU_ETAT_FAUX, PILE_FAUSSE, SYMBOLISER_FAUX,
+            ORIGINE_SEPARATEUR_FAUSSE, RENVOI_FAUX} {
   COURANTE = this;
 }
 

@@ -1,9 +1,12 @@
 // The one test double of the platform interface: the console's streams in
 // memory, files real (through the system's own table) with faults injected
-// at chosen blocks and reads, and every operation recorded. A test makes a
-// fresh one with a fresh run-time state on it (TAvecFaussePlateforme).
+// at chosen blocks and reads, the floating-point control, the stack walk and
+// the symbols the system's unless a test says otherwise, the help's words its
+// own, and every operation recorded. A test makes a fresh one with a fresh
+// run-time state on it, its failures' platform (TAvecFaussePlateforme).
 #pragma once
 #include <cstdint>
+#include <map>
 #include <new>
 #include <set>
 #include <string>
@@ -69,6 +72,32 @@ struct TFaussePlateforme {
   int32_t CODE_OPERATION = 0;
 
   PF_SEPARATEURS SEPARATEURS = {'.', ','};
+
+  // The floating-point control, the system's, every call written in
+  // FPU_JOURNAL: "I" a set-up, "R" a refused one, "E" a clear, "L" a read.
+  // FPU_RESTES are flags raised before the run (PF_FE_* bits): a read
+  // reports them with the system's, a clear or a set-up clears them, and a
+  // refused set-up (FPU_INIT_REFUSE) leaves them and the control as they
+  // were.
+  bool FPU_INIT_REFUSE = false;
+  int FPU_RESTES = 0;
+  std::string FPU_JOURNAL;
+
+  // The stack walk: the system's, unless PILE_DONNEE: then the addresses of
+  // PILE, at most as many as asked. PILES counts the walks.
+  bool PILE_DONNEE = false;
+  std::vector<uintptr_t> PILE;
+  int PILES = 0;
+  // The symbols: those of SYMBOLES for their addresses, the system's for the
+  // others.
+  std::map<uintptr_t, PF_SYMBOLE> SYMBOLES;
+
+  // The help's words: ORIGINE_SEPARATEUR, and RENVOI_AVANT followed by the
+  // page asked for; PAGES, each page asked for.
+  std::string ORIGINE_SEPARATEUR = "les reglages du faux";
+  std::string RENVOI_AVANT = "voir ";
+  std::vector<std::string> PAGES;
+  std::string RENVOI;  // the last answer, which its text points into
 
   TPlateforme TABLE;
 
