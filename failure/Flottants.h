@@ -14,8 +14,8 @@
 // into, so it keeps each clear and each read where the source puts them
 // among the loads of the elements and the other calls, and each value is tied
 // (PF_FPU_BARRIERE) before the flags are read after it, so that the
-// operations that produce it come first. What the table adds is two loads
-// before each call, none in the loop.
+// operations that produce it come first. What the table adds is a load and a
+// test of the installed table before each clear and read, nothing in the loop.
 #pragma once
 #include <cstdint>
 
