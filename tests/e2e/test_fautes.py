@@ -312,9 +312,11 @@ class MemoireEpuisee(unittest.TestCase):
 
     @unittest.skipIf(emule_sur_32_bits(), SANS_LIMITE_32)
     def test_vecshow(self):
-        # 4,000,000 lines need 64 MB in vectors alone; the limit is 64 MiB in all
-        # (8 MiB per vector for the sanitizer allocator).
-        long_fichier = b"1;2\r\n" * 4000000
+        # 8,000,000 lines need 128 MB in vectors alone, twice the limit of 64 MiB
+        # in all (8 MiB per vector for the sanitizer allocator): under qemu-user
+        # the idle size counted from the emulator can be some MiB too high, and
+        # with vectors just at the limit the file was then listed.
+        long_fichier = b"1;2\r\n" * 8000000
         d = Dossier(self, {"long.txt": long_fichier})
         base = memoire_au_repos(VECSHOW, "VmSize:") if EMULE else 0
         r = self.executer_limite(VECSHOW, b"long.txt\n", d, base + (64 << 20), 8)
