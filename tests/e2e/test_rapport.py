@@ -144,9 +144,9 @@ class ControleDeChaqueEcriture(unittest.TestCase):
         c = "vecshow/Dialogue.cpp"
         self.verifier(VECSHOW, b"v.txt\n\n", {"v.txt": b"1.5;3\r\n"}, "Vecshow::DIALOGUE", c, [
             (INVITE_ENTREE, ('ECRIRE_TEXTE("Nom du fichier a traiter : ")', "FIN_ECRITURE()")),
-            (b"Tableau 1 :" + CRLF, ('ECRIRE_TEXTE("Tableau 1 :")', "FIN_ECRITURE()")),
+            (b"Tableau 1 :" + CRLF, ('ECRIRE_LIGNE("Tableau 1 :")',)),
             (listage([forme_console(1.5)]), None),
-            (b"Tableau 2 :" + CRLF, ('ECRIRE_TEXTE("Tableau 2 :")', "FIN_ECRITURE()")),
+            (b"Tableau 2 :" + CRLF, ('ECRIRE_LIGNE("Tableau 2 :")',)),
         ])
 
 

@@ -202,9 +202,9 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
   }
   const std::vector<std::string> M = {NOM + "\r", "\n", "\n"};
   // The dialogue's checks: 0 and 1 the prompt (its text, its statement's
-  // end), 2 the name, 3 its line skip; 4 to 6 "Tableau 1 :" (its text, its
-  // line end, its statement's end), 7 to 9 "Tableau 2 :"; 10 the wait for
-  // Enter. CHARGER_TWIN's: 0 the open, 1 the end test, 2 a line, 3 the close.
+  // end), 2 the name, 3 its line skip; 4 "Tableau 1 :", 5 "Tableau 2 :"; 6
+  // the wait for Enter. CHARGER_TWIN's: 0 the open, 1 the end test, 2 a line,
+  // 3 the close.
   std::vector<TPoint> P = {
       {"ecrire sortie", "Vecshow::DIALOGUE", 1},
       {"lire entree", "Vecshow::DIALOGUE", 2},
@@ -215,19 +215,19 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
       {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
       {"fermer", "UFichierTexte::CHARGER_TWIN", 3},
   };
-  // AFFICHER's checks: three for each frame line (its text, its line end, its
-  // statement's end), 0 to 8 for the three before the elements; 9 an
-  // element's prompt, 10 its real and line end; 11 to 13 the last frame line.
-  for (const int TITRE : {6, 9}) {
+  // AFFICHER's checks: one for each frame line, 0 to 2 for the three before
+  // the elements; 3 an element's prompt, 4 its real and line end; 5 the last
+  // frame line.
+  for (const int TITRE : {4, 5}) {
     P.push_back({"ecrire sortie", "Vecshow::DIALOGUE", TITRE});
-    for (const int CADRE : {2, 5, 8}) P.push_back({"ecrire sortie", "UTableau::AFFICHER", CADRE});
+    for (const int CADRE : {0, 1, 2}) P.push_back({"ecrire sortie", "UTableau::AFFICHER", CADRE});
     for (int I = 0; I < 2; ++I) {
-      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 9});
-      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 10});
+      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 3});
+      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 4});
     }
-    P.push_back({"ecrire sortie", "UTableau::AFFICHER", 13});
+    P.push_back({"ecrire sortie", "UTableau::AFFICHER", 5});
   }
-  P.push_back({"lire entree", "Vecshow::DIALOGUE", 10});
+  P.push_back({"lire entree", "Vecshow::DIALOGUE", 6});
   PARCOURIR(Vecshow::DIALOGUE, M, P);
 }
 
