@@ -6,6 +6,7 @@
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
 #include "flux/Console.h"
+#include "flux/Demande.h"
 #include "flux/Verif.h"
 
 using namespace Flux;
@@ -19,14 +20,7 @@ static std::string NOMFICHIER;
 static TTableau T1, T2;
 
 [[gnu::noinline]] void DIALOGUE() {
-  ECRIRE_TEXTE("Nom du fichier a traiter : ");
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  NOMFICHIER = LIRE_LIGNE();
-  IOCHECK();
-  SAUTER_FIN_LIGNE();
-  IOCHECK();
+  DEMANDER_NOM("Nom du fichier a traiter : ", NOMFICHIER);
   CHARGER_TWIN(NOMFICHIER, T1, T2);
   ECRIRE_LIGNE("Tableau 1 :");
   IOCHECK();

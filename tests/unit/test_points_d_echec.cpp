@@ -38,6 +38,9 @@ struct TPoint {
   // What the routine still asks of the platform after the refusal: a close
   // gives the handle back whatever its last block gave.
   std::vector<std::string> ENCORE = {};
+  // For a routine that both dialogues call: the dialogue that must follow it,
+  // on the report's next location line.
+  std::string APPELANT = {};
 };
 
 // The routine of a check, as the report names it: its inscription holds the
@@ -67,14 +70,15 @@ std::vector<TLieu> VERIFICATIONS_DE(const std::string& ROUTINE) {
   return R;
 }
 
-// "  $" and 16 digits, "  ", the routine, ",  line ", the line, " of ", the source.
-TLieu PREMIER_LIEU(const std::string& RAPPORT) {
+// The location line K (from 0) of the report: "  $" and 16 digits, "  ", the
+// routine, ",  line ", the line, " of ", the source.
+TLieu LIEU(const std::string& RAPPORT, size_t K) {
   std::vector<std::string> L;
   for (size_t D = 0, F; (F = RAPPORT.find("\r\n", D)) != std::string::npos; D = F + 2)
     L.push_back(RAPPORT.substr(D, F - D));
   TLieu R;
-  if (L.size() < 3 || L[2].size() < 21) return R;
-  const std::string T = L[2].substr(21);
+  if (L.size() < 3 + K || L[2 + K].size() < 21) return R;
+  const std::string T = L[2 + K].substr(21);
   const size_t V = T.find(",  line "), O = T.find(" of ");
   if (V == std::string::npos || O == std::string::npos || O < V) return R;
   R.ROUTINE = T.substr(0, V);
@@ -137,10 +141,17 @@ class PointsDEchec : public TAvecFaussePlateforme {
       const std::string MESSAGE =
           ECRITURE ? "EInOutError: Disk Full" : "EInOutError: Unknown Run-Time error : " + std::to_string(CODE_REFUS);
       EXPECT_NE(FAUX.ERREUR_ECRITE.find("\r\n" + MESSAGE + "\r\n"), std::string::npos) << CAS << FAUX.ERREUR_ECRITE;
-      const TLieu L = PREMIER_LIEU(FAUX.ERREUR_ECRITE);
+      const TLieu L = LIEU(FAUX.ERREUR_ECRITE, 0);
       EXPECT_EQ(L.ROUTINE, P.ROUTINE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
       EXPECT_EQ(L.SOURCE, ATTENDU.SOURCE) << CAS;
       EXPECT_EQ(L.LIGNE, ATTENDU.LIGNE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
+      if (!P.APPELANT.empty()) {
+        const std::vector<TLieu> SES_VERIFS = VERIFICATIONS_DE(P.APPELANT);
+        ASSERT_FALSE(SES_VERIFS.empty()) << CAS;
+        const TLieu A = LIEU(FAUX.ERREUR_ECRITE, 1);
+        EXPECT_EQ(A.ROUTINE, P.APPELANT) << CAS << "\n" << FAUX.ERREUR_ECRITE;
+        EXPECT_EQ(A.SOURCE, SES_VERIFS[0].SOURCE) << CAS;
+      }
       FERMER_RESTES();
     }
   }
@@ -154,8 +165,9 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecprod) {
   std::vector<std::string> M = {"7 ", "\n"};
   // The dialogue's checks: 0 and 1 "n = " (its text, its statement's end), 2
   // the count, 3 its line skip; 4 and 5 "Produit croise = "; 6 to 8 the
-  // result, its line end, its statement's end; 9 and 10 the name's prompt, 11
-  // the name, 12 its line skip; 13 the wait for Enter.
+  // result, its line end, its statement's end; 9 the wait for Enter. The
+  // name's, DEMANDER_NOM's, below it: 0 the prompt, 1 the name, 2 its line
+  // skip.
   std::vector<TPoint> P = {
       {"ecrire sortie", "Vecprod::DIALOGUE", 1},
       {"lire entree", "Vecprod::DIALOGUE", 2},
@@ -179,14 +191,14 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecprod) {
   const std::vector<TPoint> FIN = {
       {"ecrire sortie", "Vecprod::DIALOGUE", 5},
       {"ecrire sortie", "Vecprod::DIALOGUE", 8},
-      {"ecrire sortie", "Vecprod::DIALOGUE", 10},
-      {"lire entree", "Vecprod::DIALOGUE", 11},
-      {"lire entree", "Vecprod::DIALOGUE", 12},
+      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, "Vecprod::DIALOGUE"},
+      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, "Vecprod::DIALOGUE"},
+      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, "Vecprod::DIALOGUE"},
       {"creer", "UFichierTexte::SAUVER_TWIN", 0},
       {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 1},
       {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 2, {"fermer"}},
       {"fermer", "UFichierTexte::SAUVER_TWIN", 2},
-      {"lire entree", "Vecprod::DIALOGUE", 13},
+      {"lire entree", "Vecprod::DIALOGUE", 9},
   };
   P.insert(P.end(), FIN.begin(), FIN.end());
   PARCOURIR(Vecprod::DIALOGUE, M, P);
@@ -201,14 +213,13 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
     F << std::string(200, ' ') << "1.5;" << std::string(100, ' ') << "2\r\n-0.25;1E-6\r\n";
   }
   const std::vector<std::string> M = {NOM + "\r", "\n", "\n"};
-  // The dialogue's checks: 0 and 1 the prompt (its text, its statement's
-  // end), 2 the name, 3 its line skip; 4 "Tableau 1 :", 5 "Tableau 2 :"; 6
-  // the wait for Enter. CHARGER_TWIN's: 0 the open, 1 the end test, 2 a line,
-  // 3 the close.
+  // The dialogue's checks: 0 "Tableau 1 :", 1 "Tableau 2 :", 2 the wait for
+  // Enter; DEMANDER_NOM's: 0 the prompt, 1 the name, 2 its line skip.
+  // CHARGER_TWIN's: 0 the open, 1 the end test, 2 a line, 3 the close.
   std::vector<TPoint> P = {
-      {"ecrire sortie", "Vecshow::DIALOGUE", 1},
-      {"lire entree", "Vecshow::DIALOGUE", 2},
-      {"lire entree", "Vecshow::DIALOGUE", 3},
+      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, "Vecshow::DIALOGUE"},
+      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, "Vecshow::DIALOGUE"},
+      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, "Vecshow::DIALOGUE"},
       {"ouvrir", "UFichierTexte::CHARGER_TWIN", 0},
       {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
       {"lire fichier", "UFichierTexte::CHARGER_TWIN", 2},
@@ -218,7 +229,7 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
   // AFFICHER's checks: one for each frame line, 0 to 2 for the three before
   // the elements; 3 an element's prompt, 4 its real and line end; 5 the last
   // frame line.
-  for (const int TITRE : {4, 5}) {
+  for (const int TITRE : {0, 1}) {
     P.push_back({"ecrire sortie", "Vecshow::DIALOGUE", TITRE});
     for (const int CADRE : {0, 1, 2}) P.push_back({"ecrire sortie", "UTableau::AFFICHER", CADRE});
     for (int I = 0; I < 2; ++I) {
@@ -227,7 +238,7 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
     }
     P.push_back({"ecrire sortie", "UTableau::AFFICHER", 5});
   }
-  P.push_back({"lire entree", "Vecshow::DIALOGUE", 6});
+  P.push_back({"lire entree", "Vecshow::DIALOGUE", 2});
   PARCOURIR(Vecshow::DIALOGUE, M, P);
 }
 
