@@ -69,11 +69,17 @@ class LignesDeLieu(unittest.TestCase):
              [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "FLOTTANT_VERIFIER"),
               ("Vecprod::DIALOGUE", "vecprod/Dialogue.cpp", "PRODCROISE(")]),
             ("missing file", VECSHOW, b"absent\n", None,
-             [("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "IOCHECK"),
+             [("UFichierTexte::CHARGER_VECTEURS", "Unites/UFichierTexte.cpp", "IOCHECK"),
+              ("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "CHARGER_VECTEURS("),
               ("Vecshow::DIALOGUE", "vecshow/Dialogue.cpp", "CHARGER_TWIN(")]),
             ("rejected field", VECSHOW, b"f\n", b"abc;1\r\n",
-             [("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "VALEUR_CHAMP("),
+             [("UFichierTexte::CHARGER_VECTEURS", "Unites/UFichierTexte.cpp", "VALEUR_CHAMP("),
+              ("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "CHARGER_VECTEURS("),
               ("Vecshow::DIALOGUE", "vecshow/Dialogue.cpp", "CHARGER_TWIN(")]),
+            ("missing directory", VECPROD, b"1\n2\n3\nabsent/f\n", None,
+             [("UFichierTexte::SAUVER_VECTEURS", "Unites/UFichierTexte.cpp", "IOCHECK"),
+              ("UFichierTexte::SAUVER_TWIN", "Unites/UFichierTexte.cpp", "SAUVER_VECTEURS("),
+              ("Vecprod::DIALOGUE", "vecprod/Dialogue.cpp", "SAUVER_TWIN(")]),
         ]
         for nom, programme, entree, contenu, attendus in table:
             with self.subTest(nom), tempfile.TemporaryDirectory() as d:
@@ -180,8 +186,8 @@ class BlocsDuFichierRefuses(unittest.TestCase):
 
     def test_taille_du_fichier(self):
         c = "Unites/UFichierTexte.cpp"
-        ligne = ligne_de(c, "void SAUVER_TWIN(", "FICHIER_ECRIRE_LIGNE(") + 1
-        fermeture = ligne_de(c, "void SAUVER_TWIN(", "FICHIER_FERMER(") + 1
+        ligne = ligne_de(c, "void SAUVER_VECTEURS(", "FICHIER_ECRIRE_LIGNE(") + 1
+        fermeture = ligne_de(c, "void SAUVER_VECTEURS(", "FICHIER_FERMER(") + 1
         for taille, attendu in ((255, fermeture), (256, ligne), (257, ligne), (512, ligne)):
             with self.subTest(taille=taille):
                 a, b = fichier_de_taille(taille)
@@ -191,7 +197,7 @@ class BlocsDuFichierRefuses(unittest.TestCase):
                 self.assertEqual(r.statut, CODE_ECHEC, r.erreur)
                 self.assertEqual(verifier_rapport(self, r.erreur), DISK_FULL)
                 self.assertTrue(r.sortie.startswith(INVITE_N) and r.sortie.endswith(INVITE_SORTIE))
-                self.assertEqual(premier_lieu(r.erreur, "UFichierTexte::SAUVER_TWIN"), (c, attendu),
+                self.assertEqual(premier_lieu(r.erreur, "UFichierTexte::SAUVER_VECTEURS"), (c, attendu),
                                  r.erreur)
 
 

@@ -38,9 +38,12 @@ struct TPoint {
   // What the routine still asks of the platform after the refusal: a close
   // gives the handle back whatever its last block gave.
   std::vector<std::string> ENCORE = {};
-  // For a routine that both dialogues call: the dialogue that must follow it,
-  // on the report's next location line.
-  std::string APPELANT = {};
+  // For a routine that others share: the routines that must follow it, in
+  // order, on the report's next location lines, and their sources.
+  struct TAppelant {
+    std::string ROUTINE, SOURCE;
+  };
+  std::vector<TAppelant> APPELANTS = {};
 };
 
 // The routine of a check, as the report names it: its inscription holds the
@@ -86,6 +89,13 @@ TLieu LIEU(const std::string& RAPPORT, size_t K) {
   R.SOURCE = T.substr(O + 4);
   return R;
 }
+
+// The callers that the reports of the shared routines must show.
+const std::string FICHIER_TEXTE = "Unites/UFichierTexte.cpp";
+const TPoint::TAppelant VECPROD = {"Vecprod::DIALOGUE", "vecprod/Dialogue.cpp"};
+const TPoint::TAppelant VECSHOW = {"Vecshow::DIALOGUE", "vecshow/Dialogue.cpp"};
+const TPoint::TAppelant SAUVER_TWIN = {"UFichierTexte::SAUVER_TWIN", FICHIER_TEXTE};
+const TPoint::TAppelant CHARGER_TWIN = {"UFichierTexte::CHARGER_TWIN", FICHIER_TEXTE};
 
 constexpr int32_t CODE_REFUS = CODE_ERREUR_PERIPHERIQUE;  // 162: "Unknown Run-Time error : 162"
 
@@ -145,12 +155,10 @@ class PointsDEchec : public TAvecFaussePlateforme {
       EXPECT_EQ(L.ROUTINE, P.ROUTINE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
       EXPECT_EQ(L.SOURCE, ATTENDU.SOURCE) << CAS;
       EXPECT_EQ(L.LIGNE, ATTENDU.LIGNE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
-      if (!P.APPELANT.empty()) {
-        const std::vector<TLieu> SES_VERIFS = VERIFICATIONS_DE(P.APPELANT);
-        ASSERT_FALSE(SES_VERIFS.empty()) << CAS;
-        const TLieu A = LIEU(FAUX.ERREUR_ECRITE, 1);
-        EXPECT_EQ(A.ROUTINE, P.APPELANT) << CAS << "\n" << FAUX.ERREUR_ECRITE;
-        EXPECT_EQ(A.SOURCE, SES_VERIFS[0].SOURCE) << CAS;
+      for (size_t K = 0; K < P.APPELANTS.size(); ++K) {
+        const TLieu A = LIEU(FAUX.ERREUR_ECRITE, K + 1);
+        EXPECT_EQ(A.ROUTINE, P.APPELANTS[K].ROUTINE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
+        EXPECT_EQ(A.SOURCE, P.APPELANTS[K].SOURCE) << CAS;
       }
       FERMER_RESTES();
     }
@@ -187,17 +195,18 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecprod) {
     }
   }
   M.insert(M.end(), {REP + "/v.txt\r", "\n", "\n"});
-  // SAUVER_TWIN's checks: 0 the create, 1 a line, 2 the close.
+  // SAUVER_TWIN's checks, in the writer it shares with SAUVER: 0 the create,
+  // 1 a line, 2 the close.
   const std::vector<TPoint> FIN = {
       {"ecrire sortie", "Vecprod::DIALOGUE", 5},
       {"ecrire sortie", "Vecprod::DIALOGUE", 8},
-      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, "Vecprod::DIALOGUE"},
-      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, "Vecprod::DIALOGUE"},
-      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, "Vecprod::DIALOGUE"},
-      {"creer", "UFichierTexte::SAUVER_TWIN", 0},
-      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 1},
-      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 2, {"fermer"}},
-      {"fermer", "UFichierTexte::SAUVER_TWIN", 2},
+      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, {VECPROD}},
+      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, {VECPROD}},
+      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, {VECPROD}},
+      {"creer", "UFichierTexte::SAUVER_VECTEURS", 0, {}, {SAUVER_TWIN, VECPROD}},
+      {"ecrire fichier", "UFichierTexte::SAUVER_VECTEURS", 1, {}, {SAUVER_TWIN, VECPROD}},
+      {"ecrire fichier", "UFichierTexte::SAUVER_VECTEURS", 2, {"fermer"}, {SAUVER_TWIN, VECPROD}},
+      {"fermer", "UFichierTexte::SAUVER_VECTEURS", 2, {}, {SAUVER_TWIN, VECPROD}},
       {"lire entree", "Vecprod::DIALOGUE", 9},
   };
   P.insert(P.end(), FIN.begin(), FIN.end());
@@ -215,16 +224,17 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
   const std::vector<std::string> M = {NOM + "\r", "\n", "\n"};
   // The dialogue's checks: 0 "Tableau 1 :", 1 "Tableau 2 :", 2 the wait for
   // Enter; DEMANDER_NOM's: 0 the prompt, 1 the name, 2 its line skip.
-  // CHARGER_TWIN's: 0 the open, 1 the end test, 2 a line, 3 the close.
+  // CHARGER_TWIN's, in the reader it shares with CHARGER: 0 the open, 1 the
+  // end test, 2 a line, 3 the close.
   std::vector<TPoint> P = {
-      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, "Vecshow::DIALOGUE"},
-      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, "Vecshow::DIALOGUE"},
-      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, "Vecshow::DIALOGUE"},
-      {"ouvrir", "UFichierTexte::CHARGER_TWIN", 0},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 2},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
-      {"fermer", "UFichierTexte::CHARGER_TWIN", 3},
+      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, {VECSHOW}},
+      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, {VECSHOW}},
+      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, {VECSHOW}},
+      {"ouvrir", "UFichierTexte::CHARGER_VECTEURS", 0, {}, {CHARGER_TWIN, VECSHOW}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER_TWIN, VECSHOW}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 2, {}, {CHARGER_TWIN, VECSHOW}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER_TWIN, VECSHOW}},
+      {"fermer", "UFichierTexte::CHARGER_VECTEURS", 3, {}, {CHARGER_TWIN, VECSHOW}},
   };
   // AFFICHER's checks: one for each frame line, 0 to 2 for the three before
   // the elements; 3 an element's prompt, 4 its real and line end; 5 the last
@@ -264,17 +274,20 @@ TEST_F(PointsDEchec, ChaqueOperationDesRoutinesAUnVecteur) {
     std::ofstream F(NOM_A_CHARGER, std::ios::binary);
     F << std::string(300, ' ') << "1.5\r\n-2\r\n";
   }
-  // SAUVER's checks: 0 the create, 1 a line, 2 the close; CHARGER's: 0 the
-  // open, 1 the end test, 2 a line, 3 the close.
+  // The checks of the writer and the reader that the twin routines use too:
+  // SAUVER's, 0 the create, 1 a line, 2 the close; CHARGER's, 0 the open, 1
+  // the end test, 2 a line, 3 the close.
+  const TPoint::TAppelant SAUVER = {"UFichierTexte::SAUVER", FICHIER_TEXTE};
+  const TPoint::TAppelant CHARGER = {"UFichierTexte::CHARGER", FICHIER_TEXTE};
   const std::vector<TPoint> P = {
-      {"creer", "UFichierTexte::SAUVER", 0},
-      {"ecrire fichier", "UFichierTexte::SAUVER", 2, {"fermer"}},
-      {"fermer", "UFichierTexte::SAUVER", 2},
-      {"ouvrir", "UFichierTexte::CHARGER", 0},
-      {"lire fichier", "UFichierTexte::CHARGER", 1},
-      {"lire fichier", "UFichierTexte::CHARGER", 2},
-      {"lire fichier", "UFichierTexte::CHARGER", 1},
-      {"fermer", "UFichierTexte::CHARGER", 3},
+      {"creer", "UFichierTexte::SAUVER_VECTEURS", 0, {}, {SAUVER}},
+      {"ecrire fichier", "UFichierTexte::SAUVER_VECTEURS", 2, {"fermer"}, {SAUVER}},
+      {"fermer", "UFichierTexte::SAUVER_VECTEURS", 2, {}, {SAUVER}},
+      {"ouvrir", "UFichierTexte::CHARGER_VECTEURS", 0, {}, {CHARGER}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 2, {}, {CHARGER}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER}},
+      {"fermer", "UFichierTexte::CHARGER_VECTEURS", 3, {}, {CHARGER}},
   };
   PARCOURIR(DIALOGUE_UN_VECTEUR, {}, P);
 }
