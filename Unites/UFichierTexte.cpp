@@ -87,18 +87,31 @@ const TSeparateurs& SEPARATEURS() { return SEPARATEURS_DU_PROGRAMME; }
 
 void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
 
-[[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
-  assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UFichierTexte.h)
+// The writer and the reader of both kinds of file: two vectors, "first;second"
+// per index, when T2 is given; one, a number per line, when it is not. They
+// hold every check of the unit's four file routines (below), each at its own
+// line. Not in the unit's interface, nor in a namespace without a name: the
+// failure report names them as the unit's own routines.
+void SAUVER_VECTEURS(const TTableau& T1, const TTableau* T2, const std::string& NOMFICHIER);
+void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1, TTableau* T2);
+
+[[gnu::noinline]] void SAUVER_VECTEURS(const TTableau& T1, const TTableau* T2, const std::string& NOMFICHIER) {
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
   IOCHECK();
   char LIGNE[2 * MAX_FORME_GENERALE + 3];
   const char DS = SEPARATEURS_DU_PROGRAMME.DECIMAL;
-  for (int32_t I = 0; I < T1.LONGUEUR; ++I) {
-    int N = FORME_GENERALE(T1[I], DS, LIGNE);
-    LIGNE[N++] = SEPARATEUR_CHAMPS;
-    N += FORME_GENERALE(T2[I], DS, LIGNE + N);
+  // Read once: nothing the loop calls changes the vectors.
+  const double* const A = T1.D;
+  const double* const B = T2 != nullptr ? T2->D : nullptr;
+  const int32_t LONGUEUR = T1.LONGUEUR;
+  for (int32_t I = 0; I < LONGUEUR; ++I) {
+    int N = FORME_GENERALE(A[I], DS, LIGNE);
+    if (B != nullptr) {
+      LIGNE[N++] = SEPARATEUR_CHAMPS;
+      N += FORME_GENERALE(B[I], DS, LIGNE + N);
+    }
     LIGNE[N++] = '\r';
     LIGNE[N++] = '\n';
     FICHIER_ECRIRE_LIGNE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
@@ -110,7 +123,7 @@ void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
   IOCHECK();
 }
 
-[[gnu::noinline]] void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
+[[gnu::noinline]] void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1, TTableau* T2) {
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_OUVRIR(F);
@@ -126,60 +139,52 @@ void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
     AGRANDIR_VITE(T1, LONGUEUR);
-    AGRANDIR_VITE(T2, LONGUEUR);
-    const size_t P = POINT_VIRGULE(LIGNE);
-    // No ";": the first field is empty and fails; the second is not looked at.
-    const std::string_view CHAMP1 = LIGNE.substr(0, P == std::string_view::npos ? 0 : P);
-    T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
-    // Only a line with a ";" at P comes here: the field parser refuses every
-    // empty field, whatever the separators (the text trimmed to nothing is no
-    // number), so a line without one has raised on its first field above.
-    assert(P != std::string_view::npos);
-    const std::string_view CHAMP2 = LIGNE.substr(P + 1);
-    T2[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
+    if (T2 == nullptr) {
+      T1[NUMLIGNE] = VALEUR_CHAMP(LIGNE);  // one vector: the whole line is the field
+    } else {
+      AGRANDIR_VITE(*T2, LONGUEUR);
+      const size_t P = POINT_VIRGULE(LIGNE);
+      // No ";": the first field is empty and fails; the second is not looked
+      // at. Cut by hand: P lies within the line, so substr's test of its
+      // bounds has nothing to find.
+      const std::string_view CHAMP1(LIGNE.data(), P == std::string_view::npos ? 0 : P);
+      T1[NUMLIGNE] = VALEUR_CHAMP(CHAMP1);
+      // Only a line with a ";" at P comes here: the field parser refuses
+      // every empty field, whatever the separators (the text trimmed to
+      // nothing is no number), so a line without one has raised on its first
+      // field above.
+      assert(P != std::string_view::npos);
+      const std::string_view CHAMP2(LIGNE.data() + P + 1, LIGNE.size() - P - 1);
+      (*T2)[NUMLIGNE] = VALEUR_CHAMP(CHAMP2);
+    }
     NUMLIGNE = LONGUEUR;
   }
   FICHIER_FERMER(F);
   IOCHECK();
+}
+
+// Each of the four calls one of the two above and keeps a frame of its own,
+// so that a report names it right under the check that failed: hence no tail
+// call.
+[[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
+  assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UFichierTexte.h)
+  SAUVER_VECTEURS(T1, &T2, NOMFICHIER);
+  asm volatile("");
+}
+
+[[gnu::noinline]] void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
+  CHARGER_VECTEURS(NOMFICHIER, T1, &T2);
+  asm volatile("");
 }
 
 [[gnu::noinline]] void SAUVER(const TTableau& T, const std::string& NOMFICHIER) {
-  TFichier F;
-  FICHIER_ASSIGNER(F, NOMFICHIER);
-  FICHIER_CREER(F);
-  IOCHECK();
-  char LIGNE[MAX_FORME_GENERALE + 2];
-  for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    int N = FORME_GENERALE(T[I], SEPARATEURS_DU_PROGRAMME.DECIMAL, LIGNE);
-    LIGNE[N++] = '\r';
-    LIGNE[N++] = '\n';
-    FICHIER_ECRIRE_LIGNE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
-    IOCHECK();
-  }
-  FICHIER_FERMER(F);
-  IOCHECK();
+  SAUVER_VECTEURS(T, nullptr, NOMFICHIER);
+  asm volatile("");
 }
 
 [[gnu::noinline]] void CHARGER(const std::string& NOMFICHIER, TTableau& T) {
-  TFichier F;
-  FICHIER_ASSIGNER(F, NOMFICHIER);
-  FICHIER_OUVRIR(F);
-  IOCHECK();
-  int32_t NUMLIGNE = 0;
-  std::string STOCKAGE;
-  for (;;) {
-    bool FIN = FICHIER_FIN(F);
-    IOCHECK();
-    if (FIN) break;
-    const std::string_view LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
-    IOCHECK();
-    const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
-    AGRANDIR_VITE(T, LONGUEUR);
-    T[NUMLIGNE] = VALEUR_CHAMP(LIGNE);
-    NUMLIGNE = LONGUEUR;
-  }
-  FICHIER_FERMER(F);
-  IOCHECK();
+  CHARGER_VECTEURS(NOMFICHIER, T, nullptr);
+  asm volatile("");
 }
 
 }  // namespace UFichierTexte

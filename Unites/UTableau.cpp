@@ -144,23 +144,12 @@ constexpr std::string_view ETOILES = "********************";
 }
 
 [[gnu::noinline]] void AFFICHER(const TTableau& T) {
-  ECRIRE_TEXTE(ETOILES);
+  // Each line of the frame is a write statement of its own, with its own check.
+  ECRIRE_LIGNE(ETOILES);
   IOCHECK();
-  ECRIRE_FIN_LIGNE();
+  ECRIRE_LIGNE("Affichage du tableau");
   IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  ECRIRE_TEXTE("Affichage du tableau");
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  ECRIRE_TEXTE(ETOILES);
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
+  ECRIRE_LIGNE(ETOILES);
   IOCHECK();
   TInvite INVITE;
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
@@ -170,11 +159,7 @@ constexpr std::string_view ETOILES = "********************";
     IOCHECK();
     INVITE.SUIVANTE();
   }
-  ECRIRE_TEXTE(ETOILES);
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
+  ECRIRE_LIGNE(ETOILES);
   IOCHECK();
 }
 

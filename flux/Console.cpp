@@ -39,6 +39,13 @@ void FIN_ECRITURE() { FLUX_VIDER(ETAT().SORTIE); }
 
 void ECRIRE_TEXTE_FIN(std::string_view TEXTE) { FLUX_ECRIRE_PIECE(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
 
+void ECRIRE_LIGNE(std::string_view TEXTE) {
+  TFlux& S = ETAT().SORTIE;
+  FLUX_AJOUTER(S, TEXTE.data(), TEXTE.size());
+  FLUX_AJOUTER(S, "\r\n", 2);
+  FLUX_VIDER(S);
+}
+
 namespace {
 
 constexpr int MAX_JETON = 255;

@@ -21,6 +21,8 @@ void FIN_ECRITURE();
 // single write. The buffer is empty after every statement, so the piece goes
 // out from where it lies, without a copy.
 void ECRIRE_TEXTE_FIN(std::string_view TEXTE);
+// A write statement of one line: TEXTE, the line end, then FIN_ECRITURE.
+void ECRIRE_LIGNE(std::string_view TEXTE);
 
 // Reads. A number read skips blanks and line ends, then takes the token up to
 // the next byte of 32 or less; an integer read at the end of input gives 0,

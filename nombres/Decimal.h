@@ -115,16 +115,26 @@ struct TEchelonne {
   int32_t K;
 };
 
+// The double's biased exponent q: 0 for zero and the subnormals, 2047 for the
+// infinities and NaN.
+[[gnu::always_inline]] inline unsigned EXPOSANT_BIAISE(uint64_t bits) { return unsigned(bits >> 52) & 0x7FF; }
+
+// A normal double (q from 1 to 2046) as (f, s), its value f * 2^-s with bit 63
+// of f set, K = 0: the fraction's bits under the implicit bit, the exponent's
+// low bit, shifted to bit 63, replaced by it.
+[[gnu::always_inline]] inline TEchelonne NORMAL(uint64_t bits, unsigned q) {
+  return TEchelonne{(bits << 11) | (1ull << 63), 1086 - int(q), 0};
+}
+
 [[gnu::always_inline]] inline TEchelonne ECHELONNER(double V) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
-  const int q = int(bits >> 52) & 0x7FF;
+  const unsigned q = EXPOSANT_BIAISE(bits);
   uint64_t f;
   int s;
   if (q != 0) [[likely]] {
-    // The fraction's bits under the implicit bit: the exponent's low bit,
-    // shifted to bit 63, is replaced by it.
-    f = (bits << 11) | (1ull << 63);
-    s = 1086 - q;
+    const TEchelonne n = NORMAL(bits, q);
+    f = n.F;
+    s = n.S;
   } else {
     const uint64_t m = bits & ((1ull << 52) - 1);
     const int z = std::countl_zero(m);  // m != 0: V is not zero; z in [12, 63]
@@ -208,8 +218,8 @@ TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 // routine of their own.
 template <int P>
 [[gnu::always_inline]] inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
-  const unsigned q = unsigned(bits >> 52) & 0x7FF;
-  x = TEchelonne{(bits << 11) | (1ull << 63), 1086 - int(q), 0};
+  const unsigned q = EXPOSANT_BIAISE(bits);
+  x = NORMAL(bits, q);  // no meaning for a double that the test refuses
   return q - 1025 <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
 }
 

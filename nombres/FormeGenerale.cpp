@@ -11,6 +11,7 @@
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
 #include "nombres/Seize.h"
+#include "nombres/Speciaux.h"
 
 namespace Nombres {
 namespace {
@@ -112,25 +113,27 @@ constexpr auto EXPOSANTS = [] {
   return int(fin - SORTIE);
 }
 
+// Zero, the infinities and NaN: "0" whatever its sign, "+Inf", "-Inf", "Nan".
+int FORME_GENERALE_FIXE(uint64_t bits, char* SORTIE) {
+  const TSpecial special = SPECIAL(bits);
+  if (special == TSpecial::ZERO) {
+    SORTIE[0] = '0';
+    return 1;
+  }
+  if (special == TSpecial::PAS_UN_NOMBRE) {
+    std::memcpy(SORTIE, "Nan", 3);
+    return 3;
+  }
+  std::memcpy(SORTIE, bits >> 63 ? "-Inf" : "+Inf", 4);
+  return 4;
+}
+
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
 // doubles of 15 to 20 integer digits (shifts below S_MIN<15>): the fixed texts
 // and the whole digit generation.
 [[gnu::noinline]] int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
-  const uint64_t magnitude = bits & ~(1ull << 63);
-  constexpr uint64_t INF = 0x7FF0000000000000ull;
-  if (magnitude > INF) {
-    std::memcpy(SORTIE, "Nan", 3);
-    return 3;
-  }
-  if (magnitude == INF) {
-    std::memcpy(SORTIE, bits >> 63 ? "-Inf" : "+Inf", 4);
-    return 4;
-  }
-  if (magnitude == 0) {
-    SORTIE[0] = '0';
-    return 1;
-  }
+  if (SANS_CHIFFRES(bits)) return FORME_GENERALE_FIXE(bits, SORTIE);
   return ECRIRE_GENERALE(bits, DECIMAL(V, 15), DS, SORTIE);
 }
 

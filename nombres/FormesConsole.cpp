@@ -9,6 +9,7 @@
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
 #include "nombres/Seize.h"
+#include "nombres/Speciaux.h"
 
 namespace Nombres {
 
@@ -50,15 +51,14 @@ constexpr auto EXPOSANTS = [] {
 // Zero, the infinities and NaN.
 int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
   const bool negatif = bits >> 63;
-  const uint64_t magnitude = bits & ~(1ull << 63);
-  constexpr uint64_t INF = 0x7FF0000000000000ull;
-  if (magnitude == 0) {
+  const TSpecial special = SPECIAL(bits);
+  if (special == TSpecial::ZERO) {
     std::memcpy(SORTIE, " 0.0000000000000000E+000", 24);
     SORTIE[0] = negatif ? '-' : ' ';
     return LONG_FORME_REEL;
   }
   std::memset(SORTIE, ' ', 24);
-  if (magnitude > INF) {
+  if (special == TSpecial::PAS_UN_NOMBRE) {
     std::memcpy(SORTIE + 21, "Nan", 3);
   } else {
     SORTIE[20] = negatif ? '-' : '+';
@@ -91,8 +91,7 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
 // and the whole digit generation.
 [[gnu::noinline]] int FORME_REEL_GENERALE(double V, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
-  // Zero (wrapped round to the top), the infinities and NaN: one test.
-  if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) return FORME_REEL_FIXE(bits, SORTIE);
+  if (SANS_CHIFFRES(bits)) return FORME_REEL_FIXE(bits, SORTIE);
   ECRIRE_REEL(bits, DECIMAL(V, 17), SORTIE);
   return LONG_FORME_REEL;
 }

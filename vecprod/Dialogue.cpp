@@ -7,6 +7,7 @@
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
 #include "flux/Console.h"
+#include "flux/Demande.h"
 #include "flux/Verif.h"
 
 using namespace Flux;
@@ -47,14 +48,7 @@ static std::string NOMFICHIER;
   IOCHECK();
   FIN_ECRITURE();
   IOCHECK();
-  ECRIRE_TEXTE("Nom du fichier de sortie : ");
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  NOMFICHIER = LIRE_LIGNE();
-  IOCHECK();
-  SAUTER_FIN_LIGNE();
-  IOCHECK();
+  DEMANDER_NOM("Nom du fichier de sortie : ", NOMFICHIER);
   SAUVER_TWIN(T1, T2, NOMFICHIER);
   LIBERER(T1);
   LIBERER(T2);

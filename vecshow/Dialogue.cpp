@@ -6,6 +6,7 @@
 #include "Unites/UFichierTexte.h"
 #include "Unites/UTableau.h"
 #include "flux/Console.h"
+#include "flux/Demande.h"
 #include "flux/Verif.h"
 
 using namespace Flux;
@@ -19,27 +20,12 @@ static std::string NOMFICHIER;
 static TTableau T1, T2;
 
 [[gnu::noinline]] void DIALOGUE() {
-  ECRIRE_TEXTE("Nom du fichier a traiter : ");
-  IOCHECK();
-  FIN_ECRITURE();
-  IOCHECK();
-  NOMFICHIER = LIRE_LIGNE();
-  IOCHECK();
-  SAUTER_FIN_LIGNE();
-  IOCHECK();
+  DEMANDER_NOM("Nom du fichier a traiter : ", NOMFICHIER);
   CHARGER_TWIN(NOMFICHIER, T1, T2);
-  ECRIRE_TEXTE("Tableau 1 :");
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
+  ECRIRE_LIGNE("Tableau 1 :");
   IOCHECK();
   AFFICHER(T1);
-  ECRIRE_TEXTE("Tableau 2 :");
-  IOCHECK();
-  ECRIRE_FIN_LIGNE();
-  IOCHECK();
-  FIN_ECRITURE();
+  ECRIRE_LIGNE("Tableau 2 :");
   IOCHECK();
   AFFICHER(T2);
   LIBERER(T1);

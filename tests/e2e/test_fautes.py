@@ -386,51 +386,52 @@ class MemoireRendueAvantLAttente(unittest.TestCase):
         env["ASAN_OPTIONS"] = "quarantine_size_mb=0"
         return env
 
-    def test_vecprod(self):
-        d = Dossier(self)
-        p = demarrer(VECPROD, d.chemin, env=self.env())
-        try:
-            lire_tout(self, p.stdout.fileno(), INVITE_N)
-            avant = taille_memoire(p.pid)
-            t1 = [b"%d.5" % (i + 4) for i in range(self.N)]
-            entree = b"%d\n" % self.N + b"".join(v + b"\n" for v in t1 + t1) + b"f\n"
-            ecrivain = threading.Thread(target=envoyer, args=(p, entree))
-            ecrivain.start()
-            s = 0.0
-            for i in range(self.N):
-                s = (i + 4.5) * (i + 4.5) + s
-            lire_tout(self, p.stdout.fileno(), sortie_vecprod(self.N, forme_console(s / self.N))[len(INVITE_N):])
-            ecrivain.join()
-            fichier = b"".join(v + b";" + v + b"\r\n" for v in t1)
-            attendre_lecture_de_l_entree(self, p, lambda: fichiers(d.chemin).get("f") == fichier)
-            pendant = taille_memoire(p.pid)
-            self.assertLess(pendant - avant, self.DEMI_VECTEUR, (avant, pendant))
-            envoyer(p, b"\n", fermer=True)
-        finally:
-            if not p.stdin.closed:  # a failure above: let the wait end
-                p.stdin.close()
-            statut, reste, erreur = finir(p)
-        self.assertEqual((statut, reste, erreur), (0, b"", b""))
+    def jusqua_l_attente_vecprod(self, p, d):
+        """vecprod's dialogue after its first prompt, up to the wait for
+        Enter: two vectors of N elements, their file saved."""
+        t1 = [b"%d.5" % (i + 4) for i in range(self.N)]
+        entree = b"%d\n" % self.N + b"".join(v + b"\n" for v in t1 + t1) + b"f\n"
+        ecrivain = threading.Thread(target=envoyer, args=(p, entree))
+        ecrivain.start()
+        s = 0.0
+        for i in range(self.N):
+            s = (i + 4.5) * (i + 4.5) + s
+        lire_tout(self, p.stdout.fileno(), sortie_vecprod(self.N, forme_console(s / self.N))[len(INVITE_N):])
+        ecrivain.join()
+        fichier = b"".join(v + b";" + v + b"\r\n" for v in t1)
+        attendre_lecture_de_l_entree(self, p, lambda: fichiers(d.chemin).get("f") == fichier)
 
-    def test_vecshow(self):
-        contenu = b"4;5\r\n" * self.N
-        d = Dossier(self, {"v.txt": contenu})
-        p = demarrer(VECSHOW, d.chemin, env=self.env())
-        try:
-            lire_tout(self, p.stdout.fileno(), INVITE_ENTREE)
-            avant = taille_memoire(p.pid)
-            envoyer(p, b"v.txt\n")
-            listage = sortie_vecshow([forme_console(4.0)] * self.N, [forme_console(5.0)] * self.N)
-            lire_tout(self, p.stdout.fileno(), listage[len(INVITE_ENTREE):])
-            attendre_lecture_de_l_entree(self, p)
-            pendant = taille_memoire(p.pid)
-            self.assertLess(pendant - avant, self.DEMI_VECTEUR, (avant, pendant))
-            envoyer(p, b"\n", fermer=True)
-        finally:
-            if not p.stdin.closed:  # a failure above: let the wait end
-                p.stdin.close()
-            statut, reste, erreur = finir(p)
-        self.assertEqual((statut, reste, erreur), (0, b"", b""))
+    def jusqua_l_attente_vecshow(self, p, d):
+        """vecshow's dialogue after its first prompt, up to the wait for
+        Enter: a file of N lines loaded and listed."""
+        envoyer(p, b"v.txt\n")
+        listage = sortie_vecshow([forme_console(4.0)] * self.N, [forme_console(5.0)] * self.N)
+        lire_tout(self, p.stdout.fileno(), listage[len(INVITE_ENTREE):])
+        attendre_lecture_de_l_entree(self, p)
+
+    def test_chaque_programme(self):
+        # program, its first prompt, the files it finds, its dialogue from
+        # that prompt up to the wait for Enter
+        table = [
+            (VECPROD, INVITE_N, None, self.jusqua_l_attente_vecprod),
+            (VECSHOW, INVITE_ENTREE, {"v.txt": b"4;5\r\n" * self.N}, self.jusqua_l_attente_vecshow),
+        ]
+        for programme, invite, en_plus, jusqua_l_attente in table:
+            with self.subTest(os.path.basename(programme)):
+                d = Dossier(self, en_plus)
+                p = demarrer(programme, d.chemin, env=self.env())
+                try:
+                    lire_tout(self, p.stdout.fileno(), invite)
+                    avant = taille_memoire(p.pid)
+                    jusqua_l_attente(p, d)
+                    pendant = taille_memoire(p.pid)
+                    self.assertLess(pendant - avant, self.DEMI_VECTEUR, (avant, pendant))
+                    envoyer(p, b"\n", fermer=True)
+                finally:
+                    if not p.stdin.closed:  # a failure above: let the wait end
+                        p.stdin.close()
+                    statut, reste, erreur = finir(p)
+                self.assertEqual((statut, reste, erreur), (0, b"", b""))
 
 
 @seulement_sous("linux", "SIGINT and its default action")

@@ -69,11 +69,17 @@ class LignesDeLieu(unittest.TestCase):
              [("UTableau::PRODCROISE", "Unites/UTableau.cpp", "FLOTTANT_VERIFIER"),
               ("Vecprod::DIALOGUE", "vecprod/Dialogue.cpp", "PRODCROISE(")]),
             ("missing file", VECSHOW, b"absent\n", None,
-             [("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "IOCHECK"),
+             [("UFichierTexte::CHARGER_VECTEURS", "Unites/UFichierTexte.cpp", "IOCHECK"),
+              ("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "CHARGER_VECTEURS("),
               ("Vecshow::DIALOGUE", "vecshow/Dialogue.cpp", "CHARGER_TWIN(")]),
             ("rejected field", VECSHOW, b"f\n", b"abc;1\r\n",
-             [("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "VALEUR_CHAMP("),
+             [("UFichierTexte::CHARGER_VECTEURS", "Unites/UFichierTexte.cpp", "VALEUR_CHAMP("),
+              ("UFichierTexte::CHARGER_TWIN", "Unites/UFichierTexte.cpp", "CHARGER_VECTEURS("),
               ("Vecshow::DIALOGUE", "vecshow/Dialogue.cpp", "CHARGER_TWIN(")]),
+            ("missing directory", VECPROD, b"1\n2\n3\nabsent/f\n", None,
+             [("UFichierTexte::SAUVER_VECTEURS", "Unites/UFichierTexte.cpp", "IOCHECK"),
+              ("UFichierTexte::SAUVER_TWIN", "Unites/UFichierTexte.cpp", "SAUVER_VECTEURS("),
+              ("Vecprod::DIALOGUE", "vecprod/Dialogue.cpp", "SAUVER_TWIN(")]),
         ]
         for nom, programme, entree, contenu, attendus in table:
             with self.subTest(nom), tempfile.TemporaryDirectory() as d:
@@ -98,20 +104,24 @@ class LignesDeLieu(unittest.TestCase):
 class ControleDeChaqueEcriture(unittest.TestCase):
     """Standard output a file under a size limit: the write statement that
     crosses it is reported at its own check, the line right after it, not at
-    a later one."""
+    a later one; a statement of the file-name prompt that both dialogues
+    share, there, with the dialogue that asked on the next line."""
 
-    def verifier(self, programme, entree, avant, routine, chemin, ecritures):
-        """ecritures: (bytes of a write statement, the texts that find the
-        line that hands them over, or None for the writes of another routine);
-        the limit is put at the start of each one's bytes and one byte into
+    def verifier(self, programme, entree, avant, ecritures):
+        """ecritures: (bytes of a write statement, and where its failure is
+        reported: the routine, its source, the texts that find the line that
+        hands the bytes over, and the dialogue expected right after it or
+        None; or None for the writes of a routine not under test here); the
+        limit is put at the start of each one's bytes and one byte into
         them. The check expected is the line after the hand-over, whatever it
         holds: a check missing there must not move the expectation along."""
         tout = b"".join(e for e, _ in ecritures)
         debut = 0
-        for octets, textes in ecritures:
-            if textes is None:
+        for octets, lieu in ecritures:
+            if lieu is None:
                 debut += len(octets)
                 continue
+            routine, chemin, textes, appelant = lieu
             attendu = (chemin, ligne_de(chemin, *textes) + 1)
             for limite in (debut, debut + 1):
                 nom = "limit %d, in %r" % (limite, octets)
@@ -128,25 +138,31 @@ class ControleDeChaqueEcriture(unittest.TestCase):
                         self.assertEqual(f.read(), tout[:limite], nom)
                     self.assertEqual(premier_lieu(r.erreur, routine), attendu,
                                      "%s: %r" % (nom, r.erreur))
+                    if appelant is not None:
+                        routines = [l[0] for l in lieux_nommes(r.erreur)]
+                        self.assertEqual(routines[:2], [routine, appelant], "%s: %r" % (nom, r.erreur))
             debut += len(octets)
+
+    # the name's prompt, in both programs: the shared routine's hand-over
+    NOM = ("Flux::DEMANDER_NOM", "flux/Demande.cpp", ("void DEMANDER_NOM(", "ECRIRE_TEXTE_FIN(INVITE)"))
 
     def test_vecprod(self):
         c = "vecprod/Dialogue.cpp"
-        self.verifier(VECPROD, b"1\n4.5\n2\nf\n\n", {}, "Vecprod::DIALOGUE", c, [
-            (INVITE_N, ('ECRIRE_TEXTE("n = ")', "FIN_ECRITURE()")),
+        self.verifier(VECPROD, b"1\n4.5\n2\nf\n\n", {}, [
+            (INVITE_N, ("Vecprod::DIALOGUE", c, ('ECRIRE_TEXTE("n = ")', "FIN_ECRITURE()"), None)),
             (invites(1) * 2, None),
-            (LIBELLE_PRODUIT, ('ECRIRE_TEXTE("Produit croise = ")', "FIN_ECRITURE()")),
-            (forme_console(9.0) + CRLF, ("ECRIRE_FIN_LIGNE()", "FIN_ECRITURE()")),
-            (INVITE_SORTIE, ('ECRIRE_TEXTE("Nom du fichier de sortie : ")', "FIN_ECRITURE()")),
+            (LIBELLE_PRODUIT, ("Vecprod::DIALOGUE", c, ('ECRIRE_TEXTE("Produit croise = ")', "FIN_ECRITURE()"), None)),
+            (forme_console(9.0) + CRLF, ("Vecprod::DIALOGUE", c, ("ECRIRE_FIN_LIGNE()", "FIN_ECRITURE()"), None)),
+            (INVITE_SORTIE, self.NOM + ("Vecprod::DIALOGUE",)),
         ])
 
     def test_vecshow(self):
         c = "vecshow/Dialogue.cpp"
-        self.verifier(VECSHOW, b"v.txt\n\n", {"v.txt": b"1.5;3\r\n"}, "Vecshow::DIALOGUE", c, [
-            (INVITE_ENTREE, ('ECRIRE_TEXTE("Nom du fichier a traiter : ")', "FIN_ECRITURE()")),
-            (b"Tableau 1 :" + CRLF, ('ECRIRE_TEXTE("Tableau 1 :")', "FIN_ECRITURE()")),
+        self.verifier(VECSHOW, b"v.txt\n\n", {"v.txt": b"1.5;3\r\n"}, [
+            (INVITE_ENTREE, self.NOM + ("Vecshow::DIALOGUE",)),
+            (b"Tableau 1 :" + CRLF, ("Vecshow::DIALOGUE", c, ('ECRIRE_LIGNE("Tableau 1 :")',), None)),
             (listage([forme_console(1.5)]), None),
-            (b"Tableau 2 :" + CRLF, ('ECRIRE_TEXTE("Tableau 2 :")', "FIN_ECRITURE()")),
+            (b"Tableau 2 :" + CRLF, ("Vecshow::DIALOGUE", c, ('ECRIRE_LIGNE("Tableau 2 :")',), None)),
         ])
 
 
@@ -170,8 +186,8 @@ class BlocsDuFichierRefuses(unittest.TestCase):
 
     def test_taille_du_fichier(self):
         c = "Unites/UFichierTexte.cpp"
-        ligne = ligne_de(c, "void SAUVER_TWIN(", "FICHIER_ECRIRE_LIGNE(") + 1
-        fermeture = ligne_de(c, "void SAUVER_TWIN(", "FICHIER_FERMER(") + 1
+        ligne = ligne_de(c, "void SAUVER_VECTEURS(", "FICHIER_ECRIRE_LIGNE(") + 1
+        fermeture = ligne_de(c, "void SAUVER_VECTEURS(", "FICHIER_FERMER(") + 1
         for taille, attendu in ((255, fermeture), (256, ligne), (257, ligne), (512, ligne)):
             with self.subTest(taille=taille):
                 a, b = fichier_de_taille(taille)
@@ -181,7 +197,7 @@ class BlocsDuFichierRefuses(unittest.TestCase):
                 self.assertEqual(r.statut, CODE_ECHEC, r.erreur)
                 self.assertEqual(verifier_rapport(self, r.erreur), DISK_FULL)
                 self.assertTrue(r.sortie.startswith(INVITE_N) and r.sortie.endswith(INVITE_SORTIE))
-                self.assertEqual(premier_lieu(r.erreur, "UFichierTexte::SAUVER_TWIN"), (c, attendu),
+                self.assertEqual(premier_lieu(r.erreur, "UFichierTexte::SAUVER_VECTEURS"), (c, attendu),
                                  r.erreur)
 
 

@@ -443,6 +443,36 @@ TEST(FormeGenerale, TableDuTexte) {
   }
 }
 
+// Both forms at the edges of their one test for the doubles without digits:
+// the least and the greatest magnitudes on either side of it, both signs,
+// every kind of NaN, on the paths of both forms (the greatest finite and the
+// least subnormal on their general path, the others on their fixed texts).
+TEST(FormesSansChiffres, BordsDuTest) {
+  const struct {
+    uint64_t bits;
+    const char* console;
+    const char* generale;
+  } cas[] = {
+      {0x0000000000000000ull, " 0.0000000000000000E+000", "0"},
+      {0x8000000000000000ull, "-0.0000000000000000E+000", "0"},
+      {0x0000000000000001ull, " 4.9406564584124654E-324", "4.94065645841247E-324"},
+      {0x8000000000000001ull, "-4.9406564584124654E-324", "-4.94065645841247E-324"},
+      {0x7FEFFFFFFFFFFFFFull, " 1.7976931348623157E+308", "1.79769313486232E308"},
+      {0xFFEFFFFFFFFFFFFFull, "-1.7976931348623157E+308", "-1.79769313486232E308"},
+      {0x7FF0000000000000ull, "                    +Inf", "+Inf"},
+      {0xFFF0000000000000ull, "                    -Inf", "-Inf"},
+      {0x7FF0000000000001ull, "                     Nan", "Nan"},
+      {0xFFF0000000000001ull, "                     Nan", "Nan"},
+      {0x7FF8000000000000ull, "                     Nan", "Nan"},
+      {0x7FFFFFFFFFFFFFFFull, "                     Nan", "Nan"},
+      {0xFFFFFFFFFFFFFFFFull, "                     Nan", "Nan"},
+  };
+  for (const auto& c : cas) {
+    EXPECT_EQ(reel(D(c.bits)), c.console) << std::hex << c.bits;
+    EXPECT_EQ(generale(D(c.bits), '.'), c.generale) << std::hex << c.bits;
+  }
+}
+
 // Every layout at every exponent and length, against the rules applied to
 // the digit generation's own digits, with either separator.
 TEST(FormeGenerale, DispositionSelonLesRegles) {

@@ -38,6 +38,12 @@ struct TPoint {
   // What the routine still asks of the platform after the refusal: a close
   // gives the handle back whatever its last block gave.
   std::vector<std::string> ENCORE = {};
+  // For a routine that others share: the routines that must follow it, in
+  // order, on the report's next location lines, and their sources.
+  struct TAppelant {
+    std::string ROUTINE, SOURCE;
+  };
+  std::vector<TAppelant> APPELANTS = {};
 };
 
 // The routine of a check, as the report names it: its inscription holds the
@@ -67,14 +73,15 @@ std::vector<TLieu> VERIFICATIONS_DE(const std::string& ROUTINE) {
   return R;
 }
 
-// "  $" and 16 digits, "  ", the routine, ",  line ", the line, " of ", the source.
-TLieu PREMIER_LIEU(const std::string& RAPPORT) {
+// The location line K (from 0) of the report: "  $" and 16 digits, "  ", the
+// routine, ",  line ", the line, " of ", the source.
+TLieu LIEU(const std::string& RAPPORT, size_t K) {
   std::vector<std::string> L;
   for (size_t D = 0, F; (F = RAPPORT.find("\r\n", D)) != std::string::npos; D = F + 2)
     L.push_back(RAPPORT.substr(D, F - D));
   TLieu R;
-  if (L.size() < 3 || L[2].size() < 21) return R;
-  const std::string T = L[2].substr(21);
+  if (L.size() < 3 + K || L[2 + K].size() < 21) return R;
+  const std::string T = L[2 + K].substr(21);
   const size_t V = T.find(",  line "), O = T.find(" of ");
   if (V == std::string::npos || O == std::string::npos || O < V) return R;
   R.ROUTINE = T.substr(0, V);
@@ -82,6 +89,13 @@ TLieu PREMIER_LIEU(const std::string& RAPPORT) {
   R.SOURCE = T.substr(O + 4);
   return R;
 }
+
+// The callers that the reports of the shared routines must show.
+const std::string FICHIER_TEXTE = "Unites/UFichierTexte.cpp";
+const TPoint::TAppelant VECPROD = {"Vecprod::DIALOGUE", "vecprod/Dialogue.cpp"};
+const TPoint::TAppelant VECSHOW = {"Vecshow::DIALOGUE", "vecshow/Dialogue.cpp"};
+const TPoint::TAppelant SAUVER_TWIN = {"UFichierTexte::SAUVER_TWIN", FICHIER_TEXTE};
+const TPoint::TAppelant CHARGER_TWIN = {"UFichierTexte::CHARGER_TWIN", FICHIER_TEXTE};
 
 constexpr int32_t CODE_REFUS = CODE_ERREUR_PERIPHERIQUE;  // 162: "Unknown Run-Time error : 162"
 
@@ -137,10 +151,15 @@ class PointsDEchec : public TAvecFaussePlateforme {
       const std::string MESSAGE =
           ECRITURE ? "EInOutError: Disk Full" : "EInOutError: Unknown Run-Time error : " + std::to_string(CODE_REFUS);
       EXPECT_NE(FAUX.ERREUR_ECRITE.find("\r\n" + MESSAGE + "\r\n"), std::string::npos) << CAS << FAUX.ERREUR_ECRITE;
-      const TLieu L = PREMIER_LIEU(FAUX.ERREUR_ECRITE);
+      const TLieu L = LIEU(FAUX.ERREUR_ECRITE, 0);
       EXPECT_EQ(L.ROUTINE, P.ROUTINE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
       EXPECT_EQ(L.SOURCE, ATTENDU.SOURCE) << CAS;
       EXPECT_EQ(L.LIGNE, ATTENDU.LIGNE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
+      for (size_t K = 0; K < P.APPELANTS.size(); ++K) {
+        const TLieu A = LIEU(FAUX.ERREUR_ECRITE, K + 1);
+        EXPECT_EQ(A.ROUTINE, P.APPELANTS[K].ROUTINE) << CAS << "\n" << FAUX.ERREUR_ECRITE;
+        EXPECT_EQ(A.SOURCE, P.APPELANTS[K].SOURCE) << CAS;
+      }
       FERMER_RESTES();
     }
   }
@@ -154,8 +173,9 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecprod) {
   std::vector<std::string> M = {"7 ", "\n"};
   // The dialogue's checks: 0 and 1 "n = " (its text, its statement's end), 2
   // the count, 3 its line skip; 4 and 5 "Produit croise = "; 6 to 8 the
-  // result, its line end, its statement's end; 9 and 10 the name's prompt, 11
-  // the name, 12 its line skip; 13 the wait for Enter.
+  // result, its line end, its statement's end; 9 the wait for Enter. The
+  // name's, DEMANDER_NOM's, below it: 0 the prompt, 1 the name, 2 its line
+  // skip.
   std::vector<TPoint> P = {
       {"ecrire sortie", "Vecprod::DIALOGUE", 1},
       {"lire entree", "Vecprod::DIALOGUE", 2},
@@ -175,18 +195,19 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecprod) {
     }
   }
   M.insert(M.end(), {REP + "/v.txt\r", "\n", "\n"});
-  // SAUVER_TWIN's checks: 0 the create, 1 a line, 2 the close.
+  // SAUVER_TWIN's checks, in the writer it shares with SAUVER: 0 the create,
+  // 1 a line, 2 the close.
   const std::vector<TPoint> FIN = {
       {"ecrire sortie", "Vecprod::DIALOGUE", 5},
       {"ecrire sortie", "Vecprod::DIALOGUE", 8},
-      {"ecrire sortie", "Vecprod::DIALOGUE", 10},
-      {"lire entree", "Vecprod::DIALOGUE", 11},
-      {"lire entree", "Vecprod::DIALOGUE", 12},
-      {"creer", "UFichierTexte::SAUVER_TWIN", 0},
-      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 1},
-      {"ecrire fichier", "UFichierTexte::SAUVER_TWIN", 2, {"fermer"}},
-      {"fermer", "UFichierTexte::SAUVER_TWIN", 2},
-      {"lire entree", "Vecprod::DIALOGUE", 13},
+      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, {VECPROD}},
+      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, {VECPROD}},
+      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, {VECPROD}},
+      {"creer", "UFichierTexte::SAUVER_VECTEURS", 0, {}, {SAUVER_TWIN, VECPROD}},
+      {"ecrire fichier", "UFichierTexte::SAUVER_VECTEURS", 1, {}, {SAUVER_TWIN, VECPROD}},
+      {"ecrire fichier", "UFichierTexte::SAUVER_VECTEURS", 2, {"fermer"}, {SAUVER_TWIN, VECPROD}},
+      {"fermer", "UFichierTexte::SAUVER_VECTEURS", 2, {}, {SAUVER_TWIN, VECPROD}},
+      {"lire entree", "Vecprod::DIALOGUE", 9},
   };
   P.insert(P.end(), FIN.begin(), FIN.end());
   PARCOURIR(Vecprod::DIALOGUE, M, P);
@@ -201,33 +222,33 @@ TEST_F(PointsDEchec, ChaqueOperationDeVecshow) {
     F << std::string(200, ' ') << "1.5;" << std::string(100, ' ') << "2\r\n-0.25;1E-6\r\n";
   }
   const std::vector<std::string> M = {NOM + "\r", "\n", "\n"};
-  // The dialogue's checks: 0 and 1 the prompt (its text, its statement's
-  // end), 2 the name, 3 its line skip; 4 to 6 "Tableau 1 :" (its text, its
-  // line end, its statement's end), 7 to 9 "Tableau 2 :"; 10 the wait for
-  // Enter. CHARGER_TWIN's: 0 the open, 1 the end test, 2 a line, 3 the close.
+  // The dialogue's checks: 0 "Tableau 1 :", 1 "Tableau 2 :", 2 the wait for
+  // Enter; DEMANDER_NOM's: 0 the prompt, 1 the name, 2 its line skip.
+  // CHARGER_TWIN's, in the reader it shares with CHARGER: 0 the open, 1 the
+  // end test, 2 a line, 3 the close.
   std::vector<TPoint> P = {
-      {"ecrire sortie", "Vecshow::DIALOGUE", 1},
-      {"lire entree", "Vecshow::DIALOGUE", 2},
-      {"lire entree", "Vecshow::DIALOGUE", 3},
-      {"ouvrir", "UFichierTexte::CHARGER_TWIN", 0},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 2},
-      {"lire fichier", "UFichierTexte::CHARGER_TWIN", 1},
-      {"fermer", "UFichierTexte::CHARGER_TWIN", 3},
+      {"ecrire sortie", "Flux::DEMANDER_NOM", 0, {}, {VECSHOW}},
+      {"lire entree", "Flux::DEMANDER_NOM", 1, {}, {VECSHOW}},
+      {"lire entree", "Flux::DEMANDER_NOM", 2, {}, {VECSHOW}},
+      {"ouvrir", "UFichierTexte::CHARGER_VECTEURS", 0, {}, {CHARGER_TWIN, VECSHOW}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER_TWIN, VECSHOW}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 2, {}, {CHARGER_TWIN, VECSHOW}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER_TWIN, VECSHOW}},
+      {"fermer", "UFichierTexte::CHARGER_VECTEURS", 3, {}, {CHARGER_TWIN, VECSHOW}},
   };
-  // AFFICHER's checks: three for each frame line (its text, its line end, its
-  // statement's end), 0 to 8 for the three before the elements; 9 an
-  // element's prompt, 10 its real and line end; 11 to 13 the last frame line.
-  for (const int TITRE : {6, 9}) {
+  // AFFICHER's checks: one for each frame line, 0 to 2 for the three before
+  // the elements; 3 an element's prompt, 4 its real and line end; 5 the last
+  // frame line.
+  for (const int TITRE : {0, 1}) {
     P.push_back({"ecrire sortie", "Vecshow::DIALOGUE", TITRE});
-    for (const int CADRE : {2, 5, 8}) P.push_back({"ecrire sortie", "UTableau::AFFICHER", CADRE});
+    for (const int CADRE : {0, 1, 2}) P.push_back({"ecrire sortie", "UTableau::AFFICHER", CADRE});
     for (int I = 0; I < 2; ++I) {
-      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 9});
-      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 10});
+      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 3});
+      P.push_back({"ecrire sortie", "UTableau::AFFICHER", 4});
     }
-    P.push_back({"ecrire sortie", "UTableau::AFFICHER", 13});
+    P.push_back({"ecrire sortie", "UTableau::AFFICHER", 5});
   }
-  P.push_back({"lire entree", "Vecshow::DIALOGUE", 10});
+  P.push_back({"lire entree", "Vecshow::DIALOGUE", 2});
   PARCOURIR(Vecshow::DIALOGUE, M, P);
 }
 
@@ -253,17 +274,20 @@ TEST_F(PointsDEchec, ChaqueOperationDesRoutinesAUnVecteur) {
     std::ofstream F(NOM_A_CHARGER, std::ios::binary);
     F << std::string(300, ' ') << "1.5\r\n-2\r\n";
   }
-  // SAUVER's checks: 0 the create, 1 a line, 2 the close; CHARGER's: 0 the
-  // open, 1 the end test, 2 a line, 3 the close.
+  // The checks of the writer and the reader that the twin routines use too:
+  // SAUVER's, 0 the create, 1 a line, 2 the close; CHARGER's, 0 the open, 1
+  // the end test, 2 a line, 3 the close.
+  const TPoint::TAppelant SAUVER = {"UFichierTexte::SAUVER", FICHIER_TEXTE};
+  const TPoint::TAppelant CHARGER = {"UFichierTexte::CHARGER", FICHIER_TEXTE};
   const std::vector<TPoint> P = {
-      {"creer", "UFichierTexte::SAUVER", 0},
-      {"ecrire fichier", "UFichierTexte::SAUVER", 2, {"fermer"}},
-      {"fermer", "UFichierTexte::SAUVER", 2},
-      {"ouvrir", "UFichierTexte::CHARGER", 0},
-      {"lire fichier", "UFichierTexte::CHARGER", 1},
-      {"lire fichier", "UFichierTexte::CHARGER", 2},
-      {"lire fichier", "UFichierTexte::CHARGER", 1},
-      {"fermer", "UFichierTexte::CHARGER", 3},
+      {"creer", "UFichierTexte::SAUVER_VECTEURS", 0, {}, {SAUVER}},
+      {"ecrire fichier", "UFichierTexte::SAUVER_VECTEURS", 2, {"fermer"}, {SAUVER}},
+      {"fermer", "UFichierTexte::SAUVER_VECTEURS", 2, {}, {SAUVER}},
+      {"ouvrir", "UFichierTexte::CHARGER_VECTEURS", 0, {}, {CHARGER}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 2, {}, {CHARGER}},
+      {"lire fichier", "UFichierTexte::CHARGER_VECTEURS", 1, {}, {CHARGER}},
+      {"fermer", "UFichierTexte::CHARGER_VECTEURS", 3, {}, {CHARGER}},
   };
   PARCOURIR(DIALOGUE_UN_VECTEUR, {}, P);
 }
