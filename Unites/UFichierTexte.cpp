@@ -13,6 +13,7 @@
 #include "failure/Lever.h"
 #include "flux/Verif.h"
 #include "flux/Fichier.h"
+#include "nombres/Cible.h"
 
 namespace UFichierTexte {
 
@@ -87,7 +88,7 @@ const TSeparateurs& SEPARATEURS() { return SEPARATEURS_DU_PROGRAMME; }
 
 void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
 
-[[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
+VEC_HORS_LIGNE void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
   assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UFichierTexte.h)
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
@@ -110,7 +111,7 @@ void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
   IOCHECK();
 }
 
-[[gnu::noinline]] void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
+VEC_HORS_LIGNE void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_OUVRIR(F);
@@ -143,7 +144,7 @@ void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
   IOCHECK();
 }
 
-[[gnu::noinline]] void SAUVER(const TTableau& T, const std::string& NOMFICHIER) {
+VEC_HORS_LIGNE void SAUVER(const TTableau& T, const std::string& NOMFICHIER) {
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
@@ -160,7 +161,7 @@ void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
   IOCHECK();
 }
 
-[[gnu::noinline]] void CHARGER(const std::string& NOMFICHIER, TTableau& T) {
+VEC_HORS_LIGNE void CHARGER(const std::string& NOMFICHIER, TTableau& T) {
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_OUVRIR(F);

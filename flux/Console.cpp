@@ -11,6 +11,7 @@
 #include "nombres/ConvReel.h"
 #include "platform/Codes.h"
 #include "flux/Etat.h"
+#include "nombres/Cible.h"
 
 namespace Flux {
 
@@ -59,7 +60,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 
 // A token that runs to the end of the buffer: collected into JETON across
 // refills, at most 255 bytes kept; a longer one is consumed whole.
-[[gnu::noinline]] TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& VUE) {
+VEC_HORS_LIGNE TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& VUE) {
   int LONGUEUR = 0;
   bool TROP = false;
   for (;;) {
@@ -87,7 +88,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 
 // Skips bytes up to 32 (line ends included) across refills; false when the
 // end of input, a byte 26 or a refused refill comes first.
-[[gnu::noinline]] bool SAUTER_BLANCS(TFlux& T) {
+VEC_HORS_LIGNE bool SAUTER_BLANCS(TFlux& T) {
   for (;;) {
     if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) {
       TENIR_LA_FIN(T);
@@ -108,7 +109,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 // else its copy in JETON; it lasts until the next refill. Inlined into the
 // two number reads: after the end-of-line skip of the number before, the
 // token usually starts right at the read position.
-[[gnu::always_inline]] inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
+VEC_EN_LIGNE inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
   TFlux& T = ETAT().ENTREE;
   if ((T.POS >= T.FIN || T.OCTETS[T.POS] <= 32) && !SAUTER_BLANCS(T)) {
     VUE = std::string_view();
@@ -150,7 +151,7 @@ int64_t LIRE_ENTIER() {
 namespace {
 
 // The real read, every case.
-[[gnu::noinline]] double LIRE_REEL_LENT() {
+VEC_HORS_LIGNE double LIRE_REEL_LENT() {
   uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0.0;
   char JETON[MAX_JETON];

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/Plateforme.h"
+#include "nombres/Cible.h"
 
 namespace Flux {
 
@@ -21,7 +22,7 @@ void REFUS_EN_ATTENTE(TOperation OP, int32_t CODE);
 
 // True when the platform refused OP, its code then pending.
 inline bool REFUSEE(TOperation OP, PF_ISSUE R) {
-  if (__builtin_expect(!R.ECHEC, 1)) return false;
+  if (VEC_PROBABLE(!R.ECHEC)) return false;
   REFUS_EN_ATTENTE(OP, R.CODE);
   return true;
 }

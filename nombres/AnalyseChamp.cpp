@@ -12,7 +12,7 @@ namespace Nombres {
 
 // Every step, for the fields that the shortcut of ANALYSE_CHAMP_BITS leaves;
 // out of line, so that the shortcut stays small where it is inlined.
-[[gnu::noinline]] uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
+VEC_HORS_LIGNE uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
   // The text ends at its first byte 0; before that, a TS (when it differs
   // from DS) refuses it, and so does a "." (when DS is another byte). One
   // scan for the first of the three: a 0 found first cuts the text, which

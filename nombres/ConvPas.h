@@ -65,7 +65,7 @@ constexpr uint64_t ZEROS = 0x3030303030303030ull;  // eight '0'
 
 // A result whose biased exponent B is not that of a normal double, 2047 or
 // more, or at most 0 (ConvEtapes.cpp): an infinity, a zero or a subnormal.
-[[gnu::noinline]] uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B);
+VEC_HORS_LIGNE uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B);
 
 // For M != 0: M normalized (bit 63 set), times the factor C for T when
 // T != 0 (PRODUIT) or alone for T = 0, then rounded to 53 bits: f, which is
@@ -76,7 +76,7 @@ struct TArrondi {
   int B0;
 };
 template <bool PRODUIT>
-[[gnu::always_inline]] inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
+VEC_EN_LIGNE inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
   // (f, e) = M with its bit 63 set.
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
@@ -101,7 +101,7 @@ inline uint64_t NORMAL(bool negatif, TArrondi a) {
 }
 
 // The double for M != 0 and T in [T_MIN, T_MAX]: M times 10^T, rounded.
-[[gnu::always_inline]] inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
+VEC_EN_LIGNE inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
   const TEchelle& C = PUISSANCES_T[T - T_MIN];
   const TArrondi a = T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
   const int retenue = int(a.f >> 53);  // f reached 2^53
@@ -113,6 +113,6 @@ inline uint64_t NORMAL(bool negatif, TArrondi a) {
 // Every text: one scan for the sign, the digits, the point and the exponent,
 // then the value (ConvEtapes.cpp). The plain C++ path of every target, and
 // where the sixteen-byte paths send any text that they do not take.
-[[gnu::noinline]] uint64_t CONV_GENERALE(std::string_view TEXTE);
+VEC_HORS_LIGNE uint64_t CONV_GENERALE(std::string_view TEXTE);
 
 }  // namespace Nombres::Lecture

@@ -43,7 +43,7 @@ constexpr int E_MIN = -1074 - 63, E_MAX = 2046 - 1086;
 // double multiplication (Decimal.cpp).
 extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
 
-[[gnu::always_inline]] inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
+VEC_EN_LIGNE inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
   if (e >= -61 && e <= 0) [[likely]] return TMiseAEchelle{f, e, 0};
   const int j = INDEX_GRILLE[e - E_MIN];
   const TEchelle r = PRODUIT_ECHELLE(TEchelle{f, e}, PUISSANCES_GRILLE[j]);
@@ -115,7 +115,7 @@ struct TEchelonne {
   int32_t K;
 };
 
-[[gnu::always_inline]] inline TEchelonne ECHELONNER(double V) {
+VEC_EN_LIGNE inline TEchelonne ECHELONNER(double V) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   const int q = int(bits >> 52) & 0x7FF;
   uint64_t f;
@@ -147,13 +147,13 @@ struct TDix7 {
 // dependent steps comes before, both are loaded at once and one is kept by
 // a mask, which takes the second load off that chain.
 template <bool ECHELONNE>
-[[gnu::always_inline]] inline uint64_t MULTIPLICATEUR(const TRangee* r, unsigned b) {
+VEC_EN_LIGNE inline uint64_t MULTIPLICATEUR(const TRangee* r, unsigned b) {
   if (!ECHELONNE) return r->MULT[b];
   return r->MULT[0] ^ ((r->MULT[0] ^ r->MULT[1]) & (0 - uint64_t(b)));
 }
 
 template <bool ECHELONNE>
-[[gnu::always_inline]] inline TDix7 DIX7_RANGEE(TEchelonne x) {
+VEC_EN_LIGNE inline TDix7 DIX7_RANGEE(TEchelonne x) {
   const TRangee* const r = RANGEES_17.data() + (61u - unsigned(x.S));
   const unsigned b = x.F > r->SEUIL;
   const TProduit W = PRODUIT_64(x.F, MULTIPLICATEUR<ECHELONNE>(r, b));
@@ -168,7 +168,7 @@ template <bool ECHELONNE>
 // forms test s first and leave the other shifts to a routine of their own, so
 // that this path holds no call.
 template <int P, bool ECHELONNE>
-[[gnu::always_inline]] inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
+VEC_EN_LIGNE inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
   uint64_t D;
   int nI;
   if (P == 17) {
@@ -207,14 +207,14 @@ TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 // The forms take this path with no call on it and leave the others to a
 // routine of their own.
 template <int P>
-[[gnu::always_inline]] inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
+VEC_EN_LIGNE inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
   const unsigned q = unsigned(bits >> 52) & 0x7FF;
   x = TEchelonne{(bits << 11) | (1ull << 63), 1086 - int(q), 0};
   return q - 1025 <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
 }
 
 // The whole digit generation, inlined where P is a constant.
-[[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {
+VEC_EN_LIGNE inline TDecimal DECIMAL(double V, int P) {
   const TEchelonne x = ECHELONNER(V);
   if (P == 17) return x.S >= S_MIN<17> ? DECIMAL_RANGEE<17, true>(x) : DECIMAL_GENERAL(x, 17);
   return x.S >= S_MIN<15> ? DECIMAL_RANGEE<15, true>(x) : DECIMAL_GENERAL(x, 15);

@@ -38,7 +38,7 @@ constexpr auto EXPOSANTS = [] {
 }();
 
 // The text from the digits.
-[[gnu::always_inline]] inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
+VEC_EN_LIGNE inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
   // The 15 digits and a "0" in two words, first digit lowest: A holds
   // d1..d8, B d9..d15 and the "0". Stored whole or by parts where the layout
   // allows.
@@ -115,7 +115,7 @@ constexpr auto EXPOSANTS = [] {
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
 // doubles of 15 to 20 integer digits (shifts below S_MIN<15>): the fixed texts
 // and the whole digit generation.
-[[gnu::noinline]] int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
+VEC_HORS_LIGNE int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   const uint64_t magnitude = bits & ~(1ull << 63);
   constexpr uint64_t INF = 0x7FF0000000000000ull;

@@ -69,7 +69,7 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
 
 // The text from the digits: sign, d1, ".", 16 digits, "E", the exponent's
 // sign and 3 digits.
-[[gnu::always_inline]] inline void ECRIRE_REEL(uint64_t bits, TDecimal d, char* SORTIE) {
+VEC_EN_LIGNE inline void ECRIRE_REEL(uint64_t bits, TDecimal d, char* SORTIE) {
   // d1, then two halves of eight digits; the head has 9 digits (< 2^32).
   const uint64_t tete9 = d.D / 100000000u;
   const uint32_t bas = uint32_t(d.D - tete9 * 100000000u);
@@ -89,7 +89,7 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
 // doubles of 17 to 20 integer digits (shifts below S_MIN<17>): the fixed texts
 // and the whole digit generation.
-[[gnu::noinline]] int FORME_REEL_GENERALE(double V, char* SORTIE) {
+VEC_HORS_LIGNE int FORME_REEL_GENERALE(double V, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   // Zero (wrapped round to the top), the infinities and NaN: one test.
   if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) return FORME_REEL_FIXE(bits, SORTIE);

@@ -13,7 +13,7 @@
 
 namespace Nombres {
 
-[[gnu::always_inline]] inline TSeize SEIZE_ASCII(uint32_t haut, uint32_t bas) {
+VEC_EN_LIGNE inline TSeize SEIZE_ASCII(uint32_t haut, uint32_t bas) {
 #if NOMBRES_SSE2
   return SEIZE_ASCII_SSE2(haut, bas);
 #else

@@ -8,6 +8,7 @@
 #include "Unites/UTableau.h"
 #include "flux/Console.h"
 #include "flux/Verif.h"
+#include "nombres/Cible.h"
 
 using namespace Flux;
 using namespace UTableau;
@@ -21,7 +22,7 @@ static TTableau T1, T2;
 static double R = 0.0;
 static std::string NOMFICHIER;
 
-[[gnu::noinline]] void DIALOGUE() {
+VEC_HORS_LIGNE void DIALOGUE() {
   ECRIRE_TEXTE("n = ");
   IOCHECK();
   FIN_ECRITURE();

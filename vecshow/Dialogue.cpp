@@ -7,6 +7,7 @@
 #include "Unites/UTableau.h"
 #include "flux/Console.h"
 #include "flux/Verif.h"
+#include "nombres/Cible.h"
 
 using namespace Flux;
 using namespace UTableau;
@@ -18,7 +19,7 @@ namespace Vecshow {
 static std::string NOMFICHIER;
 static TTableau T1, T2;
 
-[[gnu::noinline]] void DIALOGUE() {
+VEC_HORS_LIGNE void DIALOGUE() {
   ECRIRE_TEXTE("Nom du fichier a traiter : ");
   IOCHECK();
   FIN_ECRITURE();
