@@ -92,9 +92,10 @@ namespace {
 // and three appends. The digits end at a fixed place; "case " moves one byte
 // to the left whenever the index gains a digit.
 struct TInvite {
-  static constexpr int FIN_CHIFFRES = 5 + 10;  // "case " and the 10 digits of an int32
+  static constexpr int LONG_CASE = 5;  // "case "
+  static constexpr int FIN_CHIFFRES = LONG_CASE + 10;  // and the 10 digits of an int32
   char TEXTE[FIN_CHIFFRES + 3];
-  int DEBUT = FIN_CHIFFRES - 1 - 5;  // where "case " starts
+  int DEBUT = FIN_CHIFFRES - 1 - LONG_CASE;  // where "case " starts, before one digit
 
   TInvite() {
     std::memcpy(TEXTE + DEBUT, "case 0 = ", 9);
@@ -105,7 +106,7 @@ struct TInvite {
   void SUIVANTE() {
     int I = FIN_CHIFFRES - 1;
     while (TEXTE[I] == '9') TEXTE[I--] = '0';
-    if (I >= DEBUT + 5) {
+    if (I >= DEBUT + LONG_CASE) {
       ++TEXTE[I];
       return;
     }

@@ -21,6 +21,7 @@ using Nombres::FORME_ENTIER;
 using Nombres::FORME_REEL;
 using Nombres::LONG_FORME_REEL;
 using Nombres::MAX_FORME_ENTIER;
+using Nombres::TEXTE_MAX;
 
 void ECRIRE_TEXTE(std::string_view TEXTE) { FLUX_AJOUTER(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
 
@@ -41,8 +42,6 @@ void FIN_ECRITURE() { FLUX_VIDER(ETAT().SORTIE); }
 void ECRIRE_TEXTE_FIN(std::string_view TEXTE) { FLUX_ECRIRE_PIECE(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
 
 namespace {
-
-constexpr int MAX_JETON = 255;
 
 // A refill that gave nothing: held for the read statement's line skip when it
 // was the end of input, not when it was refused (its code is pending).
@@ -68,9 +67,9 @@ VEC_HORS_LIGNE TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& V
     const uint8_t* const FINP = T.OCTETS + T.FIN;
     const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP);
     int K = static_cast<int>(P - DEBUT);
-    if (LONGUEUR + K > MAX_JETON) {
+    if (LONGUEUR + K > TEXTE_MAX) {
       TROP = true;
-      K = MAX_JETON - LONGUEUR;
+      K = TEXTE_MAX - LONGUEUR;
     }
     std::memcpy(JETON + LONGUEUR, DEBUT, static_cast<size_t>(K));
     LONGUEUR += K;
@@ -121,7 +120,7 @@ VEC_EN_LIGNE inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
   if (P == FINP) return COLLECTER_JETON(T, JETON, VUE);
   T.POS = static_cast<int32_t>(P - T.OCTETS);
   VUE = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
-  return P - DEBUT > MAX_JETON ? TIssue::TROP_LONG : TIssue::JETON;
+  return P - DEBUT > TEXTE_MAX ? TIssue::TROP_LONG : TIssue::JETON;
 }
 
 }  // namespace
@@ -129,7 +128,7 @@ VEC_EN_LIGNE inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
 int64_t LIRE_ENTIER() {
   uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0;
-  char JETON[MAX_JETON];
+  char JETON[TEXTE_MAX];
   std::string_view VUE;
   switch (LIRE_JETON(JETON, VUE)) {
     case TIssue::RIEN:
@@ -154,7 +153,7 @@ namespace {
 VEC_HORS_LIGNE double LIRE_REEL_LENT() {
   uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0.0;
-  char JETON[MAX_JETON];
+  char JETON[TEXTE_MAX];
   std::string_view VUE;
   TIssue ISSUE = LIRE_JETON(JETON, VUE);
   if (CODE_ES != 0) return 0.0;  // a refused refill keeps its own code
@@ -187,7 +186,7 @@ double LIRE_REEL() {
       size_t L = static_cast<size_t>(static_cast<const uint8_t*>(LF) - DEBUT);
       if (DEBUT[L - 1] == 13) --L;  // L >= 1: the first byte is above 32
       // Within one buffer a token is never too long to be a number.
-      static_assert(TAILLE_TAMPON - 1 <= MAX_JETON);
+      static_assert(TAILLE_TAMPON - 1 <= TEXTE_MAX);
       const uint64_t B = Nombres::CONV_REEL_BITS(std::string_view(reinterpret_cast<const char*>(DEBUT), L));
       if (B != Nombres::BITS_REJET) {
         T.POS += static_cast<int32_t>(L);

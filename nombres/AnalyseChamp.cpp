@@ -34,11 +34,11 @@ VEC_HORS_LIGNE uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char T
   size_t a = 0, b = CHAMP.size();
   while (a < b && a != pos && (unsigned char)CHAMP[a] <= 32) ++a;
   while (b > a && b - 1 != pos && (unsigned char)CHAMP[b - 1] <= 32) --b;
-  // More than 255 bytes left refuse the field, even a valid number.
-  if (b - a > 255) return BITS_REJET;
+  // More than TEXTE_MAX bytes left refuse the field, even a valid number.
+  if (b - a > size_t(TEXTE_MAX)) return BITS_REJET;
   // What is left goes to the real text conversion, the first DS as ".".
   if (pos == std::string_view::npos) return Nombres::CONV_REEL_BITS(CHAMP.substr(a, b - a));
-  char tampon[255];
+  char tampon[TEXTE_MAX];
   std::memcpy(tampon, CHAMP.data() + a, b - a);
   tampon[pos - a] = '.';
   return Nombres::CONV_REEL_BITS(std::string_view(tampon, b - a));

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "nombres/Binaire64.h"
 #include "nombres/ConvReel.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Echelle.h"
@@ -16,7 +17,7 @@
 
 namespace Nombres::Lecture {
 
-constexpr uint64_t BITS_INF = 0x7FF0000000000000ull;
+using Nombres::BITS_INF;
 using Nombres::BITS_NAN;  // sign bit set, whatever was typed
 
 constexpr uint64_t REJET = BITS_REJET;  // no text converts to this NaN
@@ -88,7 +89,7 @@ VEC_EN_LIGNE inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
   // (bit 10) is set and so is a bit below it or the last bit kept (bit 11).
   constexpr uint64_t COLLANTS_ET_PARITE = 0xBFF;  // bits 0..9 and 11
   const uint64_t f = (x.F >> 11) + ((x.F >> 10) & uint64_t((x.F & COLLANTS_ET_PARITE) != 0));
-  return TArrondi{f, x.E + 1086};
+  return TArrondi{f, x.E + BIAIS_63};
 }
 
 // A normal result: f's bit 52 (or, after a carry, its bit
@@ -106,7 +107,7 @@ VEC_EN_LIGNE inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
   const TArrondi a = T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
   const int retenue = int(a.f >> 53);  // f reached 2^53
   const int B = a.B0 + retenue;
-  if (unsigned(B - 1) < 2046u) return NORMAL(negatif, a);
+  if (unsigned(B - 1) < unsigned(Q_MAX_FINI)) return NORMAL(negatif, a);
   return HORS_NORMAUX(negatif, a.f >> retenue, B);
 }
 

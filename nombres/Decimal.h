@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "nombres/Binaire64.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Produit.h"
 #include "nombres/Puissances10.h"
@@ -25,6 +26,11 @@ struct TDecimal {
   int32_t X;
 };
 
+// The exponents X of the finite non-zero doubles, from the smallest subnormal
+// (about 4.9e-324) to the largest double (about 1.8e308): the number forms'
+// exponent tables cover these.
+constexpr int X_MIN = -324, X_MAX = 308;
+
 // The scaling alone: the scaled integer (f, e), bit 63 of f set, e in
 // [-1137, 960], times 10^K as (F, E) with E in [-61, 0] and F >= 2^62; K = 0
 // when e is already in [-61, 0].
@@ -36,7 +42,7 @@ struct TMiseAEchelle {
 
 // The binary exponents e of a double's (f, e): [-1137, 960] (a subnormal
 // shifted by up to 63 bits, up to the largest double).
-constexpr int E_MIN = -1074 - 63, E_MAX = 2046 - 1086;
+constexpr int E_MIN = -BIAIS_SOUS_NORMAL - 63, E_MAX = Q_MAX_FINI - BIAIS_63;
 
 // For every e, the grid index j of K = G(k), k being (-61 - e) times
 // 0.30102999566398120 in double, rounded up. Made at compile time by that
@@ -66,8 +72,8 @@ struct TRangee {
 
 // Rows for every shift s from S_MIN to 61 at which I has at most P digits:
 // I < 2^(64 - s) < 10^P. Below S_MIN the general steps serve. Row 61 - s, so
-// that an unscaled double's row is its biased exponent q minus 1025 and s is
-// never computed on that path.
+// that an unscaled double's row is its biased exponent q minus (BIAIS_63 - 61)
+// and s is never computed on that path.
 template <int P>
 constexpr int S_MIN = P == 17 ? 8 : 15;
 
@@ -124,12 +130,12 @@ VEC_EN_LIGNE inline TEchelonne ECHELONNER(double V) {
     // The fraction's bits under the implicit bit: the exponent's low bit,
     // shifted to bit 63, is replaced by it.
     f = (bits << 11) | (1ull << 63);
-    s = 1086 - q;
+    s = BIAIS_63 - q;
   } else {
     const uint64_t m = bits & ((1ull << 52) - 1);
     const int z = std::countl_zero(m);  // m != 0: V is not zero; z in [12, 63]
     f = m << z;
-    s = 1074 + z;
+    s = BIAIS_SOUS_NORMAL + z;
   }
   const TMiseAEchelle m = MISE_A_ECHELLE(f, -s);
   return TEchelonne{m.F, -m.E, m.K};
@@ -203,14 +209,14 @@ VEC_EN_LIGNE inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
 TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 
 // The (F, s) of a normal double whose binary exponent needs no scaling and
-// whose shift s = 1086 - q has a table row (K = 0); false for any other.
+// whose shift s = BIAIS_63 - q has a table row (K = 0); false for any other.
 // The forms take this path with no call on it and leave the others to a
 // routine of their own.
 template <int P>
 VEC_EN_LIGNE inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
   const unsigned q = unsigned(bits >> 52) & 0x7FF;
-  x = TEchelonne{(bits << 11) | (1ull << 63), 1086 - int(q), 0};
-  return q - 1025 <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
+  x = TEchelonne{(bits << 11) | (1ull << 63), BIAIS_63 - int(q), 0};
+  return q - unsigned(BIAIS_63 - 61) <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
 }
 
 // The whole digit generation, inlined where P is a constant.

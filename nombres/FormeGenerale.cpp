@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "nombres/Binaire64.h"
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
@@ -19,7 +20,6 @@ namespace {
 // digits of |X| without leading zeros, in the order of memory in bytes 0..4,
 // and the count of those bytes in byte 7. One load in place of a sign test,
 // an absolute value and a division.
-constexpr int X_MIN = -324, X_MAX = 308;
 constexpr auto EXPOSANTS = [] {
   std::array<uint64_t, X_MAX - X_MIN + 1> t{};
   for (int X = X_MIN; X <= X_MAX; ++X) {
@@ -118,12 +118,11 @@ VEC_EN_LIGNE inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char
 VEC_HORS_LIGNE int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   const uint64_t magnitude = bits & ~(1ull << 63);
-  constexpr uint64_t INF = 0x7FF0000000000000ull;
-  if (magnitude > INF) {
+  if (magnitude > BITS_INF) {
     std::memcpy(SORTIE, "Nan", 3);
     return 3;
   }
-  if (magnitude == INF) {
+  if (magnitude == BITS_INF) {
     std::memcpy(SORTIE, bits >> 63 ? "-Inf" : "+Inf", 4);
     return 4;
   }

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "nombres/Binaire64.h"
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
@@ -36,7 +37,6 @@ namespace {
 // "-ddd" or "+ddd" for every decimal exponent X from -324 to 308, in one word
 // in the order of memory: one load in place of a sign test, an absolute value
 // and two divisions.
-constexpr int X_MIN = -324, X_MAX = 308;
 constexpr auto EXPOSANTS = [] {
   std::array<uint32_t, X_MAX - X_MIN + 1> t{};
   for (int X = X_MIN; X <= X_MAX; ++X) {
@@ -51,14 +51,13 @@ constexpr auto EXPOSANTS = [] {
 int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
   const bool negatif = bits >> 63;
   const uint64_t magnitude = bits & ~(1ull << 63);
-  constexpr uint64_t INF = 0x7FF0000000000000ull;
   if (magnitude == 0) {
     std::memcpy(SORTIE, " 0.0000000000000000E+000", 24);
     SORTIE[0] = negatif ? '-' : ' ';
     return LONG_FORME_REEL;
   }
   std::memset(SORTIE, ' ', 24);
-  if (magnitude > INF) {
+  if (magnitude > BITS_INF) {
     std::memcpy(SORTIE + 21, "Nan", 3);
   } else {
     SORTIE[20] = negatif ? '-' : '+';
@@ -92,7 +91,7 @@ VEC_EN_LIGNE inline void ECRIRE_REEL(uint64_t bits, TDecimal d, char* SORTIE) {
 VEC_HORS_LIGNE int FORME_REEL_GENERALE(double V, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   // Zero (wrapped round to the top), the infinities and NaN: one test.
-  if ((bits << 1) - 1 >= 0xFFDFFFFFFFFFFFFFull) return FORME_REEL_FIXE(bits, SORTIE);
+  if ((bits << 1) - 1 >= (BITS_INF << 1) - 1) return FORME_REEL_FIXE(bits, SORTIE);
   ECRIRE_REEL(bits, DECIMAL(V, 17), SORTIE);
   return LONG_FORME_REEL;
 }

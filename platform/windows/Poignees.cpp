@@ -41,7 +41,7 @@ PF_ISSUE PF_LIRE_POIGNEE(HANDLE H, const PF_PAGES& P, PF_SAISIE_CONVERTIE& SAISI
   }
   // A console block is read into a buffer of its own, converted, then given.
   const bool CONVERTIR = P.CONSOLE && P.ENTREE != 0 && P.ENTREE != P.ANSI;
-  char LU[256];
+  char LU[PF_BLOC_CONSOLE];
   const DWORD MAX = CONVERTIR ? static_cast<DWORD>(sizeof LU) : (N > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(N));
   DWORD K = 0;
   if (!ReadFile(H, CONVERTIR ? LU : TAMPON, MAX, &K, nullptr)) {
