@@ -5,8 +5,9 @@
 // The floating-point control (platform/Fpu.h) and the stack walk
 // (platform/Pile.h) complete it.
 //
-// Every operation answers whether it failed, and then with an input/output
-// code (platform/Codes.h). A test replaces the whole table with its own, to
+// Every operation on a stream or a file answers whether it failed, and then
+// with an input/output code (platform/Codes.h); preparing the process and
+// reading the separators cannot fail (unreadable separators are the defaults). A test replaces the whole table with its own, to
 // inject faults at this seam.
 #pragma once
 #include <cstddef>
