@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "nombres/Balayage.h"
+#include "nombres/RechercheTroisOctets.h"
 #include "nombres/ConvReel.h"
 
 namespace Nombres {

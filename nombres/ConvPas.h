@@ -1,4 +1,4 @@
-// The real text conversion's shared steps, for its own files only (ConvEtapes,
+// The real text conversion's shared steps, for its own files only (ConvGenerale,
 // ConvReel and the sixteen-byte paths of ConvSse2.h): the digit words, the
 // rounding to 53 bits, and the one scan that every path falls back on. Not an
 // interface.
@@ -65,7 +65,7 @@ inline uint64_t VALEUR_HUIT(uint64_t v) {
 constexpr uint64_t ZEROS = 0x3030303030303030ull;  // eight '0'
 
 // A result whose biased exponent B is not that of a normal double, 2047 or
-// more, or at most 0 (ConvEtapes.cpp): an infinity, a zero or a subnormal.
+// more, or at most 0 (ConvGenerale.cpp): an infinity, a zero or a subnormal.
 VEC_HORS_LIGNE uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B);
 
 // For M != 0: M normalized (bit 63 set), times the factor C for T when
@@ -112,7 +112,7 @@ VEC_EN_LIGNE inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
 }
 
 // Every text: one scan for the sign, the digits, the point and the exponent,
-// then the value (ConvEtapes.cpp). The plain C++ path of every target, and
+// then the value (ConvGenerale.cpp). The plain C++ path of every target, and
 // where the sixteen-byte paths send any text that they do not take.
 VEC_HORS_LIGNE uint64_t CONV_GENERALE(std::string_view TEXTE);
 
