@@ -12,7 +12,8 @@ namespace Flux {
 enum class TOperation { LECTURE, ECRITURE, CREATION, OUVERTURE, FERMETURE };
 
 // The code kept for a refusal of OP that the platform answered with CODE:
-// for a write, 101 whatever the number; otherwise the number when it fits,
+// for a write, 101 whatever the number (decided here alone: the platform
+// answers a write as any other operation); otherwise the number when it fits,
 // the top of the range when it does not, and the operation's own code when
 // the system gave none.
 uint16_t CODE_DU_REFUS(TOperation OP, int32_t CODE);

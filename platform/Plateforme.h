@@ -39,8 +39,10 @@ struct TPlateforme {
   // One read of at most N bytes. *LUS = 0 is the end of the input (a closed
   // pipe included); a stream that is only slow is waited for.
   PF_ISSUE (*LIRE)(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
-  // All N bytes, or a failure with CODE_DISQUE_PLEIN when the system does not
-  // take them in full, whatever its reason (a gone reader included).
+  // All N bytes, or a failure when the system does not take them in full,
+  // whatever its reason (a gone reader included), with the system's number
+  // mapped as for any operation (0 for a short count). The streams keep 101
+  // for every refused write, whatever this number (flux/Refus.cpp).
   PF_ISSUE (*ECRIRE)(PF_FLUX F, const void* TAMPON, size_t N);
   // Creates or replaces a file for writing, others allowed to read it but not
   // to write it. The name is used whole, with "/" and the backslash both

@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/Codes.h"
 #include "platform/linux/Erreurs.h"
 #include "platform/Config.h"
 
@@ -49,8 +48,8 @@ VEC_HORS_LIGNE PF_ISSUE ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R)
       if (N == 0) return PF_SUCCES;
     } else if (R == 0 || (errno != EINTR && !ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) {
       // An interrupted call took nothing: try again. Anything else, a write
-      // that takes no byte included, is a refusal.
-      return PF_ECHEC(CODE_DISQUE_PLEIN);
+      // that takes no byte included (no number then), is a refusal.
+      return PF_ECHEC(R < 0 ? PF_CODE_ERREUR(errno, PF_OP_AUTRE) : 0);
     }
     R = ::write(FD, P, N);
   }
