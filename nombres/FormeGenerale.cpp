@@ -11,7 +11,7 @@
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
-#include "nombres/Seize.h"
+#include "nombres/SeizeAscii.h"
 
 namespace Nombres {
 namespace {

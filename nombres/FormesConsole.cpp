@@ -9,7 +9,7 @@
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
-#include "nombres/Seize.h"
+#include "nombres/SeizeAscii.h"
 
 namespace Nombres {
 
