@@ -8,7 +8,7 @@
 #include <limits>
 #include <string_view>
 
-#include "Unites/Croissance.h"
+#include "Unites/StockageTableau.h"
 #include "nombres/FormesConsole.h"
 #include "platform/Codes.h"
 #include "failure/Flottants.h"
