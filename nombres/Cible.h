@@ -36,12 +36,13 @@
 #endif
 
 // SSE2, which every x86-64 processor has: the conversion's sixteen-byte
-// paths (ConvVoies.h). They move 64-bit words between the general and the
+// paths (ConvVoies.h), whose files include the intrinsics themselves: this
+// header reaches the platform too, whose include path puts GCC's own header
+// folder first (for libbacktrace), and clang cannot read GCC's intrinsics. They move 64-bit words between the general and the
 // SSE registers, which only x86-64 can: the 32-bit x86 build, though its
 // arithmetic is SSE2's, takes the plain paths.
 #if defined(__SSE2__) && defined(__x86_64__) && !defined(NOMBRES_PORTABLES)
 #define NOMBRES_SSE2 1
-#include <emmintrin.h>
 #else
 #define NOMBRES_SSE2 0
 #endif

@@ -5,6 +5,7 @@
 // CONV_GENERALE, the path of every other target. Not an interface.
 #pragma once
 #include <array>
+#include <emmintrin.h>
 
 #include "nombres/ConvPas.h"
 

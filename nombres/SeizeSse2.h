@@ -3,6 +3,7 @@
 // the target has SSE2 (nombres/Cible.h).
 #pragma once
 #include <cstdint>
+#include <emmintrin.h>
 
 #include "nombres/Cible.h"
 #include "nombres/SeizePortable.h"
