@@ -13,6 +13,7 @@
 #include "failure/Lever.h"
 #include "flux/Verif.h"
 #include "flux/Fichier.h"
+#include "nombres/Cible.h"
 
 namespace UFichierTexte {
 
@@ -95,7 +96,7 @@ void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
 void SAUVER_VECTEURS(const TTableau& T1, const TTableau* T2, const std::string& NOMFICHIER);
 void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1, TTableau* T2);
 
-[[gnu::noinline]] void SAUVER_VECTEURS(const TTableau& T1, const TTableau* T2, const std::string& NOMFICHIER) {
+VEC_HORS_LIGNE void SAUVER_VECTEURS(const TTableau& T1, const TTableau* T2, const std::string& NOMFICHIER) {
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
@@ -123,7 +124,7 @@ void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1, TTableau* T2)
   IOCHECK();
 }
 
-[[gnu::noinline]] void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1, TTableau* T2) {
+VEC_HORS_LIGNE void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1, TTableau* T2) {
   TFichier F;
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_OUVRIR(F);
@@ -166,23 +167,23 @@ void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1, TTableau* T2)
 // Each of the four calls one of the two above and keeps a frame of its own,
 // so that a report names it right under the check that failed: hence no tail
 // call.
-[[gnu::noinline]] void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
+VEC_HORS_LIGNE void SAUVER_TWIN(const TTableau& T1, const TTableau& T2, const std::string& NOMFICHIER) {
   assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UFichierTexte.h)
   SAUVER_VECTEURS(T1, &T2, NOMFICHIER);
   asm volatile("");
 }
 
-[[gnu::noinline]] void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
+VEC_HORS_LIGNE void CHARGER_TWIN(const std::string& NOMFICHIER, TTableau& T1, TTableau& T2) {
   CHARGER_VECTEURS(NOMFICHIER, T1, &T2);
   asm volatile("");
 }
 
-[[gnu::noinline]] void SAUVER(const TTableau& T, const std::string& NOMFICHIER) {
+VEC_HORS_LIGNE void SAUVER(const TTableau& T, const std::string& NOMFICHIER) {
   SAUVER_VECTEURS(T, nullptr, NOMFICHIER);
   asm volatile("");
 }
 
-[[gnu::noinline]] void CHARGER(const std::string& NOMFICHIER, TTableau& T) {
+VEC_HORS_LIGNE void CHARGER(const std::string& NOMFICHIER, TTableau& T) {
   CHARGER_VECTEURS(NOMFICHIER, T, nullptr);
   asm volatile("");
 }

@@ -8,13 +8,14 @@
 #include <limits>
 #include <string_view>
 
-#include "Unites/Croissance.h"
+#include "Unites/StockageTableau.h"
 #include "nombres/FormesConsole.h"
 #include "platform/Codes.h"
 #include "failure/Flottants.h"
 #include "failure/Lever.h"
 #include "flux/Verif.h"
 #include "flux/Console.h"
+#include "nombres/Cible.h"
 
 namespace UTableau {
 
@@ -29,7 +30,7 @@ namespace {
 // The one sizing core. T then holds N elements (1 <= N <= 2^31-1) in storage
 // for CAPACITE of them (N <= CAPACITE <= 2^31-1): the first min(old, N) keep
 // their values, the others are +0.0. Storage refused: EOutOfMemory, T as it was.
-[[gnu::always_inline]] inline void TAILLER(TTableau& T, int32_t N, int32_t CAPACITE) {
+VEC_EN_LIGNE inline void TAILLER(TTableau& T, int32_t N, int32_t CAPACITE) {
   // Bytes that a size_t cannot hold (32 bits, from 2^29 elements on) are
   // refused before any call: wrapped round, they would ask realloc for 0 bytes,
   // which frees the storage that T still holds, or for a few, short of the fill.
@@ -59,7 +60,7 @@ namespace {
 
 }  // namespace
 
-[[gnu::noinline]] void DIMENSIONNER(TTableau& T, int64_t N) {
+VEC_HORS_LIGNE void DIMENSIONNER(TTableau& T, int64_t N) {
   if (N < 0 || N > std::numeric_limits<int32_t>::max()) LEVER_CODE(CODE_INTERVALLE, VEC_ICI());
   if (N == 0) {
     LIBERER(T);
@@ -68,7 +69,7 @@ namespace {
   TAILLER(T, static_cast<int32_t>(N), static_cast<int32_t>(N));  // storage of the exact size
 }
 
-[[gnu::noinline]] void AGRANDIR(TTableau& T, int32_t N) {
+VEC_HORS_LIGNE void AGRANDIR(TTableau& T, int32_t N) {
   if (N < 0) LEVER_CODE(CODE_INTERVALLE, VEC_ICI());
   if (N == 0) {
     LIBERER(T);
@@ -91,9 +92,10 @@ namespace {
 // and three appends. The digits end at a fixed place; "case " moves one byte
 // to the left whenever the index gains a digit.
 struct TInvite {
-  static constexpr int FIN_CHIFFRES = 5 + 10;  // "case " and the 10 digits of an int32
+  static constexpr int LONG_CASE = 5;  // "case "
+  static constexpr int FIN_CHIFFRES = LONG_CASE + 10;  // and the 10 digits of an int32
   char TEXTE[FIN_CHIFFRES + 3];
-  int DEBUT = FIN_CHIFFRES - 1 - 5;  // where "case " starts
+  int DEBUT = FIN_CHIFFRES - 1 - LONG_CASE;  // where "case " starts, before one digit
 
   TInvite() {
     std::memcpy(TEXTE + DEBUT, "case 0 = ", 9);
@@ -104,7 +106,7 @@ struct TInvite {
   void SUIVANTE() {
     int I = FIN_CHIFFRES - 1;
     while (TEXTE[I] == '9') TEXTE[I--] = '0';
-    if (I >= DEBUT + 5) {
+    if (I >= DEBUT + LONG_CASE) {
       ++TEXTE[I];
       return;
     }
@@ -125,7 +127,7 @@ void ECRIRE_LIGNE_REEL(double V) {
 
 }  // namespace
 
-[[gnu::noinline]] void SAISIE(TTableau& T) {
+VEC_HORS_LIGNE void SAISIE(TTableau& T) {
   TInvite INVITE;
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
     ECRIRE_TEXTE_FIN(INVITE.VUE());  // "case ", I, " = "
@@ -143,7 +145,7 @@ namespace {
 constexpr std::string_view ETOILES = "********************";
 }
 
-[[gnu::noinline]] void AFFICHER(const TTableau& T) {
+VEC_HORS_LIGNE void AFFICHER(const TTableau& T) {
   // Each line of the frame is a write statement of its own, with its own check.
   ECRIRE_LIGNE(ETOILES);
   IOCHECK();
@@ -163,7 +165,7 @@ constexpr std::string_view ETOILES = "********************";
   IOCHECK();
 }
 
-[[gnu::noinline]] double PRODCROISE(const TTableau& T1, const TTableau& T2) {
+VEC_HORS_LIGNE double PRODCROISE(const TTableau& T1, const TTableau& T2) {
   assert(T2.LONGUEUR >= T1.LONGUEUR);  // the caller's contract (UTableau.h)
   const int32_t N = T1.LONGUEUR;
   const double* const A = T1.D;
@@ -205,7 +207,7 @@ bool AVANT(double X, double Y) {
 }
 }  // namespace
 
-[[gnu::noinline]] void TRI_BULLES(TTableau& T) {
+VEC_HORS_LIGNE void TRI_BULLES(TTableau& T) {
   bool AUCUN_ECHANGE = false;
   for (int32_t FIN = T.LONGUEUR - 1; FIN > 0 && !AUCUN_ECHANGE; --FIN) {
     AUCUN_ECHANGE = true;
@@ -220,7 +222,7 @@ bool AVANT(double X, double Y) {
   }
 }
 
-[[gnu::noinline]] double MEDIANE(const TTableau& T) {
+VEC_HORS_LIGNE double MEDIANE(const TTableau& T) {
   const int32_t N = T.LONGUEUR;
   if (N == 0) return std::numeric_limits<double>::quiet_NaN();
   // Works on a sorted copy: the caller's vector is only read.

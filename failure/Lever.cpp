@@ -25,7 +25,7 @@ constexpr int PROFONDEUR_RECHERCHE = 64;
 // failures' platform's) starts with this routine's frame, then the raiser's:
 // the callers are the frames after the location, or after the raiser when
 // the location is no return address on the stack.
-PF_NOINLINE void SITUER(Exception& E, uintptr_t LIEU) {
+VEC_HORS_LIGNE void SITUER(Exception& E, uintptr_t LIEU) {
   uintptr_t CADRES[PROFONDEUR_RECHERCHE];
   int N = PLATEFORME_ECHECS().PILE(CADRES, PROFONDEUR_RECHERCHE);
   E.Lieu = LIEU;
@@ -69,7 +69,7 @@ std::string TEXTE_OU_MEMOIRE(std::string_view MESSAGE, uintptr_t LIEU) {
 
 // Inlined, so that the raiser's frame is LEVER_CODE's.
 template <class TGenre>
-[[noreturn]] __attribute__((always_inline)) inline void LANCER_GENRE(const char* MESSAGE, uintptr_t LIEU) {
+[[noreturn]] VEC_EN_LIGNE inline void LANCER_GENRE(const char* MESSAGE, uintptr_t LIEU) {
   TGenre E{TEXTE_OU_MEMOIRE(MESSAGE, LIEU)};
   SITUER(E, LIEU);
   RESERVE_RENDRE();
@@ -83,7 +83,7 @@ bool PREPARER_ECHEC_MEMOIRE() {
   return RESERVE_PRENDRE();
 }
 
-PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
+VEC_HORS_LIGNE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
   if (LIEU == 0) LIEU = VEC_ICI();
   switch (CODE) {
     case CODE_MEMOIRE_ANCIEN:
@@ -110,9 +110,9 @@ PF_NOINLINE void LEVER_CODE(int32_t CODE, uintptr_t LIEU) {
   }
 }
 
-PF_NOINLINE const Exception& ECHEC_MEMOIRE_ICI() { return MEMOIRE_SITUEE(VEC_ICI()); }
+VEC_HORS_LIGNE const Exception& ECHEC_MEMOIRE_ICI() { return MEMOIRE_SITUEE(VEC_ICI()); }
 
-PF_NOINLINE const Exception& ECHEC_ETRANGER(const char* MESSAGE) {
+VEC_HORS_LIGNE const Exception& ECHEC_ETRANGER(const char* MESSAGE) {
   const uintptr_t LIEU = VEC_ICI();
   static Exception ETRANGER{std::string()};
   try {
@@ -124,12 +124,12 @@ PF_NOINLINE const Exception& ECHEC_ETRANGER(const char* MESSAGE) {
   return ETRANGER;
 }
 
-PF_NOINLINE void LEVER_DEFAUT(const char* MESSAGE, uintptr_t LIEU) {
+VEC_HORS_LIGNE void LEVER_DEFAUT(const char* MESSAGE, uintptr_t LIEU) {
   if (LIEU == 0) LIEU = VEC_ICI();
   LANCER_GENRE<Exception>(MESSAGE, LIEU);
 }
 
-PF_NOINLINE void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU) {
+VEC_HORS_LIGNE void LEVER_CONVERSION(std::string MESSAGE, uintptr_t LIEU) {
   if (LIEU == 0) LIEU = VEC_ICI();
   EConvertError E(std::move(MESSAGE));
   SITUER(E, LIEU);

@@ -11,6 +11,7 @@
 #include "nombres/ConvReel.h"
 #include "platform/Codes.h"
 #include "flux/Etat.h"
+#include "nombres/Cible.h"
 
 namespace Flux {
 
@@ -20,6 +21,7 @@ using Nombres::FORME_ENTIER;
 using Nombres::FORME_REEL;
 using Nombres::LONG_FORME_REEL;
 using Nombres::MAX_FORME_ENTIER;
+using Nombres::TEXTE_MAX;
 
 void ECRIRE_TEXTE(std::string_view TEXTE) { FLUX_AJOUTER(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
 
@@ -48,8 +50,6 @@ void ECRIRE_LIGNE(std::string_view TEXTE) {
 
 namespace {
 
-constexpr int MAX_JETON = 255;
-
 // A refill that gave nothing: held for the read statement's line skip when it
 // was the end of input, not when it was refused (its code is pending).
 inline void TENIR_LA_FIN(TFlux& T) {
@@ -66,7 +66,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 
 // A token that runs to the end of the buffer: collected into JETON across
 // refills, at most 255 bytes kept; a longer one is consumed whole.
-[[gnu::noinline]] TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& VUE) {
+VEC_HORS_LIGNE TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& VUE) {
   int LONGUEUR = 0;
   bool TROP = false;
   for (;;) {
@@ -74,9 +74,9 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
     const uint8_t* const FINP = T.OCTETS + T.FIN;
     const uint8_t* const P = FIN_DE_JETON(DEBUT, FINP);
     int K = static_cast<int>(P - DEBUT);
-    if (LONGUEUR + K > MAX_JETON) {
+    if (LONGUEUR + K > TEXTE_MAX) {
       TROP = true;
-      K = MAX_JETON - LONGUEUR;
+      K = TEXTE_MAX - LONGUEUR;
     }
     std::memcpy(JETON + LONGUEUR, DEBUT, static_cast<size_t>(K));
     LONGUEUR += K;
@@ -94,7 +94,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 
 // Skips bytes up to 32 (line ends included) across refills; false when the
 // end of input, a byte 26 or a refused refill comes first.
-[[gnu::noinline]] bool SAUTER_BLANCS(TFlux& T) {
+VEC_HORS_LIGNE bool SAUTER_BLANCS(TFlux& T) {
   for (;;) {
     if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) {
       TENIR_LA_FIN(T);
@@ -115,7 +115,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 // else its copy in JETON; it lasts until the next refill. Inlined into the
 // two number reads: after the end-of-line skip of the number before, the
 // token usually starts right at the read position.
-[[gnu::always_inline]] inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
+VEC_EN_LIGNE inline TIssue LIRE_JETON(char* JETON, std::string_view& VUE) {
   TFlux& T = ETAT().ENTREE;
   if ((T.POS >= T.FIN || T.OCTETS[T.POS] <= 32) && !SAUTER_BLANCS(T)) {
     VUE = std::string_view();
@@ -127,7 +127,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
   if (P == FINP) return COLLECTER_JETON(T, JETON, VUE);
   T.POS = static_cast<int32_t>(P - T.OCTETS);
   VUE = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(P - DEBUT));
-  return P - DEBUT > MAX_JETON ? TIssue::TROP_LONG : TIssue::JETON;
+  return P - DEBUT > TEXTE_MAX ? TIssue::TROP_LONG : TIssue::JETON;
 }
 
 }  // namespace
@@ -135,7 +135,7 @@ inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) 
 int64_t LIRE_ENTIER() {
   uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0;
-  char JETON[MAX_JETON];
+  char JETON[TEXTE_MAX];
   std::string_view VUE;
   switch (LIRE_JETON(JETON, VUE)) {
     case TIssue::RIEN:
@@ -157,10 +157,10 @@ int64_t LIRE_ENTIER() {
 namespace {
 
 // The real read, every case.
-[[gnu::noinline]] double LIRE_REEL_LENT() {
+VEC_HORS_LIGNE double LIRE_REEL_LENT() {
   uint16_t& CODE_ES = ETAT().CODE_ES;
   if (CODE_ES != 0) return 0.0;
-  char JETON[MAX_JETON];
+  char JETON[TEXTE_MAX];
   std::string_view VUE;
   TIssue ISSUE = LIRE_JETON(JETON, VUE);
   if (CODE_ES != 0) return 0.0;  // a refused refill keeps its own code
@@ -193,7 +193,7 @@ double LIRE_REEL() {
       size_t L = static_cast<size_t>(static_cast<const uint8_t*>(LF) - DEBUT);
       if (DEBUT[L - 1] == 13) --L;  // L >= 1: the first byte is above 32
       // Within one buffer a token is never too long to be a number.
-      static_assert(TAILLE_TAMPON - 1 <= MAX_JETON);
+      static_assert(TAILLE_TAMPON - 1 <= TEXTE_MAX);
       const uint64_t B = Nombres::CONV_REEL_BITS(std::string_view(reinterpret_cast<const char*>(DEBUT), L));
       if (B != Nombres::BITS_REJET) {
         T.POS += static_cast<int32_t>(L);

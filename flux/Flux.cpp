@@ -10,6 +10,7 @@
 #include "failure/Lever.h"
 #include "flux/Etat.h"
 #include "flux/Refus.h"
+#include "nombres/Cible.h"
 
 namespace Flux {
 
@@ -68,7 +69,7 @@ void FLUX_LIRE_LIGNE(TFlux& T, std::string& LIGNE) {
 namespace {
 
 // Every case of the skip but the LF that comes at once.
-[[gnu::noinline]] void SAUTER_LIGNE_LENT(TFlux& T) {
+VEC_HORS_LIGNE void SAUTER_LIGNE_LENT(TFlux& T) {
   if (CODE_EN_ATTENTE()) return;
   if (T.POS >= T.FIN) {
     if (T.FIN_TENUE) {
@@ -132,7 +133,7 @@ std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
 namespace {
 
 // The end test on a used-up buffer: it refills it.
-[[gnu::noinline]] bool FIN_APRES_REMPLISSAGE(TFlux& T) {
+VEC_HORS_LIGNE bool FIN_APRES_REMPLISSAGE(TFlux& T) {
   if (!FLUX_REMPLIR(T)) return true;
   return T.OCTETS[T.POS] == OCTET_FIN;
 }
@@ -148,7 +149,7 @@ bool FLUX_FIN(TFlux& T) {
 namespace {
 
 // Pieces that fill the buffer: each full buffer is handed over on the way.
-[[gnu::noinline]] void AJOUTER_PAR_BLOCS(TFlux& T, const uint8_t* P, size_t N) {
+VEC_HORS_LIGNE void AJOUTER_PAR_BLOCS(TFlux& T, const uint8_t* P, size_t N) {
   while (N > 0) {
     size_t PLACE = static_cast<size_t>(TAILLE_TAMPON - T.FIN);
     size_t K = N < PLACE ? N : PLACE;
@@ -213,7 +214,7 @@ namespace {
 
 // A piece that is empty, longer than a buffer, or follows bytes already
 // waiting (or a pending code): through the buffer.
-[[gnu::noinline]] void ECRIRE_PIECE_PAR_LE_TAMPON(TFlux& T, const void* OCTETS, size_t N) {
+VEC_HORS_LIGNE void ECRIRE_PIECE_PAR_LE_TAMPON(TFlux& T, const void* OCTETS, size_t N) {
   FLUX_AJOUTER(T, OCTETS, N);
   FLUX_VIDER(T);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Codes.h"
 #include "flux/Etat.h"
+#include "nombres/Cible.h"
 
 namespace Flux {
 
@@ -32,6 +33,6 @@ uint16_t CODE_DU_REFUS(TOperation OP, int32_t CODE) {
   return static_cast<uint16_t>(CODE);
 }
 
-[[gnu::noinline]] void REFUS_EN_ATTENTE(TOperation OP, int32_t CODE) { ETAT().CODE_ES = CODE_DU_REFUS(OP, CODE); }
+VEC_HORS_LIGNE void REFUS_EN_ATTENTE(TOperation OP, int32_t CODE) { ETAT().CODE_ES = CODE_DU_REFUS(OP, CODE); }
 
 }  // namespace Flux

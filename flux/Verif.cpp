@@ -6,7 +6,7 @@
 
 // Not inlined: its return address is the point right after the check, in the
 // routine that performed the operation.
-PF_NOINLINE void ECHEC_ES(uint16_t& CODE_EN_ATTENTE) {
+VEC_HORS_LIGNE void ECHEC_ES(uint16_t& CODE_EN_ATTENTE) {
   // The state of no program keeps its code: every later check fails the same way.
   if (&CODE_EN_ATTENTE == &Flux::AUCUN_ETAT.CODE_ES)
     LEVER_DEFAUT("Run-time state used before it was installed", VEC_ICI());

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "flux/Etat.h"
+#include "nombres/Cible.h"
 
 // Slow path of the check: takes the pending code, clears it and raises, with
 // the location right after the check in the routine that performed the operation.
@@ -52,5 +53,5 @@ struct TInscription {
     };                                                                              \
     (void)&::Flux::TInscription<VERIF_ICI_>::INSCRITE;                              \
     uint16_t& CODE_ES_ = ::Flux::ETAT().CODE_ES;                                    \
-    if (__builtin_expect(CODE_ES_ != 0, 0)) ECHEC_ES(CODE_ES_);                     \
+    if (VEC_IMPROBABLE(CODE_ES_ != 0)) ECHEC_ES(CODE_ES_);                          \
   } while (0)

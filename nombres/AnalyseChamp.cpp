@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "nombres/Balayage.h"
+#include "nombres/RechercheTroisOctets.h"
 #include "nombres/ConvReel.h"
 
 namespace Nombres {
 
 // Every step, for the fields that the shortcut of ANALYSE_CHAMP_BITS leaves;
 // out of line, so that the shortcut stays small where it is inlined.
-[[gnu::noinline]] uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
+VEC_HORS_LIGNE uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS) {
   // The text ends at its first byte 0; before that, a TS (when it differs
   // from DS) refuses it, and so does a "." (when DS is another byte). One
   // scan for the first of the three: a 0 found first cuts the text, which
@@ -34,11 +34,11 @@ namespace Nombres {
   size_t a = 0, b = CHAMP.size();
   while (a < b && a != pos && (unsigned char)CHAMP[a] <= 32) ++a;
   while (b > a && b - 1 != pos && (unsigned char)CHAMP[b - 1] <= 32) --b;
-  // More than 255 bytes left refuse the field, even a valid number.
-  if (b - a > 255) return BITS_REJET;
+  // More than TEXTE_MAX bytes left refuse the field, even a valid number.
+  if (b - a > size_t(TEXTE_MAX)) return BITS_REJET;
   // What is left goes to the real text conversion, the first DS as ".".
   if (pos == std::string_view::npos) return Nombres::CONV_REEL_BITS(CHAMP.substr(a, b - a));
-  char tampon[255];
+  char tampon[TEXTE_MAX];
   std::memcpy(tampon, CHAMP.data() + a, b - a);
   tampon[pos - a] = '.';
   return Nombres::CONV_REEL_BITS(std::string_view(tampon, b - a));

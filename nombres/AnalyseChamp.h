@@ -53,7 +53,7 @@ uint64_t ANALYSE_COMPLETE(std::string_view CHAMP, char DS, char TS);
 // steps would hand it unchanged, but for those blanks. A refusal goes the
 // whole way, where a byte 0 may still end the field before the refused part.
 inline uint64_t ANALYSE_CHAMP_BITS(std::string_view CHAMP, char DS, char TS) {
-  if (DS == '.' && CHAMP.size() <= 255 && MILLIERS_USUELS.V[(unsigned char)TS]) {
+  if (DS == '.' && CHAMP.size() <= size_t(TEXTE_MAX) && MILLIERS_USUELS.V[(unsigned char)TS]) {
     const uint64_t b = CONV_REEL_BITS(CHAMP);
     if (b != BITS_REJET) return b;
   }

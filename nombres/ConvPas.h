@@ -1,4 +1,4 @@
-// The real text conversion's shared steps, for its own files only (ConvEtapes,
+// The real text conversion's shared steps, for its own files only (ConvGenerale,
 // ConvReel and the sixteen-byte paths of ConvSse2.h): the digit words, the
 // rounding to 53 bits, and the one scan that every path falls back on. Not an
 // interface.
@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "nombres/Binaire64.h"
 #include "nombres/ConvReel.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Echelle.h"
@@ -16,7 +17,7 @@
 
 namespace Nombres::Lecture {
 
-constexpr uint64_t BITS_INF = 0x7FF0000000000000ull;
+using Nombres::BITS_INF;
 using Nombres::BITS_NAN;  // sign bit set, whatever was typed
 
 constexpr uint64_t REJET = BITS_REJET;  // no text converts to this NaN
@@ -64,8 +65,8 @@ inline uint64_t VALEUR_HUIT(uint64_t v) {
 constexpr uint64_t ZEROS = 0x3030303030303030ull;  // eight '0'
 
 // A result whose biased exponent B is not that of a normal double, 2047 or
-// more, or at most 0 (ConvEtapes.cpp): an infinity, a zero or a subnormal.
-[[gnu::noinline]] uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B);
+// more, or at most 0 (ConvGenerale.cpp): an infinity, a zero or a subnormal.
+VEC_HORS_LIGNE uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B);
 
 // For M != 0: M normalized (bit 63 set), times the factor C for T when
 // T != 0 (PRODUIT) or alone for T = 0, then rounded to 53 bits: f, which is
@@ -76,7 +77,7 @@ struct TArrondi {
   int B0;
 };
 template <bool PRODUIT>
-[[gnu::always_inline]] inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
+VEC_EN_LIGNE inline TArrondi ARRONDI(uint64_t M, const TEchelle& C) {
   // (f, e) = M with its bit 63 set.
   const int z = std::countl_zero(M);
   TEchelle x{M << z, -z};
@@ -88,7 +89,7 @@ template <bool PRODUIT>
   // (bit 10) is set and so is a bit below it or the last bit kept (bit 11).
   constexpr uint64_t COLLANTS_ET_PARITE = 0xBFF;  // bits 0..9 and 11
   const uint64_t f = (x.F >> 11) + ((x.F >> 10) & uint64_t((x.F & COLLANTS_ET_PARITE) != 0));
-  return TArrondi{f, x.E + 1086};
+  return TArrondi{f, x.E + BIAIS_63};
 }
 
 // A normal result: f's bit 52 (or, after a carry, its bit
@@ -101,18 +102,18 @@ inline uint64_t NORMAL(bool negatif, TArrondi a) {
 }
 
 // The double for M != 0 and T in [T_MIN, T_MAX]: M times 10^T, rounded.
-[[gnu::always_inline]] inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
+VEC_EN_LIGNE inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
   const TEchelle& C = PUISSANCES_T[T - T_MIN];
   const TArrondi a = T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
   const int retenue = int(a.f >> 53);  // f reached 2^53
   const int B = a.B0 + retenue;
-  if (unsigned(B - 1) < 2046u) return NORMAL(negatif, a);
+  if (unsigned(B - 1) < unsigned(Q_MAX_FINI)) return NORMAL(negatif, a);
   return HORS_NORMAUX(negatif, a.f >> retenue, B);
 }
 
 // Every text: one scan for the sign, the digits, the point and the exponent,
-// then the value (ConvEtapes.cpp). The plain C++ path of every target, and
+// then the value (ConvGenerale.cpp). The plain C++ path of every target, and
 // where the sixteen-byte paths send any text that they do not take.
-[[gnu::noinline]] uint64_t CONV_GENERALE(std::string_view TEXTE);
+VEC_HORS_LIGNE uint64_t CONV_GENERALE(std::string_view TEXTE);
 
 }  // namespace Nombres::Lecture

@@ -3,7 +3,7 @@
 // rules call for is made at compile time, PUISSANCES_T), then rounding to 53
 // bits. Integer arithmetic only, so no floating-point condition can be raised.
 // This file holds the entry; the scan that reads every text is in
-// ConvEtapes.cpp, the sixteen-byte paths of the usual texts in ConvSse2.h.
+// ConvGenerale.cpp, the sixteen-byte paths of the usual texts in ConvSse2.h.
 #include "nombres/ConvReel.h"
 
 #include "nombres/ConvVoies.h"

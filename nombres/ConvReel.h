@@ -26,6 +26,10 @@
 
 namespace Nombres {
 
+// The longest text that the conversions are given, here and in ConvEntier.h:
+// a longer token or field is refused before them.
+constexpr int TEXTE_MAX = 255;
+
 // The bits of the quiet NaN that the text Nan gives, sign bit set: the
 // target's own (nombres/Cible.h).
 constexpr uint64_t BITS_NAN = NOMBRES_BITS_NAN;

@@ -5,6 +5,7 @@
 // CONV_GENERALE, the path of every other target. Not an interface.
 #pragma once
 #include <array>
+#include <emmintrin.h>
 
 #include "nombres/ConvPas.h"
 
@@ -39,10 +40,10 @@ alignas(32) inline constexpr std::array<uint8_t, 32> FIN_MASQUES = [] {
 
 // The digit values of sixteen bytes: '0'..'9' to 0..9, every other byte to
 // 10 or more (unsigned).
-[[gnu::always_inline]] inline __m128i VALEURS_16(__m128i x) { return _mm_sub_epi8(x, _mm_set1_epi8('0')); }
+VEC_EN_LIGNE inline __m128i VALEURS_16(__m128i x) { return _mm_sub_epi8(x, _mm_set1_epi8('0')); }
 
 // Bit i set when lane i of such values is not a digit's.
-[[gnu::always_inline]] inline unsigned NON_CHIFFRES_16(__m128i v) {
+VEC_EN_LIGNE inline unsigned NON_CHIFFRES_16(__m128i v) {
   const __m128i dix = _mm_set1_epi8(10);
   return unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, dix), dix)));
 }
@@ -53,7 +54,7 @@ alignas(32) inline constexpr std::array<uint8_t, 32> FIN_MASQUES = [] {
 struct TValeurs {
   uint64_t Q, H;
 };
-[[gnu::always_inline]] inline TValeurs VALEURS_SEIZE_HUIT(__m128i Q, __m128i H) {
+VEC_EN_LIGNE inline TValeurs VALEURS_SEIZE_HUIT(__m128i Q, __m128i H) {
   const __m128i nul = _mm_setzero_si128(), dix = _mm_set1_epi32(MADD_DIX), cent = _mm_set1_epi32(MADD_CENT);
   const __m128i paires = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(Q, nul), dix),
                                          _mm_madd_epi16(_mm_unpackhi_epi8(Q, nul), dix));
@@ -66,7 +67,7 @@ struct TValeurs {
 }
 
 // The sixteen lanes from FIN_MASQUES + f: the last f set.
-[[gnu::always_inline]] inline __m128i MASQUE_FIN(int f) {
+VEC_EN_LIGNE inline __m128i MASQUE_FIN(int f) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(FIN_MASQUES.data() + f));
 }
 
@@ -77,7 +78,7 @@ struct TValeurs {
 // is then read from the sixteen bytes that end at the "E", masked to its f
 // lanes. The same M and T as the scan gives. Any other text goes to the
 // scan, CONV_GENERALE.
-[[gnu::noinline]] inline uint64_t CONV_SCIENTIFIQUE(std::string_view TEXTE) {
+VEC_HORS_LIGNE inline uint64_t CONV_SCIENTIFIQUE(std::string_view TEXTE) {
   const char* const d = TEXTE.data();
   const size_t n = TEXTE.size();
   const char* const fin = d + n;
@@ -122,7 +123,7 @@ struct TValeurs {
 // Where a text that the path below refuses goes: CONV_SCIENTIFIQUE reads
 // sixteen bytes from the text's fourth, so that only texts of
 // LONG_SCIENTIFIQUE_MIN bytes or more may go there; the others to the scan.
-[[gnu::noinline]] inline uint64_t APRES_POINTEE(std::string_view TEXTE) {
+VEC_HORS_LIGNE inline uint64_t APRES_POINTEE(std::string_view TEXTE) {
   return TEXTE.size() >= LONG_SCIENTIFIQUE_MIN ? CONV_SCIENTIFIQUE(TEXTE) : CONV_GENERALE(TEXTE);
 }
 
@@ -136,7 +137,7 @@ struct TValeurs {
 // in the sixteen masked to its lanes, in the same steps. A text with an
 // exponent goes to CONV_SCIENTIFIQUE (through APRES_POINTEE), any other text
 // to the scan.
-[[gnu::always_inline]] inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
+VEC_EN_LIGNE inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
   const char* const d = TEXTE.data();
   const size_t n = TEXTE.size();
   const char* const fin = d + n;
@@ -175,7 +176,7 @@ struct TValeurs {
 
 // The whole conversion: the point text by its length, then the scientific
 // form, then the scan.
-[[gnu::always_inline]] inline uint64_t CONV(std::string_view TEXTE) {
+VEC_EN_LIGNE inline uint64_t CONV(std::string_view TEXTE) {
   const size_t n = TEXTE.size();
   if (n - LONG_POINTEE_MIN <= LONG_POINTEE_MAX - LONG_POINTEE_MIN) return CONV_POINTEE(TEXTE);
   if (n - (LONG_POINTEE_MAX + 1) <= LONG_SCIENTIFIQUE_MAX - (LONG_POINTEE_MAX + 1)) return CONV_SCIENTIFIQUE(TEXTE);

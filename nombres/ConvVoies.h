@@ -13,7 +13,7 @@
 
 namespace Nombres::Lecture {
 
-[[gnu::always_inline]] inline uint64_t CONV_CIBLE(std::string_view TEXTE) {
+VEC_EN_LIGNE inline uint64_t CONV_CIBLE(std::string_view TEXTE) {
 #if NOMBRES_SSE2
   return Sse2::CONV(TEXTE);
 #else

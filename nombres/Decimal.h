@@ -12,6 +12,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "nombres/Binaire64.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Produit.h"
 #include "nombres/Puissances10.h"
@@ -25,6 +26,11 @@ struct TDecimal {
   int32_t X;
 };
 
+// The exponents X of the finite non-zero doubles, from the smallest subnormal
+// (about 4.9e-324) to the largest double (about 1.8e308): the number forms'
+// exponent tables cover these.
+constexpr int X_MIN = -324, X_MAX = 308;
+
 // The scaling alone: the scaled integer (f, e), bit 63 of f set, e in
 // [-1137, 960], times 10^K as (F, E) with E in [-61, 0] and F >= 2^62; K = 0
 // when e is already in [-61, 0].
@@ -36,14 +42,14 @@ struct TMiseAEchelle {
 
 // The binary exponents e of a double's (f, e): [-1137, 960] (a subnormal
 // shifted by up to 63 bits, up to the largest double).
-constexpr int E_MIN = -1074 - 63, E_MAX = 2046 - 1086;
+constexpr int E_MIN = -BIAIS_SOUS_NORMAL - 63, E_MAX = Q_MAX_FINI - BIAIS_63;
 
 // For every e, the grid index j of K = G(k), k being (-61 - e) times
 // 0.30102999566398120 in double, rounded up. Made at compile time by that
 // double multiplication (Decimal.cpp).
 extern const std::array<uint8_t, E_MAX - E_MIN + 1> INDEX_GRILLE;
 
-[[gnu::always_inline]] inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
+VEC_EN_LIGNE inline TMiseAEchelle MISE_A_ECHELLE(uint64_t f, int e) {
   if (e >= -61 && e <= 0) [[likely]] return TMiseAEchelle{f, e, 0};
   const int j = INDEX_GRILLE[e - E_MIN];
   const TEchelle r = PRODUIT_ECHELLE(TEchelle{f, e}, PUISSANCES_GRILLE[j]);
@@ -66,8 +72,8 @@ struct TRangee {
 
 // Rows for every shift s from S_MIN to 61 at which I has at most P digits:
 // I < 2^(64 - s) < 10^P. Below S_MIN the general steps serve. Row 61 - s, so
-// that an unscaled double's row is its biased exponent q minus 1025 and s is
-// never computed on that path.
+// that an unscaled double's row is its biased exponent q minus (BIAIS_63 - 61)
+// and s is never computed on that path.
 template <int P>
 constexpr int S_MIN = P == 17 ? 8 : 15;
 
@@ -117,16 +123,16 @@ struct TEchelonne {
 
 // The double's biased exponent q: 0 for zero and the subnormals, 2047 for the
 // infinities and NaN.
-[[gnu::always_inline]] inline unsigned EXPOSANT_BIAISE(uint64_t bits) { return unsigned(bits >> 52) & 0x7FF; }
+VEC_EN_LIGNE inline unsigned EXPOSANT_BIAISE(uint64_t bits) { return unsigned(bits >> 52) & 0x7FF; }
 
 // A normal double (q from 1 to 2046) as (f, s), its value f * 2^-s with bit 63
 // of f set, K = 0: the fraction's bits under the implicit bit, the exponent's
 // low bit, shifted to bit 63, replaced by it.
-[[gnu::always_inline]] inline TEchelonne NORMAL(uint64_t bits, unsigned q) {
-  return TEchelonne{(bits << 11) | (1ull << 63), 1086 - int(q), 0};
+VEC_EN_LIGNE inline TEchelonne NORMAL(uint64_t bits, unsigned q) {
+  return TEchelonne{(bits << 11) | (1ull << 63), BIAIS_63 - int(q), 0};
 }
 
-[[gnu::always_inline]] inline TEchelonne ECHELONNER(double V) {
+VEC_EN_LIGNE inline TEchelonne ECHELONNER(double V) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   const unsigned q = EXPOSANT_BIAISE(bits);
   uint64_t f;
@@ -139,7 +145,7 @@ struct TEchelonne {
     const uint64_t m = bits & ((1ull << 52) - 1);
     const int z = std::countl_zero(m);  // m != 0: V is not zero; z in [12, 63]
     f = m << z;
-    s = 1074 + z;
+    s = BIAIS_SOUS_NORMAL + z;
   }
   const TMiseAEchelle m = MISE_A_ECHELLE(f, -s);
   return TEchelonne{m.F, -m.E, m.K};
@@ -157,13 +163,13 @@ struct TDix7 {
 // dependent steps comes before, both are loaded at once and one is kept by
 // a mask, which takes the second load off that chain.
 template <bool ECHELONNE>
-[[gnu::always_inline]] inline uint64_t MULTIPLICATEUR(const TRangee* r, unsigned b) {
+VEC_EN_LIGNE inline uint64_t MULTIPLICATEUR(const TRangee* r, unsigned b) {
   if (!ECHELONNE) return r->MULT[b];
   return r->MULT[0] ^ ((r->MULT[0] ^ r->MULT[1]) & (0 - uint64_t(b)));
 }
 
 template <bool ECHELONNE>
-[[gnu::always_inline]] inline TDix7 DIX7_RANGEE(TEchelonne x) {
+VEC_EN_LIGNE inline TDix7 DIX7_RANGEE(TEchelonne x) {
   const TRangee* const r = RANGEES_17.data() + (61u - unsigned(x.S));
   const unsigned b = x.F > r->SEUIL;
   const TProduit W = PRODUIT_64(x.F, MULTIPLICATEUR<ECHELONNE>(r, b));
@@ -178,7 +184,7 @@ template <bool ECHELONNE>
 // forms test s first and leave the other shifts to a routine of their own, so
 // that this path holds no call.
 template <int P, bool ECHELONNE>
-[[gnu::always_inline]] inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
+VEC_EN_LIGNE inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
   uint64_t D;
   int nI;
   if (P == 17) {
@@ -213,18 +219,18 @@ template <int P, bool ECHELONNE>
 TDecimal DECIMAL_GENERAL(TEchelonne x, int P);
 
 // The (F, s) of a normal double whose binary exponent needs no scaling and
-// whose shift s = 1086 - q has a table row (K = 0); false for any other.
+// whose shift s = BIAIS_63 - q has a table row (K = 0); false for any other.
 // The forms take this path with no call on it and leave the others to a
 // routine of their own.
 template <int P>
-[[gnu::always_inline]] inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
+VEC_EN_LIGNE inline bool SANS_ECHELLE(uint64_t bits, TEchelonne& x) {
   const unsigned q = EXPOSANT_BIAISE(bits);
   x = NORMAL(bits, q);  // no meaning for a double that the test refuses
-  return q - 1025 <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
+  return q - unsigned(BIAIS_63 - 61) <= unsigned(61 - S_MIN<P>);  // 61 - s, the row's index
 }
 
 // The whole digit generation, inlined where P is a constant.
-[[gnu::always_inline]] inline TDecimal DECIMAL(double V, int P) {
+VEC_EN_LIGNE inline TDecimal DECIMAL(double V, int P) {
   const TEchelonne x = ECHELONNER(V);
   if (P == 17) return x.S >= S_MIN<17> ? DECIMAL_RANGEE<17, true>(x) : DECIMAL_GENERAL(x, 17);
   return x.S >= S_MIN<15> ? DECIMAL_RANGEE<15, true>(x) : DECIMAL_GENERAL(x, 15);

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "nombres/Binaire64.h"
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
-#include "nombres/Seize.h"
+#include "nombres/SeizeAscii.h"
 #include "nombres/Speciaux.h"
 
 namespace Nombres {
@@ -20,7 +21,6 @@ namespace {
 // digits of |X| without leading zeros, in the order of memory in bytes 0..4,
 // and the count of those bytes in byte 7. One load in place of a sign test,
 // an absolute value and a division.
-constexpr int X_MIN = -324, X_MAX = 308;
 constexpr auto EXPOSANTS = [] {
   std::array<uint64_t, X_MAX - X_MIN + 1> t{};
   for (int X = X_MIN; X <= X_MAX; ++X) {
@@ -39,7 +39,7 @@ constexpr auto EXPOSANTS = [] {
 }();
 
 // The text from the digits.
-[[gnu::always_inline]] inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
+VEC_EN_LIGNE inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
   // The 15 digits and a "0" in two words, first digit lowest: A holds
   // d1..d8, B d9..d15 and the "0". Stored whole or by parts where the layout
   // allows.
@@ -131,7 +131,7 @@ int FORME_GENERALE_FIXE(uint64_t bits, char* SORTIE) {
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
 // doubles of 15 to 20 integer digits (shifts below S_MIN<15>): the fixed texts
 // and the whole digit generation.
-[[gnu::noinline]] int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
+VEC_HORS_LIGNE int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   if (SANS_CHIFFRES(bits)) return FORME_GENERALE_FIXE(bits, SORTIE);
   return ECRIRE_GENERALE(bits, DECIMAL(V, 15), DS, SORTIE);

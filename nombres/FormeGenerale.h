@@ -14,7 +14,7 @@
 
 namespace Nombres {
 
-constexpr int MAX_FORME_GENERALE = 22;  // "-2.2250738585072E-308" and the like
+constexpr int MAX_FORME_GENERALE = 22;  // "-4.94065645841247E-324" and the like
 
 // Writes at most 22 bytes; returns the length. DS is the decimal separator.
 // SORTIE must hold 22 bytes: the text is built with copies of fixed size,

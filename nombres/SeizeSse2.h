@@ -1,11 +1,12 @@
 // Sixteen ASCII digits in one SSE2 register, the twin of SEIZE_ASCII_PORTABLE
-// (EcritureDecimale.h) with the same result. Included by Seize.h alone, where
+// (SeizePortable.h) with the same result. Included by SeizeAscii.h alone, where
 // the target has SSE2 (nombres/Cible.h).
 #pragma once
 #include <cstdint>
+#include <emmintrin.h>
 
 #include "nombres/Cible.h"
-#include "nombres/EcritureDecimale.h"
+#include "nombres/SeizePortable.h"
 
 namespace Nombres {
 

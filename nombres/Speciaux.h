@@ -3,13 +3,13 @@
 #pragma once
 #include <cstdint>
 
+#include "nombres/Binaire64.h"
+
 namespace Nombres {
 
-constexpr uint64_t BITS_INFINI = 0x7FF0000000000000ull;  // +Inf; magnitudes above it are NaN
-
 // One test for the three: twice the magnitude, minus one, wraps zero round to
-// the top, and the infinities and NaN are the magnitudes from BITS_INFINI up.
-constexpr bool SANS_CHIFFRES(uint64_t bits) { return (bits << 1) - 1 >= (BITS_INFINI << 1) - 1; }
+// the top, and the infinities and NaN are the magnitudes from BITS_INF up (above it, NaN).
+constexpr bool SANS_CHIFFRES(uint64_t bits) { return (bits << 1) - 1 >= (BITS_INF << 1) - 1; }
 
 enum class TSpecial : uint8_t { ZERO, INFINI, PAS_UN_NOMBRE };
 
@@ -18,7 +18,7 @@ enum class TSpecial : uint8_t { ZERO, INFINI, PAS_UN_NOMBRE };
 constexpr TSpecial SPECIAL(uint64_t bits) {
   const uint64_t magnitude = bits & ~(1ull << 63);
   if (magnitude == 0) return TSpecial::ZERO;
-  return magnitude == BITS_INFINI ? TSpecial::INFINI : TSpecial::PAS_UN_NOMBRE;
+  return magnitude == BITS_INF ? TSpecial::INFINI : TSpecial::PAS_UN_NOMBRE;
 }
 
 }  // namespace Nombres

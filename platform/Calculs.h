@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "nombres/Binaire64.h"
 #include "platform/Config.h"
 
 enum : int {
@@ -31,8 +32,8 @@ enum PF_CALCUL : int { PF_CALCUL_FOIS, PF_CALCUL_PLUS, PF_CALCUL_DIVISE };
 void PF_FPU_CONSTATER(PF_CALCUL OP, double A, double B, double R);
 
 inline bool PF_NON_FINI(double V) {
-  constexpr uint64_t EXPOSANT = 0x7FF0000000000000ull;
-  return (std::bit_cast<uint64_t>(V) & EXPOSANT) == EXPOSANT;
+  // every exponent bit set: an infinity or a NaN
+  return (std::bit_cast<uint64_t>(V) & Nombres::BITS_INF) == Nombres::BITS_INF;
 }
 
 inline double PF_FPU_FOIS(double A, double B) {

@@ -1,9 +1,9 @@
-// The one place for compiler and target tests.
+// The one place of the platform for compiler and target tests.
 #pragma once
 
-#if defined(__GNUC__)
-#define PF_NOINLINE __attribute__((noinline))
-#endif
+// The compiler hints (VEC_HORS_LIGNE...) are the cores' target header's, which
+// depends on nothing: one spelling in every layer.
+#include "nombres/Cible.h"
 
 // The register class of a double in an asm operand: the barrier of Fpu.h
 // keeps the value where the processor computed it, with no store. Another

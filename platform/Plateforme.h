@@ -7,9 +7,13 @@
 // table. The guarded floating-point operations are the processor's own
 // arithmetic, inline (platform/Calculs.h, included here).
 //
-// Every input/output operation answers whether it failed, and then with an
-// input/output code (platform/Codes.h). A test replaces the whole table with
-// its own, to inject faults at this seam and see every call made to it.
+// Every operation on a stream or a file answers whether it failed, and then
+// with an input/output code (platform/Codes.h); the other entries (preparing
+// the process, reading the separators, the floating-point control, the stack
+// walk and its symbols, the help's words) cannot fail: unreadable separators
+// are the defaults, a refused floating-point set-up leaves the system's. A
+// test replaces the whole table with its own, to inject faults at this seam
+// and see every call made to it.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +60,10 @@ struct TPlateforme {
   // One read of at most N bytes. *LUS = 0 is the end of the input (a closed
   // pipe included); a stream that is only slow is waited for.
   PF_ISSUE (*LIRE)(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
-  // All N bytes, or a failure with CODE_DISQUE_PLEIN when the system does not
-  // take them in full, whatever its reason (a gone reader included).
+  // All N bytes, or a failure when the system does not take them in full,
+  // whatever its reason (a gone reader included), with the system's number
+  // mapped as for any operation (0 for a short count). The streams keep 101
+  // for every refused write, whatever this number (flux/Refus.cpp).
   PF_ISSUE (*ECRIRE)(PF_FLUX F, const void* TAMPON, size_t N);
   // Creates or replaces a file for writing, others allowed to read it but not
   // to write it. The name is used whole, with "/" and the backslash both

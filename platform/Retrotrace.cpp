@@ -93,7 +93,7 @@ void RELATIVISER(const char* FICHIER) {
 
 void PF_RETROTRACE_SANS_ERREUR(void*, const char*, int) {}
 
-PF_NOINLINE int PF_PILE(uintptr_t* ADRESSES, int MAX) {
+VEC_HORS_LIGNE int PF_PILE(uintptr_t* ADRESSES, int MAX) {
   if (MAX <= 0) return 0;
   TCollecte C = {ADRESSES, MAX, 0, false};
   _Unwind_Backtrace(RELEVER_CADRE, &C);

@@ -9,6 +9,7 @@
 #include "flux/Console.h"
 #include "flux/Demande.h"
 #include "flux/Verif.h"
+#include "nombres/Cible.h"
 
 using namespace Flux;
 using namespace UTableau;
@@ -22,7 +23,7 @@ static TTableau T1, T2;
 static double R = 0.0;
 static std::string NOMFICHIER;
 
-[[gnu::noinline]] void DIALOGUE() {
+VEC_HORS_LIGNE void DIALOGUE() {
   ECRIRE_TEXTE("n = ");
   IOCHECK();
   FIN_ECRITURE();

@@ -8,6 +8,7 @@
 #include "flux/Console.h"
 #include "flux/Demande.h"
 #include "flux/Verif.h"
+#include "nombres/Cible.h"
 
 using namespace Flux;
 using namespace UTableau;
@@ -19,7 +20,7 @@ namespace Vecshow {
 static std::string NOMFICHIER;
 static TTableau T1, T2;
 
-[[gnu::noinline]] void DIALOGUE() {
+VEC_HORS_LIGNE void DIALOGUE() {
   DEMANDER_NOM("Nom du fichier a traiter : ", NOMFICHIER);
   CHARGER_TWIN(NOMFICHIER, T1, T2);
   ECRIRE_LIGNE("Tableau 1 :");

@@ -5,8 +5,8 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "platform/Codes.h"
 #include "platform/linux/Erreurs.h"
+#include "platform/Config.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ namespace {
 // The rest of a write that the kernel did not take at once: a part taken, an
 // interrupted call, a descriptor not ready. Out of line, so that the usual
 // complete write costs one call and a compare.
-[[gnu::noinline]] PF_ISSUE ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R) {
+VEC_HORS_LIGNE PF_ISSUE ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R) {
   for (;;) {
     if (R > 0) {
       P += R;
@@ -48,8 +48,8 @@ namespace {
       if (N == 0) return PF_SUCCES;
     } else if (R == 0 || (errno != EINTR && !ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) {
       // An interrupted call took nothing: try again. Anything else, a write
-      // that takes no byte included, is a refusal.
-      return PF_ECHEC(CODE_DISQUE_PLEIN);
+      // that takes no byte included (no number then), is a refusal.
+      return PF_ECHEC(R < 0 ? PF_CODE_ERREUR(errno, PF_OP_AUTRE) : 0);
     }
     R = ::write(FD, P, N);
   }
@@ -61,6 +61,6 @@ PF_ISSUE PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
   if (N == 0) return PF_SUCCES;  // nothing to hand over: no call
   const int FD = static_cast<int>(F);
   const ssize_t R = ::write(FD, TAMPON, N);
-  if (__builtin_expect(R == static_cast<ssize_t>(N), 1)) return PF_SUCCES;
+  if (VEC_PROBABLE(R == static_cast<ssize_t>(N))) return PF_SUCCES;
   return ECRIRE_RESTE(FD, static_cast<const char*>(TAMPON), N, R);
 }

@@ -2,50 +2,15 @@
 #include "platform/linux/Erreurs.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstring>
-#include <sys/stat.h>
 
 #include "platform/Codes.h"
-
-namespace {
-
-// Does the directory that would hold CHEMIN exist? Tells a missing file (2)
-// from a missing directory on its path (3). In a buffer of the kernel's
-// longest path: no memory asked for inside the platform.
-bool REPERTOIRE_EXISTE(const char* CHEMIN) {
-  if (CHEMIN == nullptr) return true;
-  const char* BARRE = std::strrchr(CHEMIN, '/');
-  char REP[PATH_MAX];
-  if (BARRE == nullptr) {
-    std::strcpy(REP, ".");
-  } else if (BARRE == CHEMIN) {
-    std::strcpy(REP, "/");
-  } else {
-    const size_t L = static_cast<size_t>(BARRE - CHEMIN);
-    if (L >= sizeof REP) return false;  // no such directory: the kernel could not name it
-    std::memcpy(REP, CHEMIN, L);
-    REP[L] = '\0';
-  }
-  struct stat ST;
-  return ::stat(REP, &ST) == 0 && S_ISDIR(ST.st_mode);
-}
-
-// Is CHEMIN itself a directory? The kernel refuses to create through a name
-// that ends with "/" whatever is there.
-bool EST_REPERTOIRE(const char* CHEMIN) {
-  if (CHEMIN == nullptr) return true;
-  struct stat ST;
-  return ::stat(CHEMIN, &ST) == 0 && S_ISDIR(ST.st_mode);
-}
-
-}  // namespace
+#include "platform/linux/Repertoires.h"
 
 int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION OP, const char* CHEMIN) {
   switch (ERR) {
     case ENOENT:
       if (OP == PF_OP_CREATION) return CODE_NOM_INVALIDE;
-      if (OP == PF_OP_OUVERTURE) return REPERTOIRE_EXISTE(CHEMIN) ? CODE_FICHIER_ABSENT : CODE_NOM_INVALIDE;
+      if (OP == PF_OP_OUVERTURE) return PF_REPERTOIRE_EXISTE(CHEMIN) ? CODE_FICHIER_ABSENT : CODE_NOM_INVALIDE;
       return CODE_FICHIER_ABSENT;
     case ENOTDIR:
     case ENAMETOOLONG:
@@ -55,7 +20,7 @@ int32_t PF_CODE_ERREUR(int ERR, PF_OPERATION OP, const char* CHEMIN) {
       return CODE_TROP_DE_FICHIERS;
     case EISDIR:
       // A name that ends with "/" where no directory is: a missing directory.
-      if (OP == PF_OP_CREATION && !EST_REPERTOIRE(CHEMIN)) return CODE_NOM_INVALIDE;
+      if (OP == PF_OP_CREATION && !PF_EST_REPERTOIRE(CHEMIN)) return CODE_NOM_INVALIDE;
       return CODE_ACCES_REFUSE;
     case EACCES:
     case EPERM:

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "nombres/Binaire64.h"
+
 static_assert(!PF_FPU_DRAPEAUX, "platform/logiciel/ is the floating-point control of soft-float targets");
 
 namespace {
@@ -19,7 +21,7 @@ namespace {
 int DRAPEAUX = 0;
 
 constexpr uint64_t SIGNE = 1ull << 63;
-constexpr uint64_t INFINI = 0x7FF0000000000000ull;
+constexpr uint64_t INFINI = Nombres::BITS_INF;
 constexpr uint64_t BIT_CALME = 1ull << 51;
 // The quiet bit's value in a quiet NaN: 1 by IEEE 754-2008, 0 in the legacy
 // MIPS encoding; the compiler's quiet NaN has the target's.

@@ -74,8 +74,8 @@ long PF_CONVERTIR_BLOC(PF_SAISIE_CONVERTIE& S, const char* LU, size_t K, unsigne
     S.ENTAME_N = 0;
     return 0;
   }
-  char SOURCE[sizeof S.ENTAME + 256];
-  if (K > 256) K = 256;
+  char SOURCE[sizeof S.ENTAME + PF_BLOC_CONSOLE];
+  if (K > PF_BLOC_CONSOLE) K = PF_BLOC_CONSOLE;
   std::memcpy(SOURCE, S.ENTAME, S.ENTAME_N);
   std::memcpy(SOURCE + S.ENTAME_N, LU, K);
   const size_t L = S.ENTAME_N + K;

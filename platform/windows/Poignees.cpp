@@ -1,7 +1,6 @@
 // Reads and writes on handles.
 #include "platform/windows/Poignees.h"
 
-#include "platform/Codes.h"
 #include "platform/windows/Erreurs.h"
 
 namespace {
@@ -15,8 +14,8 @@ PF_ISSUE ECRIRE_TOUT(HANDLE H, const PF_PAGES& P, const char* T, size_t N) {
   while (N > 0) {
     const DWORD K = N > 0x40000000 ? 0x40000000 : static_cast<DWORD>(N);
     DWORD ECRIT = 0;
-    if (!WriteFile(H, T, K, &ECRIT, nullptr)) return PF_ECHEC(CODE_DISQUE_PLEIN);
-    if (ECRIT < K) return P.CONSOLE && PF_PAGE_UNICODE(P.SORTIE) ? PF_SUCCES : PF_ECHEC(CODE_DISQUE_PLEIN);
+    if (!WriteFile(H, T, K, &ECRIT, nullptr)) return PF_ECHEC(PF_CODE_WINDOWS(GetLastError()));
+    if (ECRIT < K) return P.CONSOLE && PF_PAGE_UNICODE(P.SORTIE) ? PF_SUCCES : PF_ECHEC(0);
     T += ECRIT;
     N -= ECRIT;
   }
@@ -41,7 +40,7 @@ PF_ISSUE PF_LIRE_POIGNEE(HANDLE H, const PF_PAGES& P, PF_SAISIE_CONVERTIE& SAISI
   }
   // A console block is read into a buffer of its own, converted, then given.
   const bool CONVERTIR = P.CONSOLE && P.ENTREE != 0 && P.ENTREE != P.ANSI;
-  char LU[256];
+  char LU[PF_BLOC_CONSOLE];
   const DWORD MAX = CONVERTIR ? static_cast<DWORD>(sizeof LU) : (N > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<DWORD>(N));
   DWORD K = 0;
   if (!ReadFile(H, CONVERTIR ? LU : TAMPON, MAX, &K, nullptr)) {

@@ -22,42 +22,42 @@ uintptr_t RETOUR = 0;
 int LIGNE = 0;
 
 // Raises from a routine of known name, recording its own return address.
-PF_NOINLINE void LEVEUR(int32_t CODE, uintptr_t LIEU) {
+VEC_HORS_LIGNE void LEVEUR(int32_t CODE, uintptr_t LIEU) {
   RETOUR = VEC_ICI();
   LIGNE = __LINE__ + 1;
   LEVER_CODE(CODE, LIEU);
 }
 
-PF_NOINLINE void LEVEUR_ICI(int32_t CODE) {
+VEC_HORS_LIGNE void LEVEUR_ICI(int32_t CODE) {
   RETOUR = VEC_ICI();
   LEVER_CODE(CODE, VEC_ICI());
 }
 
 uintptr_t RETOUR_ENVELOPPE = 0;
 
-PF_NOINLINE void ENVELOPPE(int32_t CODE) {
+VEC_HORS_LIGNE void ENVELOPPE(int32_t CODE) {
   RETOUR_ENVELOPPE = VEC_ICI();
   LEVEUR_ICI(CODE);
   asm volatile("" ::: "memory");
 }
 
-PF_NOINLINE void VERIFIE(uint16_t EN_ATTENTE) {
+VEC_HORS_LIGNE void VERIFIE(uint16_t EN_ATTENTE) {
   Flux::ETAT().CODE_ES = EN_ATTENTE;
   LIGNE = __LINE__ + 1;
   IOCHECK();
   asm volatile("" ::: "memory");
 }
 
-PF_NOINLINE void RECURSIF(int N);
+VEC_HORS_LIGNE void RECURSIF(int N);
 void (*volatile SUITE)(int) = RECURSIF;  // called through: no tail call, no loop
 
-PF_NOINLINE void RECURSIF(int N) {
+VEC_HORS_LIGNE void RECURSIF(int N) {
   if (N == 0) LEVER_CODE(201);
   SUITE(N - 1);
   asm volatile("" ::: "memory");
 }
 
-PF_NOINLINE void CONVERTIT(const std::string& CHAMP) {
+VEC_HORS_LIGNE void CONVERTIT(const std::string& CHAMP) {
   RETOUR = VEC_ICI();
   LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
 }
@@ -191,10 +191,10 @@ TEST(EchecLieu, AppelantsApresLeLieuDonne) {
 // no more, each a return address into the recursion. It never returns, so it
 // calls itself through a pointer the compiler cannot see through: a direct
 // call would be a recursion without end to it.
-[[gnu::noinline]] void PROFOND(int N);
+VEC_HORS_LIGNE void PROFOND(int N);
 void (*volatile PLUS_PROFOND)(int) = PROFOND;
 
-[[gnu::noinline]] void PROFOND(int N) {
+VEC_HORS_LIGNE void PROFOND(int N) {
   if (N == 0) LEVER_CODE(CODE_ENTREE_INVALIDE);
   PLUS_PROFOND(N - 1);
   asm volatile("");  // no tail call: every level keeps its frame

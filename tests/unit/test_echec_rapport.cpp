@@ -22,12 +22,12 @@ namespace TEMOIN_RAPPORT {
 
 int LIGNE = 0;
 
-PF_NOINLINE void LEVEUR(int32_t CODE) {
+VEC_HORS_LIGNE void LEVEUR(int32_t CODE) {
   LIGNE = __LINE__ + 1;
   LEVER_CODE(CODE);
 }
 
-PF_NOINLINE void APPELANT(int32_t CODE) {
+VEC_HORS_LIGNE void APPELANT(int32_t CODE) {
   LEVEUR(CODE);
   asm volatile("" ::: "memory");
 }
@@ -36,13 +36,13 @@ PF_NOINLINE void APPELANT(int32_t CODE) {
 // lies in the caller's code, and the report names the inlined routine.
 int LIGNE_EN_LIGNE = 0;
 
-[[gnu::always_inline]] inline void VIDER_EN_LIGNE() {
+VEC_EN_LIGNE inline void VIDER_EN_LIGNE() {
   Flux::FIN_ECRITURE();
   LIGNE_EN_LIGNE = __LINE__ + 1;
   IOCHECK();
 }
 
-PF_NOINLINE void APPELANT_EN_LIGNE() {
+VEC_HORS_LIGNE void APPELANT_EN_LIGNE() {
   VIDER_EN_LIGNE();
   asm volatile("" ::: "memory");
 }
@@ -52,8 +52,8 @@ PF_NOINLINE void APPELANT_EN_LIGNE() {
 // A name long enough to push the location line past its 255 bytes.
 namespace UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA {
 int LIGNE_LONGUE = 0;
-PF_NOINLINE uintptr_t ICI_LONG() { return VEC_ICI(); }
-PF_NOINLINE uintptr_t ROUTINE_AU_NOM_LONG() {
+VEC_HORS_LIGNE uintptr_t ICI_LONG() { return VEC_ICI(); }
+VEC_HORS_LIGNE uintptr_t ROUTINE_AU_NOM_LONG() {
   LIGNE_LONGUE = __LINE__ + 1;
   uintptr_t R = ICI_LONG();
   asm volatile("" ::: "memory");

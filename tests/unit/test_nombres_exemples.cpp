@@ -25,7 +25,8 @@
 #include "nombres/ConvReel.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
-#include "nombres/Seize.h"
+#include "nombres/SeizeAscii.h"
+#include "nombres/SeizePortable.h"
 #include "nombres/Puissances10.h"
 #include "tests/unit/commun/ChiffresDesFormes.h"
 

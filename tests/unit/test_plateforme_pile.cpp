@@ -12,13 +12,13 @@ namespace TEMOIN_PILE {
 uintptr_t RETOUR_DE_B = 0;
 int LIGNE_APPEL = 0;
 
-PF_NOINLINE int A(uintptr_t* ADRESSES, int MAX) {
+VEC_HORS_LIGNE int A(uintptr_t* ADRESSES, int MAX) {
   int N = PF_PILE(ADRESSES, MAX);
   asm volatile("" ::: "memory");  // keeps the call above from becoming a jump
   return N;
 }
 
-PF_NOINLINE int B(uintptr_t* ADRESSES, int MAX, double) {
+VEC_HORS_LIGNE int B(uintptr_t* ADRESSES, int MAX, double) {
   RETOUR_DE_B = PF_ADRESSE_CODE(__builtin_return_address(0));
   LIGNE_APPEL = __LINE__ + 1;
   int N = A(ADRESSES, MAX);
@@ -27,14 +27,14 @@ PF_NOINLINE int B(uintptr_t* ADRESSES, int MAX, double) {
 }
 
 struct Foncteur {
-  PF_NOINLINE uintptr_t operator()(int) const {
+  VEC_HORS_LIGNE uintptr_t operator()(int) const {
     uintptr_t R;
     LIGNE_APPEL = __LINE__ + 1;
     R = ICI();
     asm volatile("" ::: "memory");
     return R;
   }
-  PF_NOINLINE static uintptr_t ICI() { return PF_ADRESSE_CODE(__builtin_return_address(0)); }
+  VEC_HORS_LIGNE static uintptr_t ICI() { return PF_ADRESSE_CODE(__builtin_return_address(0)); }
 };
 
 }  // namespace TEMOIN_PILE

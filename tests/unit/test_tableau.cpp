@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Unites/Croissance.h"
+#include "Unites/StockageTableau.h"
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
 #include "flux/Verif.h"

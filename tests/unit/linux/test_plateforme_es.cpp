@@ -278,15 +278,17 @@ TEST(PlateformeEs, LectureRefuseeDonneLeCode) {
   close(MEMOIRE);
 }
 
-TEST(PlateformeEs, EcritureRefuseeDonne101) {
-  EXPECT_EQ(ECRIRE(-1, "a", 1), 101);
+// A refused write answers with the kernel's number mapped, as any operation
+// does; the streams, not the platform, make every refused write 101.
+TEST(PlateformeEs, EcritureRefuseeDonneLeCode) {
+  EXPECT_EQ(ECRIRE(-1, "a", 1), 6);  // EBADF
   const int PLEIN = ::open("/dev/full", O_WRONLY);
   EXPECT_EQ(ECRIRE(PLEIN, "abc", 3), 101);  // ENOSPC
   close(PLEIN);
   EXPECT_EQ(ECRIRE(-1, "", 0), 0);  // nothing to write: no call at all
 }
 
-TEST(PlateformeEs, TubeSansLecteurDonneDisquePleinSansSignal) {
+TEST(PlateformeEs, TubeSansLecteurRefuseSansSignal) {
   struct sigaction AVANT;
   sigaction(SIGPIPE, nullptr, &AVANT);
   PF_SYSTEME().DEMARRER();
@@ -298,7 +300,7 @@ TEST(PlateformeEs, TubeSansLecteurDonneDisquePleinSansSignal) {
   int T[2];
   ASSERT_EQ(pipe(T), 0);
   close(T[0]);
-  EXPECT_EQ(ECRIRE(T[1], "abc", 3), 101);  // EPIPE, and the process is still here
+  EXPECT_EQ(ECRIRE(T[1], "abc", 3), DECALAGE_ERREUR_SANS_LIGNE + EPIPE);  // no row of its own, and the process is still here
   close(T[1]);
   sigaction(SIGPIPE, &AVANT, nullptr);
 }

@@ -360,6 +360,7 @@ struct CasEcriture {
   std::vector<long> REPONSES;
   bool COMPLETE;
   size_t ECRITS;  // the bytes in the file after it
+  int32_t CODE = 0;  // a refusal's: the kernel's number mapped, 0 for a write that took nothing
 };
 
 // Answers each write of the filtered thread as the case says, doing that much
@@ -396,7 +397,7 @@ void REPONDRE(int ECOUTE, const std::vector<long>& REPONSES, size_t LIMITE, cons
 // A write the kernel takes in pieces as small as one byte: the layer goes on
 // until every byte is there, in order, one call per piece; an interrupted call
 // or one not ready yet is tried again; a write that takes nothing, or that
-// fails, is "Disk Full" with the bytes taken before it kept.
+// fails, is refused with the bytes taken before it kept.
 TEST_F(PlateformeRefus, EcritureUnOctetALaFois) {
   const std::string TEXTE = "1.5;-2\r\n0.333333333333333;1E-6\r\n+Inf;Nan\r\n";
   const CasEcriture CAS[] = {
@@ -406,7 +407,7 @@ TEST_F(PlateformeRefus, EcritureUnOctetALaFois) {
       {"three, then one byte each", {3}, true, TEXTE.size()},
       {"one, then nothing taken", {1, 0}, false, 1},
       {"interrupted, then nothing taken", {-EINTR, 0}, false, 0},
-      {"two, then the disk full", {1, 1, -ENOSPC}, false, 2},
+      {"two, then the disk full", {1, 1, -ENOSPC}, false, 2, 101},
   };
   for (const CasEcriture& C : CAS) {
     const int FD = ::open(CHEMIN("e.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -431,7 +432,7 @@ TEST_F(PlateformeRefus, EcritureUnOctetALaFois) {
     ::close(ECOUTE);
     EXPECT_EQ(R.ECHEC, !C.COMPLETE) << C.NOM;
     if (!C.COMPLETE) {
-      EXPECT_EQ(R.CODE, 101) << C.NOM;
+      EXPECT_EQ(R.CODE, C.CODE) << C.NOM;
     }
     EXPECT_EQ(LIRE_TOUT(CHEMIN("e.txt")), TEXTE.substr(0, C.ECRITS)) << C.NOM;
     // Each byte taken once: as many calls as pieces, and the answers that took nothing.

@@ -101,12 +101,13 @@ TEST(PlateformeEs, EcritureCompleteDansUnTube) {
   EXPECT_EQ(T.PRENDRE(), "n = ");
 }
 
-// The reader gone: the write is refused, whatever the system's number, 101.
-TEST(PlateformeEs, LecteurPartiLEcritureDonne101) {
+// The reader gone: the write is refused with the system's number (the
+// streams make every refused write 101, whatever it is).
+TEST(PlateformeEs, LecteurPartiLEcritureRefusee) {
   Tube T;
   T.FERMER_LECTURE();
-  EXPECT_EQ(CODE_DE(PF_SYSTEME().ECRIRE(FLUX(T.ECRITURE), "n = ", 4)), CODE_DISQUE_PLEIN);
-  EXPECT_EQ(CODE_DE(PF_SYSTEME().ECRIRE(FLUX(nullptr), "x", 1)), CODE_DISQUE_PLEIN);  // a handle that names nothing
+  EXPECT_GT(CODE_DE(PF_SYSTEME().ECRIRE(FLUX(T.ECRITURE), "n = ", 4)), 0);
+  EXPECT_EQ(CODE_DE(PF_SYSTEME().ECRIRE(FLUX(nullptr), "x", 1)), 6);  // a handle that names nothing
 }
 
 // A pipe is no console: its text goes through unconverted, the report too.

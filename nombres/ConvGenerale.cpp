@@ -28,7 +28,7 @@ struct TSuite {
   const char* p;
   TSignificande S;
 };
-[[gnu::noinline, gnu::cold]] TSuite LIRE_AU_DELA(const char* p, const char* fin, TSignificande S) {
+VEC_HORS_LIGNE VEC_FROID TSuite LIRE_AU_DELA(const char* p, const char* fin, TSignificande S) {
   for (; p < fin; ++p) {
     const unsigned d = CHIFFRE(*p);
     if (d > 9) break;
@@ -70,7 +70,7 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
 // The results that need no product: a zero M, a saturated exponent, and a T
 // beyond the grid (an infinity) or so far below it that n = G(T) - T is above
 // 17 (a zero), each with the sign given.
-[[gnu::noinline]] uint64_t HORS_ECHELLE(bool negatif, uint64_t M, int64_t Z, int64_t T) {
+VEC_HORS_LIGNE uint64_t HORS_ECHELLE(bool negatif, uint64_t M, int64_t Z, int64_t T) {
   if (Z >= Z_SATURE || T >= T_SATURE)
     T = T_SATURE;
   else if (Z <= -Z_SATURE || T <= -T_SATURE)
@@ -83,12 +83,12 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
 
 }  // namespace
 
-// Outside the normal range: B of 2047 or more is an infinity, below -52 a
+// Outside the normal range: B above Q_MAX_FINI is an infinity, below -52 a
 // zero; from -52 to 0 the subnormal is f shifted right by 1 - B bits,
 // rounded half to even on the bits shifted out.
 uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B) {
-  if (B >= 2047) return SIGNE(negatif, BITS_INF);
-  if (B < -52) return SIGNE(negatif, 0);
+  if (B > Q_MAX_FINI) return SIGNE(negatif, BITS_INF);
+  if (B < -BITS_FRACTION) return SIGNE(negatif, 0);
   const int s = 1 - B;  // 1..53
   const uint64_t reste = f & ((1ull << s) - 1);
   const uint64_t moitie = 1ull << (s - 1);

@@ -1,11 +1,11 @@
 // SEIZE_ASCII, the sixteen digits of both number forms, picked at compile
-// time: one SSE2 register where the target has SSE2 (nombres/Cible.h), words
-// everywhere else. Both give every bit alike; the words are always compiled,
+// time: one SSE2 register where the target has SSE2 (nombres/Cible.h,
+// SeizeSse2.h), words everywhere else (SeizePortable.h). Both give every bit alike; the words are always compiled,
 // so that the tests hold the two against each other.
 #pragma once
 
 #include "nombres/Cible.h"
-#include "nombres/EcritureDecimale.h"
+#include "nombres/SeizePortable.h"
 
 #if NOMBRES_SSE2
 #include "nombres/SeizeSse2.h"
@@ -13,7 +13,7 @@
 
 namespace Nombres {
 
-[[gnu::always_inline]] inline TSeize SEIZE_ASCII(uint32_t haut, uint32_t bas) {
+VEC_EN_LIGNE inline TSeize SEIZE_ASCII(uint32_t haut, uint32_t bas) {
 #if NOMBRES_SSE2
   return SEIZE_ASCII_SSE2(haut, bas);
 #else

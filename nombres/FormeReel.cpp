@@ -1,43 +1,24 @@
-// Console integer form and console real form (24 bytes, built in place).
+// Console real form (24 bytes, built in place).
 #include "nombres/FormesConsole.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
 
+#include "nombres/Binaire64.h"
 #include "nombres/Decimal.h"
 #include "nombres/EcritureDecimale.h"
 #include "nombres/Mots.h"
-#include "nombres/Seize.h"
+#include "nombres/SeizeAscii.h"
 #include "nombres/Speciaux.h"
 
 namespace Nombres {
-
-int FORME_ENTIER(int64_t V, char* SORTIE) {
-  const bool negatif = V < 0;
-  const uint64_t u = negatif ? 0 - uint64_t(V) : uint64_t(V);
-  char* s = SORTIE;
-  if (negatif) *s++ = '-';
-  if (u == 0) {
-    *s++ = '0';
-    return int(s - SORTIE);
-  }
-  const int n = NB_CHIFFRES(u);
-  char chiffres[20];
-  // Up to 20 digits: the last 16, then the 1..4 before them.
-  const uint64_t haut = u / P10[16];
-  ECRIRE_16(u - haut * P10[16], chiffres + 4);
-  ECRIRE_4(uint32_t(haut), chiffres);
-  std::memcpy(s, chiffres + 20 - n, size_t(n));
-  return int(s + n - SORTIE);
-}
 
 namespace {
 
 // "-ddd" or "+ddd" for every decimal exponent X from -324 to 308, in one word
 // in the order of memory: one load in place of a sign test, an absolute value
 // and two divisions.
-constexpr int X_MIN = -324, X_MAX = 308;
 constexpr auto EXPOSANTS = [] {
   std::array<uint32_t, X_MAX - X_MIN + 1> t{};
   for (int X = X_MIN; X <= X_MAX; ++X) {
@@ -69,7 +50,7 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
 
 // The text from the digits: sign, d1, ".", 16 digits, "E", the exponent's
 // sign and 3 digits.
-[[gnu::always_inline]] inline void ECRIRE_REEL(uint64_t bits, TDecimal d, char* SORTIE) {
+VEC_EN_LIGNE inline void ECRIRE_REEL(uint64_t bits, TDecimal d, char* SORTIE) {
   // d1, then two halves of eight digits; the head has 9 digits (< 2^32).
   const uint64_t tete9 = d.D / 100000000u;
   const uint32_t bas = uint32_t(d.D - tete9 * 100000000u);
@@ -89,7 +70,7 @@ int FORME_REEL_FIXE(uint64_t bits, char* SORTIE) {
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
 // doubles of 17 to 20 integer digits (shifts below S_MIN<17>): the fixed texts
 // and the whole digit generation.
-[[gnu::noinline]] int FORME_REEL_GENERALE(double V, char* SORTIE) {
+VEC_HORS_LIGNE int FORME_REEL_GENERALE(double V, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   if (SANS_CHIFFRES(bits)) return FORME_REEL_FIXE(bits, SORTIE);
   ECRIRE_REEL(bits, DECIMAL(V, 17), SORTIE);

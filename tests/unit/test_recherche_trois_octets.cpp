@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "nombres/Balayage.h"
+#include "nombres/RechercheTroisOctets.h"
 #include "nombres/ConvReel.h"
 #include "flux/Console.h"
 #include "flux/Etat.h"
