@@ -278,6 +278,21 @@ TEST(PlateformeEs, LectureRefuseeDonneLeCode) {
   close(MEMOIRE);
 }
 
+// A refused read has read nothing: the count it gives back is 0, whatever
+// the caller's variable held before.
+TEST(PlateformeEs, LectureRefuseeNeLitRien) {
+  const int REP = ::open("/", O_RDONLY | O_DIRECTORY);
+  const int MEMOIRE = ::open("/proc/self/mem", O_RDONLY);
+  for (const int FD : {-1, REP, MEMOIRE}) {
+    char B[16];
+    size_t LUS = 7;
+    EXPECT_TRUE(PF_LINUX_LIRE(FD, B, sizeof B, &LUS).ECHEC) << FD;
+    EXPECT_EQ(LUS, 0u) << FD;
+  }
+  close(REP);
+  close(MEMOIRE);
+}
+
 TEST(PlateformeEs, EcritureRefuseeDonne101) {
   EXPECT_EQ(ECRIRE(-1, "a", 1), 101);
   const int PLEIN = ::open("/dev/full", O_WRONLY);
