@@ -59,7 +59,13 @@ PF_NOINLINE uintptr_t ROUTINE_AU_NOM_LONG() {
   asm volatile("" ::: "memory");
   return R;
 }
+int LIGNE_LEVEE = 0;
+PF_NOINLINE void LEVER_AU_NOM_LONG() {
+  LIGNE_LEVEE = __LINE__ + 1;
+  LEVER_CODE(2);
+}
 }  // namespace UN_ESPACE_...
+namespace ESPACE_LONG = UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA;
 
 namespace {
 
@@ -193,6 +199,23 @@ TEST_F(EchecRapport, LigneDe1024OctetsEnUneRemise) {
     ASSERT_GE(ECRITURES.size(), 3u) << LONGUEUR;
     EXPECT_EQ(ECRITURES[1], "EConvertError: \"" + CHAMP + "\" is an invalid float\r\n") << LONGUEUR;
     EXPECT_EQ(ECRITURES[1].size(), LONGUEUR);
+  }
+}
+
+// In the report too, a location line is cut at 255 bytes, and its CR LF
+// still follows.
+TEST_F(EchecRapport, LieuCoupeA255) {
+  try {
+    ESPACE_LONG::LEVER_AU_NOM_LONG();
+    ADD_FAILURE() << "no failure";
+  } catch (const Exception& E) {
+    ECRIRE_RAPPORT(E, FAUX.TABLE);
+    const std::string COMPLETE = "  $" + HEX16(E.Lieu) + "  UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                 "::LEVER_AU_NOM_LONG,  line " +
+                                 std::to_string(ESPACE_LONG::LIGNE_LEVEE) + " of " + FICHIER;
+    ASSERT_GT(COMPLETE.size(), 255u);
+    ASSERT_GE(ECRITURES.size(), 3u);
+    EXPECT_EQ(ECRITURES[2], COMPLETE.substr(0, 255) + "\r\n");
   }
 }
 
