@@ -113,7 +113,9 @@ TEST(PlateformeCodeErreur, ChaqueNumeroDuNoyau) {
 }
 
 // ENOENT on opening tells a missing file from a missing directory by looking
-// at the directory that would hold it.
+// at the directory that would hold it. The current directory and the root
+// each come after a missing directory, so that a directory left from the
+// case before cannot pass for theirs.
 TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
   char MODELE[] = "/tmp/vec_es_XXXXXX";
   ASSERT_NE(mkdtemp(MODELE), nullptr);
@@ -128,6 +130,7 @@ TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
       {REP + "/a/b/fichier", 3},
       {"/vec_pas_de_tel_repertoire/fichier", 3},
       {"fichier_absent_du_repertoire_courant", 2},
+      {"/vec_pas_de_tel_repertoire/autre", 3},
       {"/fichier_absent_de_la_racine", 2},
   };
   for (const Cas& C : CAS)
