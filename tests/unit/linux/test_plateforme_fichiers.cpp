@@ -210,15 +210,17 @@ TEST_F(PlateformeFichiers, CodesDesNomsRefuses) {
       {CHEMIN("pas_de_rep/t.txt"), -3, -3},
       {CHEMIN("a/b/t.txt"), -3, -3},
       {CHEMIN("fichier/t.txt"), -3, -3},  // a file used as a directory
+      // The names longer than the kernel's longest path each come after the
+      // directory: a name left from the case before cannot pass for theirs.
       {CHEMIN("rep"), -5, -5},
+      {REP + "/" + std::string(5000, 'd'), -3, -3},
       {CHEMIN("rep/"), -5, -5},
+      {REP + "/" + [] { std::string S; for (int I = 0; I < 2100; ++I) S += "a/"; return S; }() + "t", -3, -3},
       {CHEMIN("rep\\"), -5, -5},
       {CHEMIN("pas_de_rep/"), -3, -3},  // a missing directory, named as one
       {CHEMIN("pas_de_rep\\"), -3, -3},
       {CHEMIN("fichier/"), -3, -3},
       {CHEMIN(LONG_COMPOSANT), -3, -3},
-      {REP + "/" + std::string(5000, 'd'), -3, -3},
-      {REP + "/" + [] { std::string S; for (int I = 0; I < 2100; ++I) S += "a/"; return S; }() + "t", -3, -3},
       {std::string("t\0.txt", 6), -123, -123},
       {CHEMIN(std::string("x\0y", 3)), -123, -123},
       {"", -3, -2},
