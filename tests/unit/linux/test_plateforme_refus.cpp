@@ -348,6 +348,34 @@ TEST_F(PlateformeRefus, VerrouPrisEntreLesDeuxFlocks) {
   }
 }
 
+// Where record locks cannot be taken, a refused flock is another program's
+// at once: with no record lock of its own to let go, the layer refuses the
+// file without a second flock.
+TEST_F(PlateformeRefus, SansVerrouDEnregistrementUnSeulFlock) {
+  for (bool CREATION : {true, false}) {
+    const char* QUOI = CREATION ? "create" : "open";
+    ECRIRE("f.txt", "ancien\r\n");
+    const int LIBRE = DESCRIPTEUR_LIBRE();
+    int FLOCKS = 0;
+    long R = 0;
+    std::string RAISON, RAISON_FCNTL;
+    if (!SOUS_FLOCKS_REPONDUS(
+            [&](const seccomp_notif&) -> long { return ++FLOCKS == 1 ? -EWOULDBLOCK : 0; },
+            [&] {
+              // The record lock impossible here: every fcntl answers EINVAL.
+              if (INSTALLER(FILTRE(FCNTL, SECCOMP_RET_ERRNO | EINVAL), 0, &RAISON_FCNTL) < 0) return;
+              R = CREATION ? CREER(CHEMIN("f.txt")) : OUVRIR(CHEMIN("f.txt"));
+            },
+            &RAISON))
+      GTEST_SKIP() << RAISON;
+    ASSERT_EQ(RAISON_FCNTL, "") << QUOI;
+    EXPECT_EQ(R, -5) << QUOI;
+    EXPECT_EQ(FLOCKS, 1) << QUOI;
+    EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "ancien\r\n") << QUOI;
+    EXPECT_EQ(DESCRIPTEUR_LIBRE(), LIBRE) << QUOI;
+  }
+}
+
 // ENOENT past the open (the file gone under the descriptor, a file system
 // that says so): "File not found" for fstat, truncate, lock and read alike,
 // never the "Invalid filename" that the open of a missing directory gives.
