@@ -247,6 +247,29 @@ TEST_F(PlateformeFichiers, NomJamaisCoupe) {
   EXPECT_EQ(OUVRIR(CHEMIN(N255 + "b")), -3);
 }
 
+// A process whose standard input is closed gets descriptor 0 for its next
+// file: a descriptor like any other, for writing and for reading.
+TEST_F(PlateformeFichiers, DescripteurZeroEstUnFichier) {
+  const int ENTREE = dup(0);  // -1 when the test runs with it closed already
+  close(0);
+  const int CREE = CREER(CHEMIN("zero.txt"));
+  const int32_t ECRIT = CREE == 0 ? ECRIRE_FD(CREE, "1;2\r\n", 5) : -1;
+  if (CREE == 0) FERMER_FD(CREE);
+  const int OUVERT = OUVRIR(CHEMIN("zero.txt"));
+  char B[16];
+  const long LU = OUVERT == 0 ? LIRE_FD(OUVERT, B, sizeof B) : -1;
+  if (OUVERT == 0) FERMER_FD(OUVERT);
+  if (ENTREE >= 0) {
+    dup2(ENTREE, 0);
+    close(ENTREE);
+  }
+  EXPECT_EQ(CREE, 0);
+  EXPECT_EQ(ECRIT, 0);
+  EXPECT_EQ(OUVERT, 0);
+  ASSERT_EQ(LU, 5);
+  EXPECT_EQ(std::string(B, 5), "1;2\r\n");
+}
+
 TEST_F(PlateformeFichiers, RepertoireRefuseALaLectureEtRelache) {
   fs::create_directory(CHEMIN("rep"));
   // The descriptor the kernel gave is released: the next one gets its number.
