@@ -184,11 +184,11 @@ TEST_F(EchecRapport, LongMessageEntier) {
 }
 
 // A second line of up to 1024 bytes, CR LF included, is handed over whole,
-// in one write; only a longer one goes in pieces.
+// in one write; only a longer one goes in pieces, and whole too.
 TEST_F(EchecRapport, LigneDe1024OctetsEnUneRemise) {
   // "EConvertError: \"" + field + "\" is an invalid float\r\n"
   const size_t AUTOUR = std::strlen("EConvertError: \"\" is an invalid float\r\n");
-  for (const size_t LONGUEUR : {size_t(1023), size_t(1024)}) {
+  for (const size_t LONGUEUR : {size_t(1023), size_t(1024), size_t(1025), size_t(1026)}) {
     ECRITURES.clear();
     const std::string CHAMP(LONGUEUR - AUTOUR, '7');
     try {
@@ -196,9 +196,17 @@ TEST_F(EchecRapport, LigneDe1024OctetsEnUneRemise) {
     } catch (const Exception& E) {
       ECRIRE_RAPPORT(E, FAUX.TABLE);
     }
-    ASSERT_GE(ECRITURES.size(), 3u) << LONGUEUR;
-    EXPECT_EQ(ECRITURES[1], "EConvertError: \"" + CHAMP + "\" is an invalid float\r\n") << LONGUEUR;
-    EXPECT_EQ(ECRITURES[1].size(), LONGUEUR);
+    const std::string LIGNE = "EConvertError: \"" + CHAMP + "\" is an invalid float\r\n";
+    ASSERT_EQ(LIGNE.size(), LONGUEUR);
+    if (LONGUEUR <= 1024) {
+      ASSERT_GE(ECRITURES.size(), 3u) << LONGUEUR;
+      EXPECT_EQ(ECRITURES[1], LIGNE) << LONGUEUR;
+    } else {
+      // The name, ": ", the message and the line end, each on its own.
+      ASSERT_GE(ECRITURES.size(), 6u) << LONGUEUR;
+      EXPECT_EQ(ECRITURES[1], "EConvertError") << LONGUEUR;
+      EXPECT_EQ(ECRITURES[1] + ECRITURES[2] + ECRITURES[3] + ECRITURES[4], LIGNE) << LONGUEUR;
+    }
   }
 }
 
