@@ -132,6 +132,8 @@ TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
       {"fichier_absent_du_repertoire_courant", 2},
       {"/vec_pas_de_tel_repertoire/autre", 3},
       {"/fichier_absent_de_la_racine", 2},
+      // A directory longer than the kernel's longest path: it cannot exist.
+      {"/" + std::string(5000, 'd') + "/fichier", 3},
   };
   for (const Cas& C : CAS)
     EXPECT_EQ(PF_CODE_ERREUR(ENOENT, PF_OP_OUVERTURE, C.CHEMIN.c_str()), C.CODE) << C.CHEMIN;
