@@ -58,7 +58,8 @@ struct TPlateforme {
   PF_FLUX ENTREE, SORTIE, ERREUR;  // the standard streams
 
   // One read of at most N bytes. *LUS = 0 is the end of the input (a closed
-  // pipe included); a stream that is only slow is waited for.
+  // pipe included); a stream that is only slow is waited for. A refused read
+  // has read nothing: *LUS = 0.
   PF_ISSUE (*LIRE)(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS);
   // All N bytes, or a failure when the system does not take them in full,
   // whatever its reason (a gone reader included), with the system's number

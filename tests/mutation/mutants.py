@@ -50,8 +50,10 @@ EQUIVALENTS = os.path.join(ICI, "equivalents.txt")
 DOSSIERS = ["nombres", "flux", "Unites", "failure", "platform", "programme",
             "vecprod", "vecshow"]
 # Another system's layer is not built on Linux, nor another processor's
-# floating-point control on this one: their mutants could not be tested.
-EXCLUS = ["platform/windows",
+# floating-point control on this one: their mutants could not be tested. The
+# soft-float control is built only when a cross toolchain names it (armel),
+# never by the workers' native build.
+EXCLUS = ["platform/windows", "platform/logiciel",
           "platform/cfenv" if platform.machine() in ("x86_64", "AMD64") else "platform/x86_64"]
 # What a mutant rebuilds; the preloaded allocator of the memory tests only where
 # the preset builds it.

@@ -62,6 +62,12 @@ VEC_HORS_LIGNE void CONVERTIT(const std::string& CHAMP) {
   LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
 }
 
+PF_NOINLINE void DEFAUT() {
+  RETOUR = VEC_ICI();
+  LIGNE = __LINE__ + 1;
+  LEVER_DEFAUT("Run-time state used before it was installed");
+}
+
 }  // namespace TEMOIN_ECHEC
 
 namespace {
@@ -227,6 +233,17 @@ TEST(EchecLieu, Conversion) {
   const EConvertError E = LEVEE<EConvertError>([] { CONVERTIT("abc"); });
   EXPECT_EQ(E.Message, "\"abc\" is an invalid float");
   EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::CONVERTIT");
+  ASSERT_GE(E.NbAppelants, 1);
+  EXPECT_EQ(E.Appelants[0], RETOUR);
+}
+
+// A failure of the base kind raised without a location is located right
+// after its raise, in the routine that raised it.
+TEST(EchecLieu, DefautSansLieuEstApresLAppel) {
+  const Exception E = LEVEE<Exception>([] { DEFAUT(); });
+  EXPECT_EQ(E.Message, "Run-time state used before it was installed");
+  EXPECT_EQ(ROUTINE_DE(E.Lieu), "TEMOIN_ECHEC::DEFAUT");
+  EXPECT_EQ(PF_SYMBOLISER(E.Lieu, true).LIGNE, LIGNE);
   ASSERT_GE(E.NbAppelants, 1);
   EXPECT_EQ(E.Appelants[0], RETOUR);
 }

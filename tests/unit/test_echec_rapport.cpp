@@ -59,7 +59,13 @@ VEC_HORS_LIGNE uintptr_t ROUTINE_AU_NOM_LONG() {
   asm volatile("" ::: "memory");
   return R;
 }
+int LIGNE_LEVEE = 0;
+PF_NOINLINE void LEVER_AU_NOM_LONG() {
+  LIGNE_LEVEE = __LINE__ + 1;
+  LEVER_CODE(2);
+}
 }  // namespace UN_ESPACE_...
+namespace ESPACE_LONG = UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA;
 
 namespace {
 
@@ -178,11 +184,11 @@ TEST_F(EchecRapport, LongMessageEntier) {
 }
 
 // A second line of up to 1024 bytes, CR LF included, is handed over whole,
-// in one write; only a longer one goes in pieces.
+// in one write; only a longer one goes in pieces, and whole too.
 TEST_F(EchecRapport, LigneDe1024OctetsEnUneRemise) {
   // "EConvertError: \"" + field + "\" is an invalid float\r\n"
   const size_t AUTOUR = std::strlen("EConvertError: \"\" is an invalid float\r\n");
-  for (const size_t LONGUEUR : {size_t(1023), size_t(1024)}) {
+  for (const size_t LONGUEUR : {size_t(1023), size_t(1024), size_t(1025), size_t(1026)}) {
     ECRITURES.clear();
     const std::string CHAMP(LONGUEUR - AUTOUR, '7');
     try {
@@ -190,9 +196,34 @@ TEST_F(EchecRapport, LigneDe1024OctetsEnUneRemise) {
     } catch (const Exception& E) {
       ECRIRE_RAPPORT(E, FAUX.TABLE);
     }
-    ASSERT_GE(ECRITURES.size(), 3u) << LONGUEUR;
-    EXPECT_EQ(ECRITURES[1], "EConvertError: \"" + CHAMP + "\" is an invalid float\r\n") << LONGUEUR;
-    EXPECT_EQ(ECRITURES[1].size(), LONGUEUR);
+    const std::string LIGNE = "EConvertError: \"" + CHAMP + "\" is an invalid float\r\n";
+    ASSERT_EQ(LIGNE.size(), LONGUEUR);
+    if (LONGUEUR <= 1024) {
+      ASSERT_GE(ECRITURES.size(), 3u) << LONGUEUR;
+      EXPECT_EQ(ECRITURES[1], LIGNE) << LONGUEUR;
+    } else {
+      // The name, ": ", the message and the line end, each on its own.
+      ASSERT_GE(ECRITURES.size(), 6u) << LONGUEUR;
+      EXPECT_EQ(ECRITURES[1], "EConvertError") << LONGUEUR;
+      EXPECT_EQ(ECRITURES[1] + ECRITURES[2] + ECRITURES[3] + ECRITURES[4], LIGNE) << LONGUEUR;
+    }
+  }
+}
+
+// In the report too, a location line is cut at 255 bytes, and its CR LF
+// still follows.
+TEST_F(EchecRapport, LieuCoupeA255) {
+  try {
+    ESPACE_LONG::LEVER_AU_NOM_LONG();
+    ADD_FAILURE() << "no failure";
+  } catch (const Exception& E) {
+    ECRIRE_RAPPORT(E, FAUX.TABLE);
+    const std::string COMPLETE = "  $" + HEX16(E.Lieu) + "  UN_ESPACE_DE_NOMS_TRES_LONG_POUR_DEPASSER_LA_LONGUEUR_D_UNE_LIGNE_DE_LIEU_AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"
+                                 "::LEVER_AU_NOM_LONG,  line " +
+                                 std::to_string(ESPACE_LONG::LIGNE_LEVEE) + " of " + FICHIER;
+    ASSERT_GT(COMPLETE.size(), 255u);
+    ASSERT_GE(ECRITURES.size(), 3u);
+    EXPECT_EQ(ECRITURES[2], COMPLETE.substr(0, 255) + "\r\n");
   }
 }
 

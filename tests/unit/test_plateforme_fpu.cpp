@@ -130,6 +130,31 @@ TEST_F(PlateformeFpu, ResultatsParDefaut) {
   EXPECT_TRUE(std::isnan(R));
 }
 
+// The test that sends a result to the fault finder where the processor keeps
+// no flags: not finite exactly when every exponent bit is set, whatever the
+// sign and the fraction.
+TEST(PlateformeNonFini, ExposantPlein) {
+  const struct {
+    uint64_t BITS;
+    bool NON_FINI;
+  } CAS[] = {
+      {0x7FF0000000000000ull, true},   // +Inf
+      {0xFFF0000000000000ull, true},   // -Inf
+      {0x7FF8000000000000ull, true},   // a quiet NaN
+      {0xFFF7FFFFFFFFFFFFull, true},   // another, of the legacy encoding
+      {0x7FF0000000000001ull, true},   // a signalling NaN
+      {0x7FEFFFFFFFFFFFFFull, false},  // the largest finite
+      {0xFFEFFFFFFFFFFFFFull, false},
+      {0x0000000000000000ull, false},  // +0
+      {0x8000000000000000ull, false},  // -0
+      {0x0000000000000001ull, false},  // the least subnormal
+      {0x3FF0000000000000ull, false},  // 1
+      {0x7FE0000000000000ull, false},  // every exponent bit but the lowest
+      {0x0010000000000000ull, false},  // only the lowest
+  };
+  for (const auto& C : CAS) EXPECT_EQ(PF_NON_FINI(std::bit_cast<double>(C.BITS)), C.NON_FINI) << std::hex << C.BITS;
+}
+
 TEST_F(PlateformeFpu, DrapeauxPersistantsJusquAEffacement) {
   volatile double G = 1e200, Z = 0.0, UN = 1.0;
   PF_FPU_EFFACER();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/Config.h"
@@ -73,6 +74,18 @@ TEST(PlateformePile, SymboleDUneAdresseDeRetour) {
   EXPECT_EQ(TEXTE(S.ROUTINE), "TEMOIN_PILE::Foncteur::operator()");
   EXPECT_EQ(TEXTE(S.SOURCE), "tests/unit/test_plateforme_pile.cpp");
   EXPECT_EQ(S.LIGNE, LIGNE_APPEL);
+}
+
+// The return address of a call made by the library's own code, inlined into
+// the caller from a header outside the project: that header's path is kept
+// whole, absolute as the compiler recorded it.
+TEST(PlateformePile, SourceHorsDuProjetGardeSonChemin) {
+  const std::function<uintptr_t()> F = &Foncteur::ICI;
+  const uintptr_t R = F();
+  PF_SYMBOLE S = PF_SYMBOLISER(R, true);
+  const std::string SOURCE = TEXTE(S.SOURCE);
+  EXPECT_EQ(SOURCE.substr(0, 1), "/") << SOURCE;
+  EXPECT_NE(SOURCE.find("/include/"), std::string::npos) << SOURCE;
 }
 
 }  // namespace

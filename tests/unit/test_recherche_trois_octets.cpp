@@ -195,6 +195,44 @@ TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
   }
 }
 
+// While a code is pending, the line reads take nothing, also when the line
+// and its end already lie in the buffer: the position stays, and once the
+// code is taken the same lines come.
+TEST_F(Balayage, LignesRienQuandUnCodeAttend) {
+  const struct {
+    const char* NOM;
+    void (*OPERATION)(TFlux&);
+  } CAS[] = {
+      {"prendre", [](TFlux& T) {
+         std::string STOCKAGE = "stale";
+         EXPECT_EQ(FLUX_PRENDRE_LIGNE(T, STOCKAGE), "");
+       }},
+      {"lire", [](TFlux& T) {
+         std::string L = "x";
+         FLUX_LIRE_LIGNE(T, L);
+         EXPECT_EQ(L, "x");
+       }},
+      {"sauter", [](TFlux& T) { FLUX_SAUTER_LIGNE(T); }},
+  };
+  for (const auto& C : CAS) {
+    for (const char* TEXTE : {"un\r\ndeux\r\n", "\ndeux\r\n"}) {
+      RECOMMENCER();
+      FAUX.MORCEAUX = {TEXTE};
+      TFlux T;
+      FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::ENTREE);
+      ASSERT_TRUE(FLUX_REMPLIR(T));
+      ETAT.CODE_ES = 106;
+      C.OPERATION(T);
+      EXPECT_EQ(T.POS, 0) << C.NOM;
+      EXPECT_EQ(PRENDRE_CODE(), 106) << C.NOM;
+      std::string STOCKAGE;
+      EXPECT_EQ(std::string(FLUX_PRENDRE_LIGNE(T, STOCKAGE)), TEXTE[0] == 'u' ? "un" : "") << C.NOM;
+      EXPECT_EQ(FLUX_PRENDRE_LIGNE(T, STOCKAGE), "deux") << C.NOM;
+      EXPECT_EQ(FAUX.LECTURES, 1) << C.NOM << ": no read while the code waits";
+    }
+  }
+}
+
 TEST_F(Balayage, JetonsCommeLeModele) {
   std::mt19937 G(7);
   for (int CAS = 0; CAS < 3000; ++CAS) {

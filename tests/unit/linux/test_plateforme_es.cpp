@@ -113,7 +113,9 @@ TEST(PlateformeCodeErreur, ChaqueNumeroDuNoyau) {
 }
 
 // ENOENT on opening tells a missing file from a missing directory by looking
-// at the directory that would hold it.
+// at the directory that would hold it. The current directory and the root
+// each come after a missing directory, so that a directory left from the
+// case before cannot pass for theirs.
 TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
   char MODELE[] = "/tmp/vec_es_XXXXXX";
   ASSERT_NE(mkdtemp(MODELE), nullptr);
@@ -128,7 +130,10 @@ TEST(PlateformeCodeErreur, FichierAbsentOuRepertoireAbsent) {
       {REP + "/a/b/fichier", 3},
       {"/vec_pas_de_tel_repertoire/fichier", 3},
       {"fichier_absent_du_repertoire_courant", 2},
+      {"/vec_pas_de_tel_repertoire/autre", 3},
       {"/fichier_absent_de_la_racine", 2},
+      // A directory longer than the kernel's longest path: it cannot exist.
+      {"/" + std::string(5000, 'd') + "/fichier", 3},
   };
   for (const Cas& C : CAS)
     EXPECT_EQ(PF_CODE_ERREUR(ENOENT, PF_OP_OUVERTURE, C.CHEMIN.c_str()), C.CODE) << C.CHEMIN;
@@ -275,6 +280,21 @@ TEST(PlateformeEs, LectureRefuseeDonneLeCode) {
   close(REP);
   const int MEMOIRE = ::open("/proc/self/mem", O_RDONLY);  // offset 0 is not mapped: EIO
   EXPECT_EQ(LIRE(MEMOIRE, B, sizeof B), -161);
+  close(MEMOIRE);
+}
+
+// A refused read has read nothing: the count it gives back is 0, whatever
+// the caller's variable held before.
+TEST(PlateformeEs, LectureRefuseeNeLitRien) {
+  const int REP = ::open("/", O_RDONLY | O_DIRECTORY);
+  const int MEMOIRE = ::open("/proc/self/mem", O_RDONLY);
+  for (const int FD : {-1, REP, MEMOIRE}) {
+    char B[16];
+    size_t LUS = 7;
+    EXPECT_TRUE(PF_LINUX_LIRE(FD, B, sizeof B, &LUS).ECHEC) << FD;
+    EXPECT_EQ(LUS, 0u) << FD;
+  }
+  close(REP);
   close(MEMOIRE);
 }
 

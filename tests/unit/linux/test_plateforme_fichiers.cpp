@@ -210,15 +210,17 @@ TEST_F(PlateformeFichiers, CodesDesNomsRefuses) {
       {CHEMIN("pas_de_rep/t.txt"), -3, -3},
       {CHEMIN("a/b/t.txt"), -3, -3},
       {CHEMIN("fichier/t.txt"), -3, -3},  // a file used as a directory
+      // The names longer than the kernel's longest path each come after the
+      // directory: a name left from the case before cannot pass for theirs.
       {CHEMIN("rep"), -5, -5},
+      {REP + "/" + std::string(5000, 'd'), -3, -3},
       {CHEMIN("rep/"), -5, -5},
+      {REP + "/" + [] { std::string S; for (int I = 0; I < 2100; ++I) S += "a/"; return S; }() + "t", -3, -3},
       {CHEMIN("rep\\"), -5, -5},
       {CHEMIN("pas_de_rep/"), -3, -3},  // a missing directory, named as one
       {CHEMIN("pas_de_rep\\"), -3, -3},
       {CHEMIN("fichier/"), -3, -3},
       {CHEMIN(LONG_COMPOSANT), -3, -3},
-      {REP + "/" + std::string(5000, 'd'), -3, -3},
-      {REP + "/" + [] { std::string S; for (int I = 0; I < 2100; ++I) S += "a/"; return S; }() + "t", -3, -3},
       {std::string("t\0.txt", 6), -123, -123},
       {CHEMIN(std::string("x\0y", 3)), -123, -123},
       {"", -3, -2},
@@ -243,6 +245,29 @@ TEST_F(PlateformeFichiers, NomJamaisCoupe) {
   EXPECT_TRUE(fs::exists(CHEMIN(N255)));
   EXPECT_EQ(CREER(CHEMIN(N255 + "b")), -3);
   EXPECT_EQ(OUVRIR(CHEMIN(N255 + "b")), -3);
+}
+
+// A process whose standard input is closed gets descriptor 0 for its next
+// file: a descriptor like any other, for writing and for reading.
+TEST_F(PlateformeFichiers, DescripteurZeroEstUnFichier) {
+  const int ENTREE = dup(0);  // -1 when the test runs with it closed already
+  close(0);
+  const int CREE = CREER(CHEMIN("zero.txt"));
+  const int32_t ECRIT = CREE == 0 ? ECRIRE_FD(CREE, "1;2\r\n", 5) : -1;
+  if (CREE == 0) FERMER_FD(CREE);
+  const int OUVERT = OUVRIR(CHEMIN("zero.txt"));
+  char B[16];
+  const long LU = OUVERT == 0 ? LIRE_FD(OUVERT, B, sizeof B) : -1;
+  if (OUVERT == 0) FERMER_FD(OUVERT);
+  if (ENTREE >= 0) {
+    dup2(ENTREE, 0);
+    close(ENTREE);
+  }
+  EXPECT_EQ(CREE, 0);
+  EXPECT_EQ(ECRIT, 0);
+  EXPECT_EQ(OUVERT, 0);
+  ASSERT_EQ(LU, 5);
+  EXPECT_EQ(std::string(B, 5), "1;2\r\n");
 }
 
 TEST_F(PlateformeFichiers, RepertoireRefuseALaLectureEtRelache) {

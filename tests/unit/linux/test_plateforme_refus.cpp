@@ -15,6 +15,7 @@
 #include <functional>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <memory>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -229,9 +230,11 @@ long FLOCK_EN_ENREGISTREMENT(const seccomp_notif& DEMANDE, bool DU_PROCESSUS) {
   return errno == EACCES ? -EWOULDBLOCK : -errno;
 }
 
-// Runs OPERATION on a thread of its own whose flocks are answered so, until
-// it ends. False, with the reason, when the kernel will not filter.
-bool SOUS_FLOCK_EMULE(bool DU_PROCESSUS, const std::function<void()>& OPERATION, std::string* RAISON) {
+// Runs OPERATION on a thread of its own whose flocks REPONSE answers (0, or
+// minus an error number), until it ends. False, with the reason, when the
+// kernel will not filter.
+bool SOUS_FLOCKS_REPONDUS(const std::function<long(const seccomp_notif&)>& REPONSE_A,
+                          const std::function<void()>& OPERATION, std::string* RAISON) {
   std::atomic<bool> FINI{false};
   std::atomic<int> ECOUTE{-2};  // the filter not installed yet
   std::thread T([&] {
@@ -251,7 +254,7 @@ bool SOUS_FLOCK_EMULE(bool DU_PROCESSUS, const std::function<void()>& OPERATION,
     seccomp_notif_resp REPONSE;
     std::memset(&REPONSE, 0, sizeof REPONSE);
     REPONSE.id = DEMANDE.id;
-    const long R = FLOCK_EN_ENREGISTREMENT(DEMANDE, DU_PROCESSUS);
+    const long R = REPONSE_A(DEMANDE);
     if (R < 0) REPONSE.error = static_cast<int32_t>(R);
     (void)ioctl(ECOUTE, SECCOMP_IOCTL_NOTIF_SEND, &REPONSE);
   }
@@ -259,6 +262,12 @@ bool SOUS_FLOCK_EMULE(bool DU_PROCESSUS, const std::function<void()>& OPERATION,
   if (ECOUTE < 0) return false;
   ::close(ECOUTE);
   return true;
+}
+
+// The flocks answered by record locks, as above.
+bool SOUS_FLOCK_EMULE(bool DU_PROCESSUS, const std::function<void()>& OPERATION, std::string* RAISON) {
+  return SOUS_FLOCKS_REPONDUS([&](const seccomp_notif& D) { return FLOCK_EN_ENREGISTREMENT(D, DU_PROCESSUS); },
+                              OPERATION, RAISON);
 }
 
 TEST_F(PlateformeRefus, FlockFaitDeVerrousDEnregistrement) {
@@ -304,6 +313,66 @@ TEST_F(PlateformeRefus, FlockFaitDeVerrousDEnregistrement) {
       EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "1;2\r\n") << QUOI;
       EXPECT_EQ(DESCRIPTEUR_LIBRE(), LIBRE) << QUOI;
     }
+  }
+}
+
+// Another program takes its record lock between the layer's two flocks: the
+// first is refused, so the layer lets its own record lock go and tries the
+// flock alone, which is let through; its record lock, taken again, then meets
+// the other program's. The file is refused, its content kept, nothing left
+// open, for writing and for reading alike.
+TEST_F(PlateformeRefus, VerrouPrisEntreLesDeuxFlocks) {
+  using namespace VerrousDeTest;
+  for (bool CREATION : {true, false}) {
+    const char* QUOI = CREATION ? "create" : "open";
+    ECRIRE("f.txt", "ancien\r\n");
+    const int LIBRE = DESCRIPTEUR_LIBRE();
+    std::unique_ptr<Detenteur> AUTRE;
+    int FLOCKS = 0;
+    long R = 0;
+    std::string RAISON;
+    if (!SOUS_FLOCKS_REPONDUS(
+            [&](const seccomp_notif&) -> long {
+              if (++FLOCKS == 1) return -EWOULDBLOCK;
+              AUTRE = std::make_unique<Detenteur>(CHEMIN("f.txt"), VERROU_LOCKF, true);
+              return 0;
+            },
+            [&] { R = CREATION ? CREER(CHEMIN("f.txt")) : OUVRIR(CHEMIN("f.txt")); }, &RAISON))
+      GTEST_SKIP() << RAISON;
+    ASSERT_TRUE(AUTRE && AUTRE->PRET()) << QUOI << ": the other program's lock taken in between";
+    EXPECT_EQ(FLOCKS, 2) << QUOI;
+    EXPECT_EQ(R, -5) << QUOI;
+    AUTRE.reset();
+    EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "ancien\r\n") << QUOI;
+    EXPECT_EQ(DESCRIPTEUR_LIBRE(), LIBRE) << QUOI;
+  }
+}
+
+// Where record locks cannot be taken, a refused flock is another program's
+// at once: with no record lock of its own to let go, the layer refuses the
+// file without a second flock.
+TEST_F(PlateformeRefus, SansVerrouDEnregistrementUnSeulFlock) {
+  for (bool CREATION : {true, false}) {
+    const char* QUOI = CREATION ? "create" : "open";
+    ECRIRE("f.txt", "ancien\r\n");
+    const int LIBRE = DESCRIPTEUR_LIBRE();
+    int FLOCKS = 0;
+    long R = 0;
+    std::string RAISON, RAISON_FCNTL;
+    if (!SOUS_FLOCKS_REPONDUS(
+            [&](const seccomp_notif&) -> long { return ++FLOCKS == 1 ? -EWOULDBLOCK : 0; },
+            [&] {
+              // The record lock impossible here: every fcntl answers EINVAL.
+              if (INSTALLER(FILTRE(FCNTL, SECCOMP_RET_ERRNO | EINVAL), 0, &RAISON_FCNTL) < 0) return;
+              R = CREATION ? CREER(CHEMIN("f.txt")) : OUVRIR(CHEMIN("f.txt"));
+            },
+            &RAISON))
+      GTEST_SKIP() << RAISON;
+    ASSERT_EQ(RAISON_FCNTL, "") << QUOI;
+    EXPECT_EQ(R, -5) << QUOI;
+    EXPECT_EQ(FLOCKS, 1) << QUOI;
+    EXPECT_EQ(LIRE_TOUT(CHEMIN("f.txt")), "ancien\r\n") << QUOI;
+    EXPECT_EQ(DESCRIPTEUR_LIBRE(), LIBRE) << QUOI;
   }
 }
 
