@@ -62,7 +62,7 @@ VEC_HORS_LIGNE void CONVERTIT(const std::string& CHAMP) {
   LEVER_CONVERSION("\"" + CHAMP + "\" is an invalid float");
 }
 
-PF_NOINLINE void DEFAUT() {
+VEC_HORS_LIGNE void DEFAUT() {
   RETOUR = VEC_ICI();
   LIGNE = __LINE__ + 1;
   LEVER_DEFAUT("Run-time state used before it was installed");
