@@ -806,11 +806,12 @@ TEST(NombresReferenceChiffres, EtapesDigitParDigitSurTousLesExposants) {
 
 // Scaled integers that no double gives before the scaling: every shift with
 // significands at the thresholds of the digit counts, exact half-way points
-// of the 17th digit (an odd multiple of 2^(s-1) over 10^(17 - nI)), and
-// random ones, through the table's path and the general one.
+// of the 17th digit (an odd multiple of 2^(s-1) over 10^(17 - nI), or with
+// 18 to 20 integer digits an 18th digit 5 and zeros after it), and random
+// ones, through the table's path and the general one.
 TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
-  std::mt19937_64 g(62);
-  long moities = 0;
+  std::mt19937_64 g(62), h(18);
+  long moities = 0, moities_entieres = 0;
   for (int s = 0; s <= 61; ++s) {
     std::vector<uint64_t> f = {1ull << 62, (1ull << 62) + 1, ~0ull, ~0ull - 1, 1ull << 63};
     for (int n = 1; n <= 19; ++n) {
@@ -832,6 +833,26 @@ TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
         if ((F >> (s - 1 - k)) != u || static_cast<int>(std::to_string(F >> s).size()) != nI) continue;
         f.push_back(F);
         ++moities;
+      }
+    }
+    // 18 to 20 integer digits (s <= 7): the 18th digit a 5, the later integer
+    // digits and the fraction 0 (a tie, the 17th digit's parity decides), or
+    // only the last integer digit or the fraction's last bit not 0 (above
+    // the tie: up).
+    for (int i = 0; i < 60 && s <= 7; ++i) {
+      const uint64_t I = (h() | (1ull << 63)) >> s;
+      const int nI = static_cast<int>(std::to_string(I).size());
+      if (nI < 18) continue;
+      const uint64_t p = puissance10(nI - 18);
+      const uint64_t milieu = I / (10 * p) * (10 * p) + 5 * p;
+      for (uint64_t reste : {0ull, 1ull}) {
+        for (uint64_t bas : {0ull, 1ull}) {
+          if ((reste && nI == 18) || (bas && s == 0)) continue;
+          const uint64_t F = ((milieu + reste) << s) | bas;
+          if (F < (1ull << 62) || ((F >> s) != milieu + reste)) continue;
+          f.push_back(F);
+          ++moities_entieres;
+        }
       }
     }
     for (int i = 0; i < 200; ++i) f.push_back(g() | (1ull << 62));
@@ -860,6 +881,7 @@ TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
     }
   }
   EXPECT_GT(moities, 1000);
+  EXPECT_GT(moities_entieres, 500);
 }
 
 // The general real form read back: both readers agree, the digits are within
