@@ -716,6 +716,19 @@ TEST(ConvReel, ExposantSature) {
   EXPECT_EQ(lu(CONV_REEL("1" + std::string(100500, '0') + "e-100000")), 0);
   EXPECT_EQ(lu(CONV_REEL("-1" + std::string(100500, '0') + "e-100000")), MOINS_ZERO);
   EXPECT_EQ(lu(CONV_REEL("1" + std::string(100500, '0') + "e-99999")), PLUS_INF);
+  // The exponent's value stops at its first 6 digits, the first value of
+  // 100000 or more: with 101519 integer digits (M takes 19, D = 101500),
+  // T = D + Z is 1000 (infinity) for the digits 100500 whatever follows
+  // them, and 999 (zero, Z being saturated) for 100501, at every length of
+  // the exponent.
+  struct Sature {
+    const char* exposant;
+    uint64_t bits;
+  };
+  for (const Sature& c : {Sature{"e-100500", PLUS_INF}, Sature{"e-100501", 0}, Sature{"e-1005000", PLUS_INF},
+                          Sature{"e-1005019", 0}, Sature{"e-10050099", PLUS_INF}, Sature{"e-10050100", 0},
+                          Sature{"e-100500999", PLUS_INF}, Sature{"e-100501000", 0}})
+    EXPECT_EQ(lu(CONV_REEL("1" + std::string(101518, '0') + c.exposant)), c.bits) << c.exposant;
   // Later exponent digits must still be digits.
   EXPECT_EQ(lu(CONV_REEL("1e1000000x")), REJET);
   // Zero with an exponent of any size.
