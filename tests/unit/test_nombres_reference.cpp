@@ -1194,6 +1194,37 @@ TEST(NombresReferenceConvReel, TexteAExposantAuxBordsDeLaFenetre) {
   EXPECT_GT(vus, 4000);
 }
 
+// Every count of integer digits and of fraction digits from 0 to 24, the
+// fraction led by 0 to 2 zeros when there is no integer part: the scan's
+// windows of eight digits, its cut at 19 digits and the rounding digit fall
+// on every place, before the point, across it and after it. Each value is
+// one that the rules allow for its text.
+TEST(NombresReferenceConvReel, ChiffresDeToutesLongueurs) {
+  std::mt19937_64 g(2424);
+  long vus = 0;
+  for (int entiers = 0; entiers <= 24; ++entiers)
+    for (int fraction = 0; fraction <= 24; ++fraction)
+      for (int zeros = 0; zeros <= (entiers == 0 ? 2 : 0); ++zeros)
+        for (int essai = 0; essai < 4; ++essai) {
+          if (entiers + fraction == 0) continue;
+          std::string t;
+          for (int i = 0; i < entiers; ++i) t += char('0' + (i == 0 ? 1 + g() % 9 : g() % 10));
+          if (fraction > 0 || essai % 2) t += '.';
+          t += std::string(size_t(zeros), '0');
+          for (int i = 0; i < fraction; ++i) t += char('0' + (i == 0 && entiers == 0 ? 1 + g() % 9 : g() % 10));
+          if (essai >= 2) t += "e-7";
+          Texte tx;
+          ASSERT_TRUE(decomposer(t, tx)) << t;
+          const std::optional<double> r = CONV(t);
+          ASSERT_TRUE(r.has_value()) << t;
+          Cause cause;
+          bool ouvert;
+          ASSERT_TRUE(conforme(tx, bits_de(*r), arrondir(tx.tout, false), cause, ouvert)) << t;
+          ++vus;
+        }
+  EXPECT_GT(vus, 2500);
+}
+
 // Texts of the two usual layouts, a point text and a one-digit mantissa with
 // an exponent, at the lengths around their paths' edges, with one byte
 // replaced in turn by each byte that such a text must not hold there (or that
