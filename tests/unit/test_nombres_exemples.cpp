@@ -549,6 +549,15 @@ TEST(ConvEntier, RejetesDuTexte) {
       "\n1",
   };
   for (const char* t : cas) EXPECT_FALSE(CONV_ENTIER(t).has_value()) << t;
+  // The bytes on either side of the digits' runs ("/" and ":" around 0 to 9,
+  // "@" and "G" around A to F, "`" and "g" around a to f) are no digit in any
+  // radix, alone or after a digit.
+  for (const char* prefixe : {"", "$", "0x", "%", "&"})
+    for (const char* octet : {"/", ":", "@", "G", "`", "g"})
+      for (const char* tete : {"", "1"}) {
+        const std::string T = std::string(prefixe) + tete + octet;
+        EXPECT_FALSE(CONV_ENTIER(T).has_value()) << T;
+      }
   // A byte 0 inside the token is a character like any other.
   EXPECT_FALSE(CONV_ENTIER(std::string_view("12\0", 3)).has_value());
   // Reads nothing past the view: the 3 after the view's end is not taken.
