@@ -1026,7 +1026,10 @@ TEST(NombresReferenceConvReel, VingtiemeChiffreDecide) {
     struct Cas { std::string suite; uint64_t attendu; };
     const Cas cas[] = {
         {"5", (M & 1) ? p1.bas : p0.bas},  // a tie: to the even significand
+        {"50000000000", (M & 1) ? p1.bas : p0.bas},  // still a tie: later zeros
         {"5000001", p1.bas},               // above the tie by a later digit
+        {"51", p1.bas},
+        {"5111111111111", p1.bas},
         {"50000000000000000000000000001", p1.bas},
         {"4999999", p0.bas},
         {"0", p0.bas},
