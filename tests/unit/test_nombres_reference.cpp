@@ -1035,10 +1035,16 @@ TEST(NombresReferenceConvReel, VingtiemeChiffreDecide) {
         {"0", p0.bas},
     };
     for (const Cas& c : cas) {
-      std::string texte = m19 + c.suite + "e" + std::to_string(T - static_cast<int>(c.suite.size()));
-      std::optional<double> r = CONV(texte);
-      ASSERT_TRUE(r) << texte;
-      EXPECT_EQ(hex(bits_de(*r)), hex(c.attendu)) << texte << " (half-way point above " << hex(bits_de(d)) << ")";
+      // The digits as an integer, and with a point after the first one (the
+      // scan's one-digit start, then 18 fraction digits in M).
+      const std::string textes[] = {
+          m19 + c.suite + "e" + std::to_string(T - static_cast<int>(c.suite.size())),
+          m19.substr(0, 1) + "." + m19.substr(1) + c.suite + "e" + std::to_string(T + 18)};
+      for (const std::string& texte : textes) {
+        std::optional<double> r = CONV(texte);
+        ASSERT_TRUE(r) << texte;
+        EXPECT_EQ(hex(bits_de(*r)), hex(c.attendu)) << texte << " (half-way point above " << hex(bits_de(d)) << ")";
+      }
     }
   }
   EXPECT_GE(trouves, 30);
