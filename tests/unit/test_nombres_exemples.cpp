@@ -667,6 +667,14 @@ TEST(ConvReel, RejetesDuTexte) {
       "\t1.5", "1.5\t", "i nf", "1_000", "١", "+ 1", "1e 5", "1.5;2", "0x", "%101",
   };
   for (const char* t : cas) EXPECT_FALSE(CONV_REEL(t).has_value()) << "[" << t << "]";
+  // The bytes next to the digits ("/" and ":") after leading zeros, after a
+  // digit and after the point: no digit anywhere.
+  for (const char* tete : {"0", "00", "-0", "5", "0.", "0.0", "5."})
+    for (const char* octet : {"/", ":"})
+      for (const char* suite : {"", ".", "e1", "5", ".5"}) {
+        const std::string T = std::string(tete) + octet + suite;
+        EXPECT_FALSE(CONV_REEL(T).has_value()) << "[" << T << "]";
+      }
 }
 
 // Nothing past the text is read: zeros and digits right after a text of
