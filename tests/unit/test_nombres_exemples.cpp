@@ -690,6 +690,25 @@ TEST(ConvReel, RienAuDelaDUnTexteDeZeros) {
   }
 }
 
+// Nothing before the text is read either: a text of digits alone, or of
+// digits and a point, whose bytes are preceded in memory by a point, a sign,
+// a digit or an "e", has the value of the same text behind a blank (which
+// takes every step), at every length from 1 to 24.
+TEST(ConvReel, RienAvantLeTexte) {
+  for (const char avant : {'.', '-', '+', '5', 'e'}) {
+    for (size_t n = 1; n <= 24; ++n) {
+      std::string chiffres;
+      for (size_t i = 0; i < n; ++i) chiffres += char('1' + i % 9);
+      for (const std::string& t : {chiffres, chiffres + ".", chiffres.substr(0, 1) + "." + chiffres.substr(1)}) {
+        const std::string T = avant + t;
+        const std::optional<double> V = CONV_REEL(std::string_view(T.data() + 1, t.size()));
+        ASSERT_TRUE(V.has_value()) << "[" << avant << "] before [" << t << "]";
+        EXPECT_EQ(B(*V), lu(CONV_REEL(" " + t))) << "[" << avant << "] before [" << t << "]";
+      }
+    }
+  }
+}
+
 // An exponent mark without digits after a text with a point, at every length
 // the window of the scientific texts holds: refused alone, while a sign after
 // it leaves the mantissa's value.
