@@ -711,14 +711,17 @@ TEST(ConvReel, RienAvantLeTexte) {
 
 // An exponent mark without digits after a text with a point, at every length
 // the window of the scientific texts holds: refused alone, while a sign after
-// it leaves the mantissa's value.
+// it leaves the mantissa's value. Each text in storage of its exact size, so
+// that the sanitizer build sees a read past the mark.
 TEST(ConvReel, MarqueDExposantSansChiffres) {
   for (const char* suffixe : {"e", "E", "e+", "E-"}) {
     for (size_t n = 9; n <= 24; ++n) {
       const size_t zeros = n - 2 - std::strlen(suffixe);
       for (const std::string& tete : {std::string("1."), std::string("-1.")}) {
         const std::string t = tete + std::string(zeros, '0') + suffixe;
-        const std::optional<double> v = CONV_REEL(t);
+        const auto exacte = std::make_unique<char[]>(t.size());
+        std::memcpy(exacte.get(), t.data(), t.size());
+        const std::optional<double> v = CONV_REEL(std::string_view(exacte.get(), t.size()));
         if (std::strlen(suffixe) == 1) {
           EXPECT_FALSE(v.has_value()) << "[" << t << "]";
         } else {
