@@ -162,12 +162,13 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
     p += eneg || *p == '+';
     int64_t v = 0;
     const ptrdiff_t reste = fin - p;
-    if (reste >= 1 && reste <= 8 && TEXTE.size() >= 8) {
+    if (reste >= 1 && reste <= 5 && TEXTE.size() >= 8) {
       // The usual exponent: the text's last eight bytes hold it whole. Its
       // digits are the top `reste` bytes of the word; the byte just below them
       // is "E", "e" or a sign, so no carry reaches them in NON_CHIFFRES. At
-      // most 8 digits: the full value is at least Z_SATURE exactly when the
-      // saturating one is, and below that both are the same.
+      // most 5 digits: a value below Z_SATURE, which the loop would not
+      // saturate either. A longer exponent saturates at its first 6 digits,
+      // whose value T = D + Z still needs after a long integer part.
       const uint64_t w = CHARGER_64(fin - 8);
       const uint64_t garde = ~0ull << (8 * (8 - reste));
       if (NON_CHIFFRES(w) & garde) return REJET;

@@ -580,6 +580,15 @@ TEST(ConvEntier, RejetesDuTexte) {
       "\n1",
   };
   for (const char* t : cas) EXPECT_FALSE(CONV_ENTIER(t).has_value()) << t;
+  // The bytes on either side of the digits' runs ("/" and ":" around 0 to 9,
+  // "@" and "G" around A to F, "`" and "g" around a to f) are no digit in any
+  // radix, alone or after a digit.
+  for (const char* prefixe : {"", "$", "0x", "%", "&"})
+    for (const char* octet : {"/", ":", "@", "G", "`", "g"})
+      for (const char* tete : {"", "1"}) {
+        const std::string T = std::string(prefixe) + tete + octet;
+        EXPECT_FALSE(CONV_ENTIER(T).has_value()) << T;
+      }
   // A byte 0 inside the token is a character like any other.
   EXPECT_FALSE(CONV_ENTIER(std::string_view("12\0", 3)).has_value());
   // Reads nothing past the view: the 3 after the view's end is not taken.
@@ -689,6 +698,14 @@ TEST(ConvReel, RejetesDuTexte) {
       "\t1.5", "1.5\t", "i nf", "1_000", "١", "+ 1", "1e 5", "1.5;2", "0x", "%101",
   };
   for (const char* t : cas) EXPECT_FALSE(CONV_REEL(t).has_value()) << "[" << t << "]";
+  // The bytes next to the digits ("/" and ":") after leading zeros, after a
+  // digit and after the point: no digit anywhere.
+  for (const char* tete : {"0", "00", "-0", "5", "0.", "0.0", "5."})
+    for (const char* octet : {"/", ":"})
+      for (const char* suite : {"", ".", "e1", "5", ".5"}) {
+        const std::string T = std::string(tete) + octet + suite;
+        EXPECT_FALSE(CONV_REEL(T).has_value()) << "[" << T << "]";
+      }
 }
 
 // Nothing past the text is read: zeros and digits right after a text of
@@ -704,16 +721,38 @@ TEST(ConvReel, RienAuDelaDUnTexteDeZeros) {
   }
 }
 
+// Nothing before the text is read either: a text of digits alone, or of
+// digits and a point, whose bytes are preceded in memory by a point, a sign,
+// a digit or an "e", has the value of the same text behind a blank (which
+// takes every step), at every length from 1 to 24.
+TEST(ConvReel, RienAvantLeTexte) {
+  for (const char avant : {'.', '-', '+', '5', 'e'}) {
+    for (size_t n = 1; n <= 24; ++n) {
+      std::string chiffres;
+      for (size_t i = 0; i < n; ++i) chiffres += char('1' + i % 9);
+      for (const std::string& t : {chiffres, chiffres + ".", chiffres.substr(0, 1) + "." + chiffres.substr(1)}) {
+        const std::string T = avant + t;
+        const std::optional<double> V = CONV_REEL(std::string_view(T.data() + 1, t.size()));
+        ASSERT_TRUE(V.has_value()) << "[" << avant << "] before [" << t << "]";
+        EXPECT_EQ(B(*V), lu(CONV_REEL(" " + t))) << "[" << avant << "] before [" << t << "]";
+      }
+    }
+  }
+}
+
 // An exponent mark without digits after a text with a point, at every length
 // the window of the scientific texts holds: refused alone, while a sign after
-// it leaves the mantissa's value.
+// it leaves the mantissa's value. Each text in storage of its exact size, so
+// that the sanitizer build sees a read past the mark.
 TEST(ConvReel, MarqueDExposantSansChiffres) {
   for (const char* suffixe : {"e", "E", "e+", "E-"}) {
     for (size_t n = 9; n <= 24; ++n) {
       const size_t zeros = n - 2 - std::strlen(suffixe);
       for (const std::string& tete : {std::string("1."), std::string("-1.")}) {
         const std::string t = tete + std::string(zeros, '0') + suffixe;
-        const std::optional<double> v = CONV_REEL(t);
+        const auto exacte = std::make_unique<char[]>(t.size());
+        std::memcpy(exacte.get(), t.data(), t.size());
+        const std::optional<double> v = CONV_REEL(std::string_view(exacte.get(), t.size()));
         if (std::strlen(suffixe) == 1) {
           EXPECT_FALSE(v.has_value()) << "[" << t << "]";
         } else {
@@ -747,6 +786,19 @@ TEST(ConvReel, ExposantSature) {
   EXPECT_EQ(lu(CONV_REEL("1" + std::string(100500, '0') + "e-100000")), 0);
   EXPECT_EQ(lu(CONV_REEL("-1" + std::string(100500, '0') + "e-100000")), MOINS_ZERO);
   EXPECT_EQ(lu(CONV_REEL("1" + std::string(100500, '0') + "e-99999")), PLUS_INF);
+  // The exponent's value stops at its first 6 digits, the first value of
+  // 100000 or more: with 101519 integer digits (M takes 19, D = 101500),
+  // T = D + Z is 1000 (infinity) for the digits 100500 whatever follows
+  // them, and 999 (zero, Z being saturated) for 100501, at every length of
+  // the exponent.
+  struct Sature {
+    const char* exposant;
+    uint64_t bits;
+  };
+  for (const Sature& c : {Sature{"e-100500", PLUS_INF}, Sature{"e-100501", 0}, Sature{"e-1005000", PLUS_INF},
+                          Sature{"e-1005019", 0}, Sature{"e-10050099", PLUS_INF}, Sature{"e-10050100", 0},
+                          Sature{"e-100500999", PLUS_INF}, Sature{"e-100501000", 0}})
+    EXPECT_EQ(lu(CONV_REEL("1" + std::string(101518, '0') + c.exposant)), c.bits) << c.exposant;
   // Later exponent digits must still be digits.
   EXPECT_EQ(lu(CONV_REEL("1e1000000x")), REJET);
   // Zero with an exponent of any size.

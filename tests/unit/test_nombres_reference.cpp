@@ -806,11 +806,12 @@ TEST(NombresReferenceChiffres, EtapesDigitParDigitSurTousLesExposants) {
 
 // Scaled integers that no double gives before the scaling: every shift with
 // significands at the thresholds of the digit counts, exact half-way points
-// of the 17th digit (an odd multiple of 2^(s-1) over 10^(17 - nI)), and
-// random ones, through the table's path and the general one.
+// of the 17th digit (an odd multiple of 2^(s-1) over 10^(17 - nI), or with
+// 18 to 20 integer digits an 18th digit 5 and zeros after it), and random
+// ones, through the table's path and the general one.
 TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
-  std::mt19937_64 g(62);
-  long moities = 0;
+  std::mt19937_64 g(62), h(18);
+  long moities = 0, moities_entieres = 0;
   for (int s = 0; s <= 61; ++s) {
     std::vector<uint64_t> f = {1ull << 62, (1ull << 62) + 1, ~0ull, ~0ull - 1, 1ull << 63};
     for (int n = 1; n <= 19; ++n) {
@@ -832,6 +833,26 @@ TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
         if ((F >> (s - 1 - k)) != u || static_cast<int>(std::to_string(F >> s).size()) != nI) continue;
         f.push_back(F);
         ++moities;
+      }
+    }
+    // 18 to 20 integer digits (s <= 7): the 18th digit a 5, the later integer
+    // digits and the fraction 0 (a tie, the 17th digit's parity decides), or
+    // only the last integer digit or the fraction's last bit not 0 (above
+    // the tie: up).
+    for (int i = 0; i < 60 && s <= 7; ++i) {
+      const uint64_t I = (h() | (1ull << 63)) >> s;
+      const int nI = static_cast<int>(std::to_string(I).size());
+      if (nI < 18) continue;
+      const uint64_t p = puissance10(nI - 18);
+      const uint64_t milieu = I / (10 * p) * (10 * p) + 5 * p;
+      for (uint64_t reste : {0ull, 1ull}) {
+        for (uint64_t bas : {0ull, 1ull}) {
+          if ((reste && nI == 18) || (bas && s == 0)) continue;
+          const uint64_t F = ((milieu + reste) << s) | bas;
+          if (F < (1ull << 62) || ((F >> s) != milieu + reste)) continue;
+          f.push_back(F);
+          ++moities_entieres;
+        }
       }
     }
     for (int i = 0; i < 200; ++i) f.push_back(g() | (1ull << 62));
@@ -860,6 +881,7 @@ TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
     }
   }
   EXPECT_GT(moities, 1000);
+  EXPECT_GT(moities_entieres, 500);
 }
 
 // The general real form read back: both readers agree, the digits are within
@@ -1004,16 +1026,25 @@ TEST(NombresReferenceConvReel, VingtiemeChiffreDecide) {
     struct Cas { std::string suite; uint64_t attendu; };
     const Cas cas[] = {
         {"5", (M & 1) ? p1.bas : p0.bas},  // a tie: to the even significand
+        {"50000000000", (M & 1) ? p1.bas : p0.bas},  // still a tie: later zeros
         {"5000001", p1.bas},               // above the tie by a later digit
+        {"51", p1.bas},
+        {"5111111111111", p1.bas},
         {"50000000000000000000000000001", p1.bas},
         {"4999999", p0.bas},
         {"0", p0.bas},
     };
     for (const Cas& c : cas) {
-      std::string texte = m19 + c.suite + "e" + std::to_string(T - static_cast<int>(c.suite.size()));
-      std::optional<double> r = CONV(texte);
-      ASSERT_TRUE(r) << texte;
-      EXPECT_EQ(hex(bits_de(*r)), hex(c.attendu)) << texte << " (half-way point above " << hex(bits_de(d)) << ")";
+      // The digits as an integer, and with a point after the first one (the
+      // scan's one-digit start, then 18 fraction digits in M).
+      const std::string textes[] = {
+          m19 + c.suite + "e" + std::to_string(T - static_cast<int>(c.suite.size())),
+          m19.substr(0, 1) + "." + m19.substr(1) + c.suite + "e" + std::to_string(T + 18)};
+      for (const std::string& texte : textes) {
+        std::optional<double> r = CONV(texte);
+        ASSERT_TRUE(r) << texte;
+        EXPECT_EQ(hex(bits_de(*r)), hex(c.attendu)) << texte << " (half-way point above " << hex(bits_de(d)) << ")";
+      }
     }
   }
   EXPECT_GE(trouves, 30);
@@ -1170,6 +1201,37 @@ TEST(NombresReferenceConvReel, TexteAExposantAuxBordsDeLaFenetre) {
             ++vus;
           }
   EXPECT_GT(vus, 4000);
+}
+
+// Every count of integer digits and of fraction digits from 0 to 24, the
+// fraction led by 0 to 2 zeros when there is no integer part: the scan's
+// windows of eight digits, its cut at 19 digits and the rounding digit fall
+// on every place, before the point, across it and after it. Each value is
+// one that the rules allow for its text.
+TEST(NombresReferenceConvReel, ChiffresDeToutesLongueurs) {
+  std::mt19937_64 g(2424);
+  long vus = 0;
+  for (int entiers = 0; entiers <= 24; ++entiers)
+    for (int fraction = 0; fraction <= 24; ++fraction)
+      for (int zeros = 0; zeros <= (entiers == 0 ? 2 : 0); ++zeros)
+        for (int essai = 0; essai < 4; ++essai) {
+          if (entiers + fraction == 0) continue;
+          std::string t;
+          for (int i = 0; i < entiers; ++i) t += char('0' + (i == 0 ? 1 + g() % 9 : g() % 10));
+          if (fraction > 0 || essai % 2) t += '.';
+          t += std::string(size_t(zeros), '0');
+          for (int i = 0; i < fraction; ++i) t += char('0' + (i == 0 && entiers == 0 ? 1 + g() % 9 : g() % 10));
+          if (essai >= 2) t += "e-7";
+          Texte tx;
+          ASSERT_TRUE(decomposer(t, tx)) << t;
+          const std::optional<double> r = CONV(t);
+          ASSERT_TRUE(r.has_value()) << t;
+          Cause cause;
+          bool ouvert;
+          ASSERT_TRUE(conforme(tx, bits_de(*r), arrondir(tx.tout, false), cause, ouvert)) << t;
+          ++vus;
+        }
+  EXPECT_GT(vus, 2500);
 }
 
 // Texts of the two usual layouts, a point text and a one-digit mantissa with
