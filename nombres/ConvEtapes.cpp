@@ -1,6 +1,5 @@
 // Real text conversion, every text: one scan in the grammar's order (blanks
-// and sign, the words, the digits, the point, the exponent) that fills a
-// record (TLu, ConvPas.h) or refuses, then the value from the record alone
+// and sign, the words, the digits, the point, the exponent), then the value
 // (the rounding to 19 digits, the scaling, the rounding to 53 bits), and the
 // two ends of the range where no product is made or the result is not
 // normal. Plain C++: the path of every target.
@@ -82,28 +81,42 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
 }
 
 
-// The scan, in the grammar's order: the record of what the text holds, or
-// its refusal. No value is made here but the digit runs' and the exponent's.
-[[gnu::always_inline]] inline TLu BALAYER(std::string_view TEXTE) {
-  constexpr TLu REFUS{0, 0, 0, 0, false, false, TGenre::REJET};
+}  // namespace
+
+// Outside the normal range: B of 2047 or more is an infinity, below -52 a
+// zero; from -52 to 0 the subnormal is f shifted right by 1 - B bits,
+// rounded half to even on the bits shifted out.
+uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B) {
+  if (B >= 2047) return SIGNE(negatif, BITS_INF);
+  if (B < -52) return SIGNE(negatif, 0);
+  const int s = 1 - B;  // 1..53
+  const uint64_t reste = f & ((1ull << s) - 1);
+  const uint64_t moitie = 1ull << (s - 1);
+  f >>= s;
+  if (reste > moitie || (reste == moitie && (f & 1))) ++f;
+  return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
+}
+
+// Every text: the steps in their order.
+uint64_t CONV_GENERALE(std::string_view TEXTE) {
   const char* p = TEXTE.data();
   const char* const fin = p + TEXTE.size();
 
   // Blanks (byte 32 only), then one optional sign; something must follow.
   while (p < fin && *p == ' ') ++p;
-  if (p == fin) return REFUS;
+  if (p == fin) return REJET;
   // Signs of either kind are equally likely: no branch on them.
   const bool negatif = *p == '-';
   p += negatif || *p == '+';
-  if (p == fin) return REFUS;
+  if (p == fin) return REJET;
 
   // Anything but a point, a digit or an "E" must be the whole word Inf or
   // Nan, in any case.
   if (!(*p == '.' || CHIFFRE(*p) <= 9 || LETTRE(*p, 'e'))) {
-    if (fin - p != 3) return REFUS;
-    if (LETTRE(p[0], 'i') && LETTRE(p[1], 'n') && LETTRE(p[2], 'f')) return TLu{0, 0, 0, 0, false, negatif, TGenre::INFINI};
-    if (LETTRE(p[0], 'n') && LETTRE(p[1], 'a') && LETTRE(p[2], 'n')) return TLu{0, 0, 0, 0, false, negatif, TGenre::PAS_UN_NOMBRE};
-    return REFUS;
+    if (fin - p != 3) return REJET;
+    if (LETTRE(p[0], 'i') && LETTRE(p[1], 'n') && LETTRE(p[2], 'f')) return SIGNE(negatif, BITS_INF);
+    if (LETTRE(p[0], 'n') && LETTRE(p[1], 'a') && LETTRE(p[2], 'n')) return BITS_NAN;
+    return REJET;
   }
 
   // Leading zeros skipped, M takes the first CHIFFRES_M significant digits
@@ -136,6 +149,7 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
     p = LIRE_CHIFFRES(p, fin, S);
     D -= std::min(S.ns, CHIFFRES_M) - avant;
   }
+  uint64_t M = S.M;
 
   // The exponent: "E" or "e", then at least one byte: an optional sign and
   // digits, of which there may be none after a sign. The value saturates at
@@ -143,7 +157,7 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
   int64_t Z = 0;
   if (p < fin && LETTRE(*p, 'e')) {
     ++p;
-    if (p == fin) return REFUS;
+    if (p == fin) return REJET;
     const bool eneg = *p == '-';
     p += eneg || *p == '+';
     int64_t v = 0;
@@ -156,7 +170,7 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
       // saturating one is, and below that both are the same.
       const uint64_t w = CHARGER_64(fin - 8);
       const uint64_t garde = ~0ull << (8 * (8 - reste));
-      if (NON_CHIFFRES(w) & garde) return REFUS;
+      if (NON_CHIFFRES(w) & garde) return REJET;
       v = int64_t(VALEUR_HUIT((w & garde) - (ZEROS & garde)));
       p = fin;
     } else {
@@ -168,48 +182,18 @@ inline const char* LIRE_CHIFFRES(const char* p, const char* fin, TSignificande& 
     }
     Z = (v ^ -int64_t(eneg)) + int64_t(eneg);  // -v when eneg, without a branch
   }
-  if (p != fin) return REFUS;
-  return TLu{S.M, D, Z, S.rd, S.collant, negatif, TGenre::NOMBRE};
-}
+  if (p != fin) return REJET;
 
-// The value of what the scan read, from the record alone: the rounding to 19
-// digits, the scaling, the rounding to 53 bits.
-[[gnu::always_inline]] inline uint64_t VALEUR_LUE(const TLu& L) {
-  switch (L.genre) {
-    case TGenre::NOMBRE: break;
-    case TGenre::INFINI: return SIGNE(L.negatif, BITS_INF);
-    case TGenre::PAS_UN_NOMBRE: return BITS_NAN;
-    case TGenre::REJET: return REJET;
-  }
   // CHIFFRES_M digits, half to even on the next (M <= 10^19 < 2^64 after).
-  uint64_t M = L.M;
-  if (L.rd > 5 || (L.rd == 5 && (L.collant || (M & 1)))) ++M;
+  if (S.rd > 5 || (S.rd == 5 && (S.collant || (M & 1)))) ++M;
 
   // A product is needed only for a non-zero M and T = D + Z in
   // [T_MIN, T_MAX] (|Z| < Z_SATURE keeps T clear of the saturation).
-  const int64_t Z = L.Z, T = L.D + Z;
-  if (M == 0 || Z <= -Z_SATURE || Z >= Z_SATURE || T < T_MIN || T > T_MAX) return HORS_ECHELLE(L.negatif, M, Z, T);
+  const int64_t T = D + Z;
+  if (M == 0 || Z <= -Z_SATURE || Z >= Z_SATURE || T < T_MIN || T > T_MAX) return HORS_ECHELLE(negatif, M, Z, T);
 
-  return VALEUR(L.negatif, M, T);
+  return VALEUR(negatif, M, T);
 }
 
-}  // namespace
-
-// Outside the normal range: B of 2047 or more is an infinity, below -52 a
-// zero; from -52 to 0 the subnormal is f shifted right by 1 - B bits,
-// rounded half to even on the bits shifted out.
-uint64_t HORS_NORMAUX(bool negatif, uint64_t f, int B) {
-  if (B >= 2047) return SIGNE(negatif, BITS_INF);
-  if (B < -52) return SIGNE(negatif, 0);
-  const int s = 1 - B;  // 1..53
-  const uint64_t reste = f & ((1ull << s) - 1);
-  const uint64_t moitie = 1ull << (s - 1);
-  f >>= s;
-  if (reste > moitie || (reste == moitie && (f & 1))) ++f;
-  return SIGNE(negatif, f);  // f = 2^52 after a carry is the smallest normal
-}
-
-// Every text: the scan, then the value from what it read.
-uint64_t CONV_GENERALE(std::string_view TEXTE) { return VALEUR_LUE(BALAYER(TEXTE)); }
 
 }  // namespace Nombres::Lecture

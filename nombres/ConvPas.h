@@ -110,31 +110,9 @@ inline uint64_t NORMAL(bool negatif, TArrondi a) {
   return HORS_NORMAUX(negatif, a.f >> retenue, B);
 }
 
-// What the scan reads of a text, and all that the value is made from: the
-// kind, the sign, and for a number its first significant digits and the two
-// exponents. Nothing in it is valued but the digit runs.
-enum class TGenre : uint8_t { NOMBRE, INFINI, PAS_UN_NOMBRE, REJET };
-struct TLu {
-  // The first min(digits, CHIFFRES_M) significant digits: M < 10^19.
-  uint64_t M;
-  // The decimal exponent of M's last digit: |D| below the text's length.
-  int64_t D;
-  // The exponent as written, saturated: |Z| < 10 * Z_SATURE from digits read
-  // one by one, |Z| < 10^8 from eight at once; at least Z_SATURE exactly when
-  // the full value is.
-  int64_t Z;
-  // The digit after M's (0..9, 0 with at most CHIFFRES_M digits), and whether
-  // any later digit is not 0.
-  unsigned rd;
-  bool collant;
-  bool negatif;
-  TGenre genre;
-};
-
-// Every text: one scan for the sign, the words, the digits, the point and the
-// exponent into a TLu, then the value from it alone (ConvEtapes.cpp). The
-// plain C++ path of every target, and where the sixteen-byte paths send any
-// text that they do not take.
+// Every text: one scan for the sign, the digits, the point and the exponent,
+// then the value (ConvEtapes.cpp). The plain C++ path of every target, and
+// where the sixteen-byte paths send any text that they do not take.
 [[gnu::noinline]] uint64_t CONV_GENERALE(std::string_view TEXTE);
 
 }  // namespace Nombres::Lecture
