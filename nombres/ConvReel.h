@@ -15,6 +15,13 @@
 // A whole number of at most 19 digits reads exactly.
 // Kept as it is because typed numbers and the files read back must give the
 // very doubles that the earlier versions gave, bit for bit.
+//
+// A text whose first byte is above 32 is refused if any later byte is 32 or
+// less: blanks are skipped only at the start, and no other byte below 33
+// belongs to a number. So when a caller hands it the bytes from a token's
+// first to the end of a line or a field, a text it takes is that one token
+// whole: the console's line path and the field parser rely on this, on every
+// path of this build.
 #pragma once
 #include <bit>
 #include <cstdint>

@@ -1,0 +1,103 @@
+// The real text conversion's promise to its callers (nombres/ConvReel.h): a
+// text whose first byte is above 32 is refused as soon as any later byte is
+// 32 or less, on every path of the build, so that a text it takes is one
+// whole token.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nombres/ConvReel.h"
+
+namespace {
+
+// Texts that every path takes, of every shape that a path of its own reads:
+// the point text at each length of its window and around it, the scientific
+// form with each size of exponent, long significands, a bare or signed
+// exponent with no digits, a point with nothing on one side, the words.
+std::vector<std::string> TEXTES_ACCEPTES() {
+  std::vector<std::string> t;
+  const char* const ENTIERS[] = {"", "0", "7", "42", "1234", "98765432", "123456789", "1234567890123456789012"};
+  const char* const FRACTIONS[] = {"", ".", ".5", ".25", ".0000001", ".1234567", ".123456789012345",
+                                   ".1234567890123456", ".12345678901234567890"};
+  const char* const EXPOSANTS[] = {"", "e5", "E-17", "e+308", "E1234", "e+", "e-"};
+  for (const char* signe : {"", "-", "+"})
+    for (const char* e : ENTIERS)
+      for (const char* f : FRACTIONS)
+        for (const char* x : EXPOSANTS) {
+          const std::string mantisse = std::string(e) + f;
+          if (mantisse.empty() || mantisse == ".") continue;
+          t.push_back(signe + mantisse + x);
+        }
+  for (const char* mot : {"inf", "Inf", "-INF", "+iNf", "nan", "-NaN", "+nAN"}) t.push_back(mot);
+  return t;
+}
+
+// Each path's bits for the text, read from storage of exactly its size (so
+// that the sanitizer build sees any read past it).
+std::vector<uint64_t> PAR_CHAQUE_VOIE(const std::string& TEXTE) {
+  const auto copie = std::make_unique<char[]>(TEXTE.size());
+  std::memcpy(copie.get(), TEXTE.data(), TEXTE.size());
+  const std::string_view vue(copie.get(), TEXTE.size());
+  std::vector<uint64_t> b;
+  for (const Nombres::TVoieConv& v : Nombres::VOIES_CONV_REEL()) b.push_back(v.CONV(vue));
+  b.push_back(Nombres::CONV_REEL_BITS(vue));
+  return b;
+}
+
+// Every path refuses the text; the failure names the path.
+void REFUSE_PARTOUT(const std::string& TEXTE, int OCTET) {
+  const std::vector<uint64_t> b = PAR_CHAQUE_VOIE(TEXTE);
+  const auto voies = Nombres::VOIES_CONV_REEL();
+  for (size_t i = 0; i < b.size(); ++i)
+    ASSERT_EQ(b[i], Nombres::BITS_REJET) << (i < voies.size() ? voies[i].NOM : "CONV_REEL_BITS") << " takes ["
+                                         << TEXTE << "] with byte " << OCTET;
+}
+
+}  // namespace
+
+// Each byte from 0 to 32 put into an accepted text after its first byte, or
+// in place of one of its bytes after the first, or at its end: refused.
+TEST(ConvReelFinDeJeton, OctetDe32OuMoinsApresLePremierRefuse) {
+  long vus = 0;
+  for (const std::string& t : TEXTES_ACCEPTES()) {
+    // Taken, and alike on every path, before any byte is put in.
+    const std::vector<uint64_t> b = PAR_CHAQUE_VOIE(t);
+    ASSERT_NE(b.back(), Nombres::BITS_REJET) << "[" << t << "]";
+    for (const uint64_t c : b) ASSERT_EQ(c, b.back()) << "[" << t << "]";
+    for (int o = 0; o <= 32; ++o) {
+      const char c = static_cast<char>(o);
+      for (size_t i = 1; i <= t.size(); ++i) {
+        std::string u = t;
+        u.insert(i, 1, c);
+        ASSERT_NO_FATAL_FAILURE(REFUSE_PARTOUT(u, o));
+        if (i < t.size()) {
+          u = t;
+          u[i] = c;
+          ASSERT_NO_FATAL_FAILURE(REFUSE_PARTOUT(u, o));
+        }
+        ++vus;
+      }
+    }
+  }
+  EXPECT_GT(vus, 300000);
+}
+
+// The same with the byte after the sign or the leading blanks, where a
+// second run of blanks must not be skipped: "- 5", "  -\t5", "+ inf".
+TEST(ConvReelFinDeJeton, BlancsSeulementEnTete) {
+  for (const char* t : {"- 5", "+ 5", "-\t5", "  - 5", " -\t5", "+ inf", "- nan", "-\n.5", "1 ", "1.5 e3", "1e 3",
+                        "1e+ 3", ".\t5"})
+    ASSERT_NO_FATAL_FAILURE(REFUSE_PARTOUT(t, -1));
+  // Blanks at the start alone are skipped, on every path.
+  for (const char* t : {" 5", "   -5.25", " +inf", "          1.2345678901234567E+123"}) {
+    const std::vector<uint64_t> b = PAR_CHAQUE_VOIE(t);
+    ASSERT_NE(b.back(), Nombres::BITS_REJET) << "[" << t << "]";
+    for (const uint64_t c : b) ASSERT_EQ(c, b.back()) << "[" << t << "]";
+    EXPECT_EQ(b.back(), PAR_CHAQUE_VOIE(std::string(t).substr(std::string(t).find_first_not_of(' '))).back()) << t;
+  }
+}
