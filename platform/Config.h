@@ -22,10 +22,14 @@
 // target computes in the compiler's run-time routines, which keep none: the
 // guarded operations of Fpu.h then find their faults from their operands and
 // results (platform/logiciel/, which the target's toolchain file selects).
+// A test build may set it to 0 on a processor that keeps flags, so that the
+// soft-float control is judged there against the processor's own flags.
+#if !defined(PF_FPU_DRAPEAUX)
 #if defined(__SOFTFP__) || defined(__mips_soft_float)
 #define PF_FPU_DRAPEAUX 0
 #else
 #define PF_FPU_DRAPEAUX 1
+#endif
 #endif
 
 // The low bits of a code address that are no part of it: on 32-bit ARM a

@@ -13,7 +13,7 @@ Each worker is a copy of the source tree in a temporary directory, configured
 once with the default preset (Ninja) and built; a mutant is applied there,
 rebuilt incrementally (the unit tests and the two programs), then the unit
 tests run (stopping at the first failure, skipped when the mutant is not in
-their binary), then every end-to-end file (stopping at the first failure),
+their binary; the soft-float control's binary likewise, where it is built), then every end-to-end file (stopping at the first failure),
 each under a time limit: a hang counts as killed. A mutant that does not
 build is not viable and not counted. A mutant that changes none of the
 binaries a stage runs skips that stage. The number cores' plain C++ paths,
@@ -51,14 +51,16 @@ DOSSIERS = ["nombres", "flux", "Unites", "failure", "platform", "programme",
             "vecprod", "vecshow"]
 # Another system's layer is not built on Linux, nor another processor's
 # floating-point control on this one: their mutants could not be tested. The
-# soft-float control is built only when a cross toolchain names it (armel),
-# never by the workers' native build.
-EXCLUS = ["platform/windows", "platform/logiciel",
+# soft-float control is tested natively on x86-64 in a binary of its own.
+EXCLUS = ["platform/windows",
           "platform/cfenv" if platform.machine() in ("x86_64", "AMD64") else "platform/x86_64"]
 # What a mutant rebuilds; the preloaded allocator of the memory tests only where
 # the preset builds it.
 CIBLES = ["tests_unitaires", "vecprod", "vecshow"]
 CIBLES_SI_PRESENTES = {"malloc_refuse": "bin/libmalloc_refuse.so"}
+# Unit test binaries besides tests_unitaires where the preset builds them:
+# the soft-float control's, built natively on x86-64 only.
+UNITAIRES_SI_PRESENTS = ["tests_fpu_logiciel"]
 # Folders whose sources another preset compiles otherwise: the number cores'
 # plain C++ paths, which the default build on x86-64 leaves out for its SSE2
 # ones and the 128-bit product. A mutant there that the default build does not
@@ -366,6 +368,12 @@ def lancer(commande, dossier, env, limite, copie):
     return statut, time.monotonic() - debut
 
 
+def etape_unitaire(binaire):
+    """The stage of a unit test binary: "unit" for tests_unitaires, as the
+    reports have always named it, "unit.<name>" for another."""
+    return "unit" if binaire == "tests_unitaires" else "unit." + binaire
+
+
 class Construction:
     """One configured build of a worker's copy: its directory, what a mutant
     rebuilds there, each test stage's time limit, and the fingerprints of the
@@ -375,18 +383,20 @@ class Construction:
         self.preset = preset
         self.build = os.path.join(copie, nom)
         self.cibles = list(CIBLES)
+        self.unitaires = ["tests_unitaires"]
         self.limites = {}
         self.e2e = []
         self.temoins = {}
 
     def binaires(self):
-        """The files that the tests run: the unit tests' binary, and what the
-        end-to-end files run (the programs, the preloaded allocator)."""
-        unitaire = [os.path.join(self.build, "bin", "tests_unitaires")]
+        """The files that the tests run, by stage: each unit test binary, and
+        what the end-to-end files run (the programs, the preloaded allocator)."""
+        resultat = {etape_unitaire(u): [os.path.join(self.build, "bin", u)] for u in self.unitaires}
         programmes = [os.path.join(self.build, "bin", n) for n in ("vecprod", "vecshow")]
         programmes += [os.path.join(self.build, f) for c, f in CIBLES_SI_PRESENTES.items()
                        if c in self.cibles]
-        return {"unit": unitaire, "e2e": programmes}
+        resultat["e2e"] = programmes
+        return resultat
 
     def empreintes(self):
         resultat = {}
@@ -436,14 +446,18 @@ class Ouvrier:
                 for cible, fichier in CIBLES_SI_PRESENTES.items():
                     if os.path.exists(os.path.join(c.build, fichier)):
                         c.cibles.append(cible)
+                for cible in UNITAIRES_SI_PRESENTS:
+                    if os.path.exists(os.path.join(c.build, "bin", cible)):
+                        c.cibles.append(cible)
+                        c.unitaires.append(cible)
                 c.e2e = list(e2e)
                 c.temoins = c.empreintes()
 
     def etapes(self, c):
         """(name, command, directory, environment) of each test stage."""
-        unitaires = [os.path.join(c.build, "bin", "tests_unitaires"),
-                     "--gtest_fail_fast", "--gtest_brief=1"]
-        yield "unit", unitaires, c.build, dict(os.environ)
+        for u in c.unitaires:
+            yield (etape_unitaire(u), [os.path.join(c.build, "bin", u), "--gtest_fail_fast", "--gtest_brief=1"],
+                   c.build, dict(os.environ))
         for nom in c.e2e:
             yield ("e2e." + nom, [sys.executable, "-m", "unittest", "-f", nom],
                    os.path.join(self.copie, "tests", "e2e"), self.env_e2e(c))
@@ -488,7 +502,7 @@ class Ouvrier:
         if empreintes == c.temoins:
             return "meme", ""
         for nom, commande, dossier, env in self.etapes(c):
-            etape = "unit" if nom == "unit" else "e2e"
+            etape = nom if nom in empreintes else "e2e"
             if empreintes[etape] == c.temoins[etape]:
                 continue  # the mutant is not in what this stage runs
             statut, _ = lancer(commande, dossier, env, c.limites[nom], self.copie)
