@@ -763,6 +763,33 @@ TEST(ConvReel, MarqueDExposantSansChiffres) {
   }
 }
 
+// The texts at the edges of the sixteen-byte windows, each in storage of its
+// exact size (so that the sanitizer build sees a read before or after it):
+// digits alone, a point first, a point text, and the scientific form with 12
+// to 16 fraction digits and each size of exponent, signed or not. Each has the
+// value of the same text behind a blank, which takes every step.
+TEST(ConvReel, BordsDesFenetres) {
+  std::vector<std::string> textes;
+  for (size_t n = 8; n <= 21; ++n) {
+    std::string chiffres;
+    for (size_t i = 0; i < n; ++i) chiffres += char('1' + i % 9);
+    textes.push_back(chiffres);
+    textes.push_back("." + chiffres);
+    textes.push_back("-" + chiffres.substr(0, 1) + "." + chiffres.substr(1));
+  }
+  for (size_t f = 12; f <= 16; ++f)
+    for (const char* exposant : {"e5", "E-17", "e+308", "E125", "e-300"})
+      for (const char* signe : {"", "-", "+"})
+        textes.push_back(signe + std::string("7.") + std::string("1234567890123456").substr(0, f) + exposant);
+  for (const std::string& t : textes) {
+    const auto exacte = std::make_unique<char[]>(t.size());
+    std::memcpy(exacte.get(), t.data(), t.size());
+    const std::optional<double> v = CONV_REEL(std::string_view(exacte.get(), t.size()));
+    ASSERT_TRUE(v.has_value()) << "[" << t << "]";
+    EXPECT_EQ(B(*v), lu(CONV_REEL(" " + t))) << "[" << t << "]";
+  }
+}
+
 // The exponent saturates at 100000, and the decimal exponent T at +-1000.
 TEST(ConvReel, ExposantSature) {
   EXPECT_EQ(lu(CONV_REEL("1e308")), B(1e308));
