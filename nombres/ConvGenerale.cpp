@@ -105,9 +105,8 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
   // Blanks (byte 32 only), then one optional sign; something must follow.
   while (p < fin && *p == ' ') ++p;
   if (p == fin) return REJET;
-  // Signs of either kind are equally likely: no branch on them.
-  const bool negatif = *p == '-';
-  p += negatif || *p == '+';
+  const auto [negatif, signe] = LIRE_SIGNE(*p);
+  p += signe;
   if (p == fin) return REJET;
 
   // Anything but a point, a digit or an "E" must be the whole word Inf or
@@ -158,8 +157,8 @@ uint64_t CONV_GENERALE(std::string_view TEXTE) {
   if (p < fin && LETTRE(*p, 'e')) {
     ++p;
     if (p == fin) return REJET;
-    const bool eneg = *p == '-';
-    p += eneg || *p == '+';
+    const auto [eneg, signe_e] = LIRE_SIGNE(*p);
+    p += signe_e;
     int64_t v = 0;
     const ptrdiff_t reste = fin - p;
     if (reste >= 1 && reste <= 5 && TEXTE.size() >= 8) {

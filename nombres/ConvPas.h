@@ -41,6 +41,18 @@ inline unsigned CHIFFRE(char c) { return unsigned((unsigned char)c) - unsigned('
 // byte folds onto a letter used here.
 inline bool LETTRE(char c, char minuscule) { return (c | 0x20) == minuscule; }
 
+// An optional sign, the number's and the exponent's alike: "-" or "+" takes
+// one byte, any other byte none. Both facts come from the one byte with no
+// branch, since either sign is as likely as none.
+struct TSigne {
+  bool negatif;
+  int longueur;  // 0 or 1
+};
+VEC_EN_LIGNE inline TSigne LIRE_SIGNE(char c) {
+  const bool negatif = c == '-';
+  return TSigne{negatif, int(negatif | (c == '+'))};
+}
+
 // Digit runs are read eight bytes at a time, the text's first byte the word's
 // lowest (Mots.h). The two helpers below work on such a word.
 

@@ -82,8 +82,7 @@ VEC_HORS_LIGNE inline uint64_t CONV_SCIENTIFIQUE(std::string_view TEXTE) {
   const char* const d = TEXTE.data();
   const size_t n = TEXTE.size();
   const char* const fin = d + n;
-  const bool negatif = d[0] == '-';
-  const int signe = negatif | (d[0] == '+');
+  const int signe = LIRE_SIGNE(d[0]).longueur;
   const char* const p = d + signe;
   // From the text's fourth byte on, the fraction's digits run up to the "E"
   // whether a sign comes first or not: a load that need not wait for it.
@@ -95,9 +94,9 @@ VEC_HORS_LIGNE inline uint64_t CONV_SCIENTIFIQUE(std::string_view TEXTE) {
   // f from 14 - signe to 16: k from 13 to 15 + signe.
   if (unsigned(k - 13) > unsigned(2 + signe) || CHIFFRE(p[0]) > 9 || p[1] != '.' || !LETTRE(*e, 'e') || x == fin)
     return CONV_GENERALE(TEXTE);
-  const char signe_e = *x;
-  const int64_t eneg = signe_e == '-';
-  const int derniers = int(fin - x) - int(eneg | (signe_e == '+'));  // the exponent's digits
+  const TSigne s = LIRE_SIGNE(*x);
+  const int64_t eneg = s.negatif;
+  const int derniers = int(fin - x) - s.longueur;  // the exponent's digits
   if (unsigned(derniers - 1) > 2u) return CONV_GENERALE(TEXTE);
   // The exponent's digit values: the text's last eight bytes, masked to the
   // top `derniers` of them.
@@ -117,7 +116,7 @@ VEC_HORS_LIGNE inline uint64_t CONV_SCIENTIFIQUE(std::string_view TEXTE) {
   const int64_t T = ((Z ^ -eneg) + eneg) - f;
   const uint64_t M = CHIFFRE(p[0]) * P10[f] + v.Q;
   if (M == 0 || T < T_MIN || T > T_MAX) return CONV_GENERALE(TEXTE);
-  return VALEUR(negatif, M, T);
+  return VALEUR(LIRE_SIGNE(d[0]).negatif, M, T);
 }
 
 // Where a text that the path below refuses goes: CONV_SCIENTIFIQUE reads
@@ -154,8 +153,7 @@ VEC_EN_LIGNE inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
   // point below fails.
   const int64_t f = std::countl_zero(NON_CHIFFRES_16(queue) | 1u) - 16;
   const int q = int(int64_t(n) - 1 - f);  // the point's place
-  const bool negatif = d[0] == '-';
-  const int signe = negatif | (d[0] == '+');
+  const int signe = LIRE_SIGNE(d[0]).longueur;
   const char* const p = d + signe;
   const int k = q - signe;  // integer digits; k + f <= 19
   // k in 1..8 and f in 1..15 (f is at most 15 here), before the point is read.
@@ -171,7 +169,7 @@ VEC_EN_LIGNE inline uint64_t CONV_POINTEE(std::string_view TEXTE) {
   if (M == 0) return CONV_GENERALE(TEXTE);  // a zero: the scan gives its sign
   // T = -f in [-15, -1]: M * 10^-f lies between 10^-15 and 10^18, a normal
   // double. G(T) = 0, so that the factor is the power for T alone.
-  return NORMAL(negatif, ARRONDI<true>(M, PUISSANCES_NEGATIVES[f]));
+  return NORMAL(LIRE_SIGNE(d[0]).negatif, ARRONDI<true>(M, PUISSANCES_NEGATIVES[f]));
 }
 
 // The whole conversion: the point text by its length, then the scientific

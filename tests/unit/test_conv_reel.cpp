@@ -101,3 +101,60 @@ TEST(ConvReelFinDeJeton, BlancsSeulementEnTete) {
     EXPECT_EQ(b.back(), PAR_CHAQUE_VOIE(std::string(t).substr(std::string(t).find_first_not_of(' '))).back()) << t;
   }
 }
+
+// The sign, the number's and the exponent's, is "-" or "+" alone: every
+// other byte in its place, on every path and in a text of each path's shape,
+// is refused, unless it begins a text of its own (a digit, a point, a blank
+// before the number, an "E" or a letter of a word); "+" reads as no sign and
+// "-" as the same magnitude, negative (the exponent's as its inverse).
+// Either sign before no exponent digits at all stands for an exponent of 0.
+TEST(ConvReelSignes, SeulsPlusEtMoins) {
+  const char* const NOMBRES[] = {"12.5", "1234567.25", "1.2345678901234567e+123", "1.25e7", "5", "inf"};
+  const char* const EXPOSANTS[] = {"1.2345678901234567e#123", "7.123456789012345E#17", "1.5e#3", "2e#300", "1e#"};
+  long vus = 0;
+  auto seule = [](const std::string& t) {
+    const std::vector<uint64_t> b = PAR_CHAQUE_VOIE(t);
+    for (const uint64_t c : b) EXPECT_EQ(c, b.back()) << "[" << t << "]";
+    return b.back();
+  };
+  for (int o = 1; o < 256; ++o) {
+    const char c = static_cast<char>(o);
+    const bool signe = c == '+' || c == '-';
+    const bool autre_texte = (c >= '0' && c <= '9') || c == '.' || c == ' ' || c == 'e' || c == 'E';
+    for (const char* n : NOMBRES) {
+      const std::string t = c + std::string(n);
+      const bool mot = (c | 0x20) == 'i' || (c | 0x20) == 'n';
+      if (signe) {
+        const uint64_t sans = seule(n);
+        EXPECT_EQ(seule(t), c == '-' ? sans | 1ull << 63 : sans) << "[" << t << "]";
+      } else if (!autre_texte && !mot) {
+        ASSERT_NO_FATAL_FAILURE(REFUSE_PARTOUT(t, o));
+      }
+      ++vus;
+    }
+    for (const char* x : EXPOSANTS) {
+      std::string t = x;
+      t[t.find('#')] = c;
+      if (signe) {
+        std::string moins = x, plus = x, sans = x;
+        moins[moins.find('#')] = '-';
+        plus[plus.find('#')] = '+';
+        sans.erase(sans.find('#'), 1);
+        EXPECT_EQ(seule(t), seule(c == '-' ? moins : plus)) << "[" << t << "]";
+        // A sign with no digits after it is an exponent of 0; a mark alone
+        // is refused.
+        if (sans.back() != 'e') {
+          if (c == '+') {
+            EXPECT_EQ(seule(t), seule(sans)) << "[" << t << "]";
+          } else {
+            EXPECT_NE(seule(t), seule(sans)) << "[" << t << "]";
+          }
+        }
+      } else if (!(c >= '0' && c <= '9')) {
+        ASSERT_NO_FATAL_FAILURE(REFUSE_PARTOUT(t, o));
+      }
+      ++vus;
+    }
+  }
+  EXPECT_EQ(vus, 255 * 11);
+}
