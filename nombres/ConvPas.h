@@ -114,9 +114,14 @@ inline uint64_t NORMAL(bool negatif, TArrondi a) {
 }
 
 // The double for M != 0 and T in [T_MIN, T_MAX]: M times 10^T, rounded.
+// With M below 2^63 the product by the factor for T = 0, 2^63 * 2^-63,
+// changes nothing: M normalized is even, so the product's high half is it
+// halved, exactly, and the normalization doubles it back. Such a caller
+// (SOUS_2_63) has no test of T.
+template <bool SOUS_2_63 = false>
 VEC_EN_LIGNE inline uint64_t VALEUR(bool negatif, uint64_t M, int64_t T) {
   const TEchelle& C = PUISSANCES_T[T - T_MIN];
-  const TArrondi a = T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
+  const TArrondi a = SOUS_2_63 || T != 0 ? ARRONDI<true>(M, C) : ARRONDI<false>(M, C);
   const int retenue = int(a.f >> 53);  // f reached 2^53
   const int B = a.B0 + retenue;
   if (unsigned(B - 1) < unsigned(Q_MAX_FINI)) return NORMAL(negatif, a);

@@ -116,7 +116,7 @@ VEC_HORS_LIGNE inline uint64_t CONV_SCIENTIFIQUE(std::string_view TEXTE) {
   const int64_t T = ((Z ^ -eneg) + eneg) - f;
   const uint64_t M = CHIFFRE(p[0]) * P10[f] + v.Q;
   if (M == 0 || T < T_MIN || T > T_MAX) return CONV_GENERALE(TEXTE);
-  return VALEUR(LIRE_SIGNE(d[0]).negatif, M, T);
+  return VALEUR<true>(LIRE_SIGNE(d[0]).negatif, M, T);  // M < 10^17
 }
 
 // Where a text that the path below refuses goes: CONV_SCIENTIFIQUE reads

@@ -118,5 +118,8 @@ constexpr std::array<TEchelle, T_MAX - T_MIN + 1> FACTEURS() {
   return c;
 }
 constexpr std::array<TEchelle, T_MAX - T_MIN + 1> PUISSANCES_T = FACTEURS();
+// The factor for T = 0 is 1 exactly, so that a product by it changes no M
+// below 2^63 (VALEUR in ConvPas.h).
+static_assert(PUISSANCES_T[0 - T_MIN].F == 1ull << 63 && PUISSANCES_T[0 - T_MIN].E == -63);
 
 }  // namespace Nombres

@@ -4,6 +4,7 @@
 // whole token.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -157,4 +158,34 @@ TEST(ConvReelSignes, SeulsPlusEtMoins) {
     }
   }
   EXPECT_EQ(vus, 255 * 11);
+}
+
+// Texts whose decimal exponent T comes to 0, an integer of up to 19 digits
+// in any form: every path reads the integer rounded to 53 bits, half to
+// even, as the conversion of the integer to double rounds it. The
+// scientific form (M below 10^17) with each fraction length, its exponent
+// equal to that length, signed or not, and the integers alone, 2^63 and
+// above among them, where a product by the factor for T = 0 would round
+// some odd M otherwise (2^63 + 3071: its low bits are 0x3FF after 2^11).
+TEST(ConvReelSansPuissance, EntierArrondiUneFois) {
+  std::vector<std::pair<std::string, uint64_t>> cas;
+  const uint64_t MANTISSES[] = {10000000000000000ull, 12345678901234567ull, 36028797018963972ull,
+                                36028797018963974ull, 90071992547409931ull, 99999999999999999ull,
+                                18014398509481983ull, 72057594037927937ull};
+  for (const uint64_t m : MANTISSES)
+    for (int f = 13; f <= 16; ++f) {
+      uint64_t echelle = 1;
+      for (int i = f; i < 16; ++i) echelle *= 10;
+      const uint64_t M = m / echelle;  // one digit, then f
+      const std::string chiffres = std::to_string(M);
+      for (const char* signe : {"", "-", "+"})
+        for (const char* marque : {"e", "E+"})
+          cas.emplace_back(signe + chiffres.substr(0, 1) + "." + chiffres.substr(1) + marque + std::to_string(f),
+                           std::bit_cast<uint64_t>(signe[0] == '-' ? -double(M) : double(M)));
+    }
+  for (const uint64_t M : {9223372036854775807ull, 9223372036854775809ull, 9223372036854778879ull,
+                           9223372036854777855ull, 9999999999999999999ull, 18446744073709549567ull / 2})
+    cas.emplace_back(std::to_string(M), std::bit_cast<uint64_t>(double(M)));
+  for (const auto& [t, attendu] : cas)
+    for (const uint64_t b : PAR_CHAQUE_VOIE(t)) EXPECT_EQ(b, attendu) << "[" << t << "]";
 }
