@@ -1,7 +1,7 @@
 // The real text conversion's shared steps, for its own files only (ConvGenerale,
-// ConvReel and the sixteen-byte paths of ConvSse2.h): the digit words, the
-// rounding to 53 bits, and the one scan that every path falls back on. Not an
-// interface.
+// ConvReel and the sixteen-byte paths of ConvSse2.h): the sign, the digit
+// words, the rounding to 53 bits, and the one scan that every path falls back
+// on. Not an interface.
 #pragma once
 #include <bit>
 #include <cstdint>
