@@ -124,13 +124,24 @@ int FORME_GENERALE_FIXE(uint64_t bits, char* SORTIE) {
   return 4;
 }
 
+// The doubles of 15 to 20 integer digits once scaled (shifts below
+// S_MIN<15>): a routine of their own, reached by a jump, so that the one
+// below calls nothing and saves no register for the usual scaled numbers.
+// The scaled integer comes in its three parts, which the caller holds in
+// three registers: as one record, S and K would be packed into one first.
+VEC_HORS_LIGNE int FORME_GENERALE_LONGUE(uint64_t bits, uint64_t F, int32_t S, int32_t K, char DS, char* SORTIE) {
+  return ECRIRE_GENERALE(bits, DECIMAL_GENERAL(TEchelonne{F, S, K}, 15), DS, SORTIE);
+}
+
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
-// doubles of 15 to 20 integer digits (shifts below S_MIN<15>): the fixed texts
-// and the whole digit generation.
+// doubles of 15 to 20 integer digits: the fixed texts and the whole digit
+// generation.
 VEC_HORS_LIGNE int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   if (SANS_CHIFFRES(bits)) return FORME_GENERALE_FIXE(bits, SORTIE);
-  return ECRIRE_GENERALE(bits, DECIMAL(V, 15), DS, SORTIE);
+  const TEchelonne x = ECHELONNER(V);
+  if (x.S < S_MIN<15>) return FORME_GENERALE_LONGUE(bits, x.F, x.S, x.K, DS, SORTIE);
+  return ECRIRE_GENERALE(bits, DECIMAL_RANGEE<15, true>(x), DS, SORTIE);
 }
 
 }  // namespace

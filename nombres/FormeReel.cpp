@@ -66,13 +66,25 @@ VEC_EN_LIGNE inline void ECRIRE_REEL(uint64_t bits, TDecimal d, char* SORTIE) {
   RANGER_16(SORTIE + 3, CHIFFRES_16(haut, bas));
 }
 
+// The doubles of 17 to 20 integer digits once scaled (shifts below
+// S_MIN<17>): a routine of their own, reached by a jump, so that the one
+// below calls nothing and saves no register for the usual scaled numbers.
+// The scaled integer comes in its three parts, which the caller holds in
+// three registers: as one record, S and K would be packed into one first.
+VEC_HORS_LIGNE int FORME_REEL_LONGUE(uint64_t bits, uint64_t F, int32_t S, int32_t K, char* SORTIE) {
+  ECRIRE_REEL(bits, DECIMAL_GENERAL(TEchelonne{F, S, K}, 17), SORTIE);
+  return LONG_FORME_REEL;
+}
+
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
-// doubles of 17 to 20 integer digits (shifts below S_MIN<17>): the fixed texts
-// and the whole digit generation.
+// doubles of 17 to 20 integer digits: the fixed texts and the whole digit
+// generation.
 VEC_HORS_LIGNE int FORME_REEL_GENERALE(double V, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   if (SANS_CHIFFRES(bits)) return FORME_REEL_FIXE(bits, SORTIE);
-  ECRIRE_REEL(bits, DECIMAL(V, 17), SORTIE);
+  const TEchelonne x = ECHELONNER(V);
+  if (x.S < S_MIN<17>) return FORME_REEL_LONGUE(bits, x.F, x.S, x.K, SORTIE);
+  ECRIRE_REEL(bits, DECIMAL_RANGEE<17, true>(x), SORTIE);
   return LONG_FORME_REEL;
 }
 
