@@ -124,8 +124,8 @@ int FORME_GENERALE_FIXE(uint64_t bits, char* SORTIE) {
   return 4;
 }
 
-// The doubles of 15 to 20 integer digits once scaled (shifts below
-// S_MIN<15>): a routine of their own, reached by a jump, so that the one
+// The doubles of 17 to 20 integer digits once scaled (shifts below
+// S_MIN<17>): a routine of their own, reached by a jump, so that the one
 // below calls nothing and saves no register for the usual scaled numbers.
 // The scaled integer comes in its three parts, which the caller holds in
 // three registers: as one record, S and K would be packed into one first.
@@ -135,13 +135,13 @@ VEC_HORS_LIGNE int FORME_GENERALE_LONGUE(uint64_t bits, uint64_t F, int32_t S, i
 
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
 // doubles of 15 to 20 integer digits: the fixed texts and the whole digit
-// generation.
+// generation, by the 17 digits wherever they have a table row.
 VEC_HORS_LIGNE int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   if (SANS_CHIFFRES(bits)) return FORME_GENERALE_FIXE(bits, SORTIE);
   const TEchelonne x = ECHELONNER(V);
-  if (x.S < S_MIN<15>) return FORME_GENERALE_LONGUE(bits, x.F, x.S, x.K, DS, SORTIE);
-  return ECRIRE_GENERALE(bits, DECIMAL_RANGEE<15, true>(x), DS, SORTIE);
+  if (x.S < S_MIN<17>) return FORME_GENERALE_LONGUE(bits, x.F, x.S, x.K, DS, SORTIE);
+  return ECRIRE_GENERALE(bits, DECIMAL_15_PAR_17<true>(x), DS, SORTIE);
 }
 
 }  // namespace
