@@ -213,6 +213,23 @@ VEC_EN_LIGNE inline TDecimal DECIMAL_RANGEE(TEchelonne x) {
   return TDecimal{D, nI - x.K - 1};
 }
 
+// The 15 digits for s >= S_MIN<17> by the step-by-step rounding: the 17
+// digits, then half up on the 16th by a division by 100 (the same digits as
+// DECIMAL_RANGEE<15> where both serve). The scaled numbers take it: a
+// quarter of them have a shift below S_MIN<15>, and this leaves one test in
+// eight to mispredict where that would be one in four.
+template <bool ECHELONNE>
+VEC_EN_LIGNE inline TDecimal DECIMAL_15_PAR_17(TEchelonne x) {
+  const TDix7 d = DIX7_RANGEE<ECHELONNE>(x);
+  uint64_t D = (d.D + 50) / 100;
+  int nI = d.NI;
+  if (D == P10[15]) [[unlikely]] {
+    D = P10[14];
+    ++nI;
+  }
+  return TDecimal{D, nI - x.K - 1};
+}
+
 // Digits, roundings and exponent for every s, for both counts (in
 // Decimal.cpp); with 17 to 20 integer digits, from the 18 digits and the
 // sticky flag.

@@ -40,17 +40,15 @@ constexpr auto EXPOSANTS = [] {
 
 // The text from the digits.
 VEC_EN_LIGNE inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char* SORTIE) {
-  // The 15 digits and a "0" in two words, first digit lowest: A holds
-  // d1..d8, B d9..d15 and the "0". Stored whole or by parts where the layout
-  // allows.
+  // The 15 digits and a "0", first digit lowest, as the target computes
+  // them and as two words: A holds d1..d8, B d9..d15 and the "0". Stored
+  // whole from the first where the layout allows, by parts from the words.
   const uint64_t h = d.D / 10000000u;
-  const TSeize chiffres = SEIZE_ASCII(uint32_t(h), uint32_t(d.D - h * 10000000u) * 10);
-  const uint64_t A = chiffres.A, B = chiffres.B;
-  // m: the digit count without trailing zeros, from the last byte that is not
-  // '0': in B when B holds any, else in A, where d1 is not. 1 <= m <= 15.
-  constexpr uint64_t ZEROS = 0x3030303030303030ull;
-  const uint64_t xa = A ^ ZEROS, xb = B ^ ZEROS;
-  const unsigned m = xb != 0 ? 16u - unsigned(std::countl_zero(xb)) / 8 : 8u - unsigned(std::countl_zero(xa)) / 8;
+  const TChiffres16 chiffres = CHIFFRES_16(uint32_t(h), uint32_t(d.D - h * 10000000u) * 10);
+  const TSeize mots = MOTS_16(chiffres);
+  const uint64_t A = mots.A, B = mots.B;
+  // m: the digit count without trailing zeros (d1 is not '0'). 1 <= m <= 15.
+  const unsigned m = SIGNIFICATIFS_16(chiffres);
 
   // The text is laid out with stores of fixed size, later ones over earlier
   // ones, which may write past its end but never past the 22 bytes: no loop
@@ -63,8 +61,7 @@ VEC_EN_LIGNE inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char
     const unsigned entiers = unsigned(X) + 1;
     if (m <= entiers) {
       // Digits, then the zeros that follow them: up to SORTIE + 16.
-      RANGER_64(q, A);
-      RANGER_64(q + 8, B);
+      RANGER_16(q, chiffres);
       fin = q + entiers;
     } else if (entiers <= 7) {
       // All digits in place for an integer; the separator; the digits after
@@ -100,8 +97,7 @@ VEC_EN_LIGNE inline int ECRIRE_GENERALE(uint64_t bits, TDecimal d, char DS, char
     // "-" for a negative exponent, 1 to 3 exponent digits. The digits go one
     // byte up, then d1 and the separator over the first two: up to
     // SORTIE + 17; the exponent's 5 bytes from at most SORTIE + 17.
-    RANGER_64(q + 1, A);
-    RANGER_64(q + 9, B);
+    RANGER_16(q + 1, chiffres);
     q[0] = char(A);
     q[1] = DS;
     char* const e = q + m + (m > 1);
@@ -128,13 +124,24 @@ int FORME_GENERALE_FIXE(uint64_t bits, char* SORTIE) {
   return 4;
 }
 
+// The doubles of 17 to 20 integer digits once scaled (shifts below
+// S_MIN<17>): a routine of their own, reached by a jump, so that the one
+// below calls nothing and saves no register for the usual scaled numbers.
+// The scaled integer comes in its three parts, which the caller holds in
+// three registers: as one record, S and K would be packed into one first.
+VEC_HORS_LIGNE int FORME_GENERALE_LONGUE(uint64_t bits, uint64_t F, int32_t S, int32_t K, char DS, char* SORTIE) {
+  return ECRIRE_GENERALE(bits, DECIMAL_GENERAL(TEchelonne{F, S, K}, 15), DS, SORTIE);
+}
+
 // Zero, the infinities, NaN, subnormals, scaled exponents and the unscaled
-// doubles of 15 to 20 integer digits (shifts below S_MIN<15>): the fixed texts
-// and the whole digit generation.
+// doubles of 15 to 20 integer digits: the fixed texts and the whole digit
+// generation, by the 17 digits wherever they have a table row.
 VEC_HORS_LIGNE int FORME_GENERALE_GENERALE(double V, char DS, char* SORTIE) {
   const uint64_t bits = std::bit_cast<uint64_t>(V);
   if (SANS_CHIFFRES(bits)) return FORME_GENERALE_FIXE(bits, SORTIE);
-  return ECRIRE_GENERALE(bits, DECIMAL(V, 15), DS, SORTIE);
+  const TEchelonne x = ECHELONNER(V);
+  if (x.S < S_MIN<17>) return FORME_GENERALE_LONGUE(bits, x.F, x.S, x.K, DS, SORTIE);
+  return ECRIRE_GENERALE(bits, DECIMAL_15_PAR_17<true>(x), DS, SORTIE);
 }
 
 }  // namespace

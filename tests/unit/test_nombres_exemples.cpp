@@ -237,16 +237,40 @@ TEST(NombresChiffres, SeizeChiffresEnRegistre) {
     char attendu[16];
     std::memcpy(attendu, haut, 8);
     std::memcpy(attendu + 8, bas, 8);
-    for (const TSeize s : {SEIZE_ASCII_PORTABLE(h, b), SEIZE_ASCII(h, b)}) {
+    const TChiffres16 c = CHIFFRES_16(h, b);
+    for (const TSeize s : {SEIZE_ASCII_PORTABLE(h, b), MOTS_16(c)}) {
       char obtenu[16];
       RANGER_64(obtenu, s.A);
       RANGER_64(obtenu + 8, s.B);
       if (std::memcmp(obtenu, attendu, 16) != 0) FAIL() << h << " " << b;
     }
+    char range[16];
+    RANGER_16(range, c);
+    if (std::memcmp(range, attendu, 16) != 0) FAIL() << h << " " << b << " stored whole";
     for (int i = 7; i >= 0 && ++haut[i] > '9'; --i) haut[i] = '0';
     // b runs down from 99999999 once h has passed 0: each half meets every value.
     b = b == 0 ? 99999999u : b - 1;
     for (int i = 7; i >= 0 && --bas[i] < '0'; --i) bas[i] = '9';
+  }
+}
+
+// The count without trailing '0's, on every pattern of '0' and other digits
+// over the fifteen bytes after a first that is not '0' (the forms' case),
+// against a loop over the bytes; the plain count and the one this target picks.
+TEST(NombresChiffres, SignificatifsSansZerosDeQueue) {
+  for (uint32_t motif = 0; motif < (1u << 15); ++motif) {
+    // Byte i (1..15) is '0' where bit i - 1 of the pattern is clear; the
+    // others run through 1..9 so that every digit value meets each place.
+    char texte[16] = {char('1' + motif % 9)};
+    for (int i = 1; i < 16; ++i) texte[i] = motif >> (i - 1) & 1 ? char('1' + (motif + unsigned(i)) % 9) : '0';
+    uint32_t haut = 0, bas = 0;
+    for (int i = 0; i < 8; ++i) haut = haut * 10 + uint32_t(texte[i] - '0');
+    for (int i = 8; i < 16; ++i) bas = bas * 10 + uint32_t(texte[i] - '0');
+    unsigned attendu = 16;
+    while (texte[attendu - 1] == '0') --attendu;
+    const TChiffres16 c = CHIFFRES_16(haut, bas);
+    ASSERT_EQ(SIGNIFICATIFS_PORTABLE(SEIZE_ASCII_PORTABLE(haut, bas)), attendu) << motif;
+    ASSERT_EQ(SIGNIFICATIFS_16(c), attendu) << motif;
   }
 }
 

@@ -808,7 +808,7 @@ TEST(NombresReferenceChiffres, EtapesDigitParDigitSurTousLesExposants) {
 // significands at the thresholds of the digit counts, exact half-way points
 // of the 17th digit (an odd multiple of 2^(s-1) over 10^(17 - nI), or with
 // 18 to 20 integer digits an 18th digit 5 and zeros after it), and random
-// ones, through the table's path and the general one.
+// ones, through the table's path, the 15 digits by the 17, and the general one.
 TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
   std::mt19937_64 g(62), h(18);
   long moities = 0, moities_entieres = 0;
@@ -869,6 +869,11 @@ TEST(NombresReferenceChiffres, EtapesSurEntiersEchelonnes) {
           if (P == 17) {
             ASSERT_EQ(t.D, r.N) << F << " s=" << s;
             ASSERT_EQ(t.X, r.X) << F << " s=" << s;
+          } else {
+            for (const Nombres::TDecimal u : {Nombres::DECIMAL_15_PAR_17<true>(x), Nombres::DECIMAL_15_PAR_17<false>(x)}) {
+              ASSERT_EQ(u.D, r.N) << F << " s=" << s << " by the 17 digits";
+              ASSERT_EQ(u.X, r.X) << F << " s=" << s << " by the 17 digits";
+            }
           }
           if (s < Nombres::S_MIN<15>) continue;
           for (const Nombres::TDecimal u : {Nombres::DECIMAL_RANGEE<15, true>(x), Nombres::DECIMAL_RANGEE<15, false>(x)}) {
