@@ -67,9 +67,6 @@ double VALEUR_CHAMP(std::string_view CHAMP) {
   LEVER_CONVERSION(std::move(MESSAGE));
 }
 
-// Where the first ";" is, or npos.
-size_t POINT_VIRGULE(std::string_view L) { return L.find(SEPARATEUR_CHAMPS); }
-
 // One more line: beyond 2^31-1 elements a vector cannot count.
 int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
   if (NUMLIGNE == std::numeric_limits<int32_t>::max()) LEVER_CODE(CODE_INTERVALLE);
@@ -135,8 +132,11 @@ VEC_HORS_LIGNE void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1
     bool FIN = FICHIER_FIN(F);
     IOCHECK();
     if (FIN) break;
-    // The line, then its line end; it lasts until F is read again.
-    const std::string_view LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
+    // The line, then its line end, and where its first ";" is; it lasts
+    // until F is read again.
+    size_t P = std::string_view::npos;
+    const std::string_view LIGNE = T2 == nullptr ? FICHIER_PRENDRE_LIGNE(F, STOCKAGE)
+                                                 : FICHIER_PRENDRE_LIGNE(F, STOCKAGE, SEPARATEUR_CHAMPS, P);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
     AGRANDIR_VITE(T1, LONGUEUR);
@@ -144,7 +144,6 @@ VEC_HORS_LIGNE void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1
       T1[NUMLIGNE] = VALEUR_CHAMP(LIGNE);  // one vector: the whole line is the field
     } else {
       AGRANDIR_VITE(*T2, LONGUEUR);
-      const size_t P = POINT_VIRGULE(LIGNE);
       // No ";": the first field is empty and fails; the second is not looked
       // at. Cut by hand: P lies within the line, so substr's test of its
       // bounds has nothing to find.

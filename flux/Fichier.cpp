@@ -83,6 +83,12 @@ std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
   return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE);
 }
 
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP) {
+  OU_SEP = std::string_view::npos;
+  if (!PRET(F, TMode::LECTURE)) return std::string_view();
+  return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE, SEP, OU_SEP);
+}
+
 void FICHIER_FERMER(TFichier& F) {
   TEtat& E = ETAT();
   if (E.CODE_ES != 0) return;

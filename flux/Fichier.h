@@ -37,6 +37,9 @@ bool FICHIER_FIN(TFichier& F);
 // lies in the file's buffer when it can be, else in STOCKAGE (its storage is
 // reused from line to line); it lasts until the file is read again.
 std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE);
+// The same, and where the line's first SEP is (npos for none), found in the
+// same scan as its end.
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP);
 void FICHIER_FERMER(TFichier& F);
 
 }  // namespace Flux

@@ -2,7 +2,7 @@
 // output handed over in blocks.
 #include "flux/Flux.h"
 
-#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -11,21 +11,53 @@
 #include "flux/Etat.h"
 #include "flux/Refus.h"
 #include "nombres/Cible.h"
+#include "nombres/Mots.h"
+#include "nombres/RechercheTroisOctets.h"
 
 namespace Flux {
 
 namespace {
 
+static_assert(MARGE_TAMPON >= 8, "a word loaded before the fill's end stays in the array");
+
+// Bit 7 set in each byte of W below 27, exact for the lowest such byte (the
+// borrow may mark bytes above it). The three stop bytes, CR, LF and 26, are
+// all below 27; so are the other control bytes, which a line may hold.
+constexpr uint64_t OCTETS_BAS(uint64_t W) {
+  constexpr uint64_t SEUILS = 0x1B1B1B1B1B1B1B1Bull, HAUTS = 0x8080808080808080ull;
+  return (W - SEUILS) & ~W & HAUTS;
+}
+
+constexpr bool ARRET_DE_LIGNE(uint8_t C) { return C == 13 || C == 10 || C == OCTET_FIN; }
+
+// The first CR, LF or byte 26 in [P, FINP), or with AVEC_SEP the first SEP
+// if it comes before, else FINP; P <= FINP, both within the buffer's 256
+// bytes. Eight bytes a word: one test passes a word of line text, and a mark
+// past FINP is past the fill's end (the margin holds the word's last bytes).
+template <bool AVEC_SEP>
+inline const uint8_t* ARRET(const uint8_t* P, const uint8_t* const FINP, uint8_t SEP) {
+  while (P < FINP) {
+    const uint64_t W = Nombres::CHARGER_64(P);
+    uint64_t M = OCTETS_BAS(W);
+    if constexpr (AVEC_SEP) M |= Nombres::OCTETS_NULS(W ^ (SEP * 0x0101010101010101ull));
+    if (M == 0) {
+      P += 8;
+      continue;
+    }
+    const uint8_t* const Q = P + std::countr_zero(M) / 8;
+    if (Q >= FINP) break;
+    if (ARRET_DE_LIGNE(*Q) || (AVEC_SEP && *Q == SEP)) return Q;
+    P = Q + 1;  // a control byte within the line
+  }
+  return FINP;
+}
+
 // The index of the first CR, LF or byte 26 at or after the read position, or
-// FIN. The three stop bytes are all below 27: one compare passes every other
-// byte. (Two memchr calls, for the CR and the LF, execute fewer instructions
-// per line but mispredict more, on where each line ends in a 32-byte word,
-// and the loader ran no faster.)
+// FIN. (Two memchr calls, for the CR and the LF, execute fewer instructions
+// per line than a byte loop but mispredict more, and the loader ran no
+// faster.)
 inline int32_t FIN_DE_LIGNE(const TFlux& T) {
-  const uint8_t* const P = std::find_if(T.OCTETS + T.POS, T.OCTETS + T.FIN, [](uint8_t C) {
-    return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN);
-  });
-  return static_cast<int32_t>(P - T.OCTETS);
+  return static_cast<int32_t>(ARRET<false>(T.OCTETS + T.POS, T.OCTETS + T.FIN, 0) - T.OCTETS);
 }
 
 inline bool CODE_EN_ATTENTE() { return ETAT().CODE_ES != 0; }
@@ -103,6 +135,28 @@ void FLUX_SAUTER_LIGNE(TFlux& T) {
   SAUTER_LIGNE_LENT(T);
 }
 
+namespace {
+
+// The line end's bytes after the stop byte at P < FIN: 1 for an LF, 0 for a
+// 26 (it stays), 1 or 2 for a CR, and -1 when the CR is the fill's last byte,
+// so that whether an LF follows is not known yet.
+inline int32_t LONGUEUR_FIN_DE_LIGNE(const TFlux& T, int32_t P) {
+  const uint8_t C = T.OCTETS[P];
+  if (C == 10) return 1;
+  if (C == 13) return P + 1 < T.FIN ? 1 + (T.OCTETS[P + 1] == 10) : -1;
+  return 0;
+}
+
+// The line cut by the fill's end, or a pending code: read, then skipped.
+VEC_HORS_LIGNE std::string_view PRENDRE_LIGNE_LENT(TFlux& T, std::string& STOCKAGE) {
+  STOCKAGE.clear();
+  FLUX_LIRE_LIGNE(T, STOCKAGE);
+  FLUX_SAUTER_LIGNE(T);
+  return STOCKAGE;
+}
+
+}  // namespace
+
 std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
   if (!CODE_EN_ATTENTE() && T.POS < T.FIN) {
     // The line and its whole line end in the buffer: no refill on the way, so
@@ -110,24 +164,40 @@ std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
     const int32_t DEBUT = T.POS;
     const int32_t P = FIN_DE_LIGNE(T);
     if (P < T.FIN) {
-      int32_t APRES = P;  // a 26 stays
-      const uint8_t C = T.OCTETS[P];
-      if (C == 10) {
-        APRES = P + 1;
-      } else if (C == 13) {
-        // Whether an LF follows is known only when the CR is not the last byte.
-        APRES = P + 1 < T.FIN ? P + 1 + (T.OCTETS[P + 1] == 10) : -1;
-      }
-      if (APRES >= 0) {
-        T.POS = APRES;
+      const int32_t L = LONGUEUR_FIN_DE_LIGNE(T, P);
+      if (L >= 0) {
+        T.POS = P + L;
         return std::string_view(reinterpret_cast<const char*>(T.OCTETS + DEBUT), static_cast<size_t>(P - DEBUT));
       }
     }
   }
-  STOCKAGE.clear();
-  FLUX_LIRE_LIGNE(T, STOCKAGE);
-  FLUX_SAUTER_LIGNE(T);
-  return STOCKAGE;
+  return PRENDRE_LIGNE_LENT(T, STOCKAGE);
+}
+
+std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP) {
+  if (!CODE_EN_ATTENTE() && T.POS < T.FIN) {
+    const uint8_t* const DEBUT = T.OCTETS + T.POS;
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    // The first SEP or line end, then from past a SEP the line end.
+    const uint8_t* Q = ARRET<true>(DEBUT, FINP, SEP);
+    const uint8_t* S = nullptr;
+    if (Q < FINP && *Q == SEP && !ARRET_DE_LIGNE(SEP)) {
+      S = Q;
+      Q = ARRET<false>(Q + 1, FINP, 0);
+    }
+    if (Q < FINP) {
+      const int32_t P = static_cast<int32_t>(Q - T.OCTETS);
+      const int32_t L = LONGUEUR_FIN_DE_LIGNE(T, P);
+      if (L >= 0) {
+        T.POS = P + L;
+        OU_SEP = S != nullptr ? static_cast<size_t>(S - DEBUT) : std::string_view::npos;
+        return std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(Q - DEBUT));
+      }
+    }
+  }
+  const std::string_view LIGNE = PRENDRE_LIGNE_LENT(T, STOCKAGE);
+  OU_SEP = LIGNE.find(static_cast<char>(SEP));
+  return LIGNE;
 }
 
 namespace {

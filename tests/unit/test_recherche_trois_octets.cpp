@@ -161,15 +161,21 @@ std::string LIGNES_ALEATOIRES(std::mt19937& G) {
 // The line taken with its line end in one call against a line read and a
 // skip: the same lines, the same reads (a line end at the end of input, or a
 // CR at the buffer's last byte, costs a refill), and the same refused read.
+// Taken with the place of its first ";" too, that place is the line's own.
+// The lines hold ";" (none, one or several, anywhere around the words and
+// the buffer's end) and control bytes that end no line.
 TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
   std::mt19937 G(4242);
   for (int CAS = 0; CAS < 3000; ++CAS) {
-    const std::string S = CAS % 2 ? LIGNES_ALEATOIRES(G) : TEXTE_ALEATOIRE(G, false);
+    std::string S = CAS % 2 ? LIGNES_ALEATOIRES(G) : TEXTE_ALEATOIRE(G, false);
+    const unsigned DENSITE = 2 + G() % 30;
+    for (char& C : S)
+      if (C >= 'a' && C <= 'z' && G() % DENSITE == 0) C = ';';
     const int REFUS = G() % 4 == 0 ? static_cast<int>(G() % 6) : -1;
     const std::mt19937 DEPART = G;
-    std::vector<std::string> VU[2];
-    int LECTURES[2];
-    for (int VOIE = 0; VOIE < 2; ++VOIE) {
+    std::vector<std::string> VU[3];
+    int LECTURES[3];
+    for (int VOIE = 0; VOIE < 3; ++VOIE) {
       std::mt19937 H = DEPART;
       PREPARER(H, S, H() % 2 == 0);
       FAUX.LECTURE_REFUSEE_A = REFUS;
@@ -183,8 +189,12 @@ TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
           LIGNE.clear();
           FLUX_LIRE_LIGNE(T, LIGNE);
           FLUX_SAUTER_LIGNE(T);
-        } else {
+        } else if (VOIE == 1) {
           LIGNE = std::string(FLUX_PRENDRE_LIGNE(T, LIGNE));
+        } else {
+          size_t OU = 12345;
+          LIGNE = std::string(FLUX_PRENDRE_LIGNE(T, LIGNE, ';', OU));
+          ASSERT_EQ(OU, LIGNE.find(';')) << "case " << CAS << " line " << K << ": " << LIGNE;
         }
         VU[VOIE].push_back(LIGNE + "|" + std::to_string(PRENDRE_CODE()) + "|" + std::to_string(FLUX_FIN(T)));
       }
@@ -192,6 +202,8 @@ TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
     }
     ASSERT_EQ(VU[1], VU[0]) << "case " << CAS;
     ASSERT_EQ(LECTURES[1], LECTURES[0]) << "case " << CAS;
+    ASSERT_EQ(VU[2], VU[0]) << "case " << CAS;
+    ASSERT_EQ(LECTURES[2], LECTURES[0]) << "case " << CAS;
   }
 }
 
