@@ -11,43 +11,36 @@
 #include "flux/Etat.h"
 #include "flux/Refus.h"
 #include "nombres/Cible.h"
-#include "nombres/Mots.h"
-#include "nombres/RechercheTroisOctets.h"
+#include "nombres/Arrets.h"
 
 namespace Flux {
 
 namespace {
 
-static_assert(MARGE_TAMPON >= 8, "a word loaded before the fill's end stays in the array");
-
-// Bit 7 set in each byte of W below 27, exact for the lowest such byte (the
-// borrow may mark bytes above it). The three stop bytes, CR, LF and 26, are
-// all below 27; so are the other control bytes, which a line may hold.
-constexpr uint64_t OCTETS_BAS(uint64_t W) {
-  constexpr uint64_t SEUILS = 0x1B1B1B1B1B1B1B1Bull, HAUTS = 0x8080808080808080ull;
-  return (W - SEUILS) & ~W & HAUTS;
-}
+static_assert(MARGE_TAMPON >= 16, "sixteen bytes loaded before the fill's end stay in the array");
 
 constexpr bool ARRET_DE_LIGNE(uint8_t C) { return C == 13 || C == 10 || C == OCTET_FIN; }
 
 // The first CR, LF or byte 26 in [P, FINP), or with AVEC_SEP the first SEP
 // if it comes before, else FINP; P <= FINP, both within the buffer's 256
-// bytes. Eight bytes a word: one test passes a word of line text, and a mark
-// past FINP is past the fill's end (the margin holds the word's last bytes).
+// bytes. Sixteen bytes a step: the three stop bytes are below 27, so one
+// mask test passes sixteen bytes of line text; the lowest bit of the mask
+// is the first candidate. A candidate past FINP is past the fill's end (the
+// margin holds the step's last bytes); one below it that ends no line is a
+// control byte within the line.
 template <bool AVEC_SEP>
 inline const uint8_t* ARRET(const uint8_t* P, const uint8_t* const FINP, uint8_t SEP) {
   while (P < FINP) {
-    const uint64_t W = Nombres::CHARGER_64(P);
-    uint64_t M = OCTETS_BAS(W);
-    if constexpr (AVEC_SEP) M |= Nombres::OCTETS_NULS(W ^ (SEP * 0x0101010101010101ull));
+    const Nombres::TArrets A = Nombres::ARRETS_16(P, SEP);
+    const uint32_t M = AVEC_SEP ? A.BAS | A.EGAUX : A.BAS;
     if (M == 0) {
-      P += 8;
+      P += 16;
       continue;
     }
-    const uint8_t* const Q = P + std::countr_zero(M) / 8;
+    const uint8_t* const Q = P + std::countr_zero(M);
     if (Q >= FINP) break;
     if (ARRET_DE_LIGNE(*Q) || (AVEC_SEP && *Q == SEP)) return Q;
-    P = Q + 1;  // a control byte within the line
+    P = Q + 1;
   }
   return FINP;
 }

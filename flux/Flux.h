@@ -12,9 +12,10 @@ namespace Flux {
 
 constexpr int TAILLE_TAMPON = 256;
 constexpr uint8_t OCTET_FIN = 26;  // Ctrl-Z: the end of the data, never consumed
-// Bytes past the 256 that no read fills: the line scan loads eight bytes at
-// a time from any position before the fill's end, and masks what lies past it.
-constexpr int MARGE_TAMPON = 8;
+// Bytes past the 256 that no read fills: the line scan loads sixteen bytes
+// at a time from any position before the fill's end, and masks what lies
+// past it.
+constexpr int MARGE_TAMPON = 16;
 
 struct TFlux {
   PF_FLUX H = 0;                    // the system's stream
