@@ -10,6 +10,7 @@
 #include "nombres/ConvEntier.h"
 #include "nombres/ConvReel.h"
 #include "platform/Codes.h"
+#include "flux/Balayage.h"
 #include "flux/Etat.h"
 #include "nombres/Cible.h"
 
@@ -188,9 +189,10 @@ double LIRE_REEL() {
   TFlux& T = E.ENTREE;
   if (E.CODE_ES == 0 && T.POS < T.FIN && T.OCTETS[T.POS] > 32) {
     const uint8_t* const DEBUT = T.OCTETS + T.POS;
-    const void* const LF = std::memchr(DEBUT, 10, static_cast<size_t>(T.FIN - T.POS));
-    if (LF != nullptr) {
-      size_t L = static_cast<size_t>(static_cast<const uint8_t*>(LF) - DEBUT);
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    const uint8_t* const LF = PREMIER(DEBUT, FINP, 10);
+    if (LF != FINP) {
+      size_t L = static_cast<size_t>(LF - DEBUT);
       if (DEBUT[L - 1] == 13) --L;  // L >= 1: the first byte is above 32
       // Within one buffer a token is never too long to be a number.
       static_assert(TAILLE_TAMPON - 1 <= TEXTE_MAX);

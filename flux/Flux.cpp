@@ -1,49 +1,20 @@
-// The buffered stream: refills of one read, line scanning by pointer loops,
+// The buffered stream: refills of one read, line scanning sixteen bytes a step,
 // output handed over in blocks.
 #include "flux/Flux.h"
 
-#include <bit>
 #include <cstring>
 #include <new>
 
 #include "platform/Codes.h"
 #include "failure/Lever.h"
+#include "flux/Balayage.h"
 #include "flux/Etat.h"
 #include "flux/Refus.h"
 #include "nombres/Cible.h"
-#include "nombres/Arrets.h"
 
 namespace Flux {
 
 namespace {
-
-static_assert(MARGE_TAMPON >= 16, "sixteen bytes loaded before the fill's end stay in the array");
-
-constexpr bool ARRET_DE_LIGNE(uint8_t C) { return C == 13 || C == 10 || C == OCTET_FIN; }
-
-// The first CR, LF or byte 26 in [P, FINP), or with AVEC_SEP the first SEP
-// if it comes before, else FINP; P <= FINP, both within the buffer's 256
-// bytes. Sixteen bytes a step: the three stop bytes are below 27, so one
-// mask test passes sixteen bytes of line text; the lowest bit of the mask
-// is the first candidate. A candidate past FINP is past the fill's end (the
-// margin holds the step's last bytes); one below it that ends no line is a
-// control byte within the line.
-template <bool AVEC_SEP>
-inline const uint8_t* ARRET(const uint8_t* P, const uint8_t* const FINP, uint8_t SEP) {
-  while (P < FINP) {
-    const Nombres::TArrets A = Nombres::ARRETS_16(P, SEP);
-    const uint32_t M = AVEC_SEP ? A.BAS | A.EGAUX : A.BAS;
-    if (M == 0) {
-      P += 16;
-      continue;
-    }
-    const uint8_t* const Q = P + std::countr_zero(M);
-    if (Q >= FINP) break;
-    if (ARRET_DE_LIGNE(*Q) || (AVEC_SEP && *Q == SEP)) return Q;
-    P = Q + 1;
-  }
-  return FINP;
-}
 
 // The index of the first CR, LF or byte 26 at or after the read position, or
 // FIN. (Two memchr calls, for the CR and the LF, execute fewer instructions
