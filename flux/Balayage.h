@@ -3,7 +3,9 @@
 // it (flux/Flux.h).
 #pragma once
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "flux/Flux.h"
 #include "nombres/Arrets.h"
@@ -47,6 +49,38 @@ inline const uint8_t* PREMIER(const uint8_t* P, const uint8_t* const FINP, uint8
     }
   }
   return FINP;
+}
+
+// The line at the read position with its first SEP, when it and its whole
+// line end lie in the buffer (no refill on the way): L the line where it lies,
+// OU_SEP the place of its first SEP (npos for none; SEP no line end), the line
+// end consumed. Else false, and nothing changed.
+inline bool FLUX_LIGNE_EN_PLACE(TFlux& T, uint8_t SEP, std::string_view& L, size_t& OU_SEP) {
+  const uint8_t* const DEBUT = T.OCTETS + T.POS;
+  const uint8_t* const FINP = T.OCTETS + T.FIN;
+  // The first SEP or line end, then from past a SEP the line end.
+  const uint8_t* Q = ARRET<true>(DEBUT, FINP, SEP);
+  if (Q == FINP) return false;
+  size_t OU = std::string_view::npos;
+  if (*Q == SEP) {
+    OU = static_cast<size_t>(Q - DEBUT);
+    Q = ARRET<false>(Q + 1, FINP, 0);
+    if (Q == FINP) return false;
+  }
+  // The line end's bytes: an LF, a CR with or without an LF after it, or a
+  // 26 that stays; whether an LF follows a CR at the fill's last byte is not
+  // known yet.
+  const uint8_t* APRES = Q;
+  if (*Q == 10) {
+    APRES = Q + 1;
+  } else if (*Q == 13) {
+    if (Q + 1 == FINP) return false;
+    APRES = Q + 1 + (Q[1] == 10);
+  }
+  T.POS = static_cast<int32_t>(APRES - T.OCTETS);
+  OU_SEP = OU;
+  L = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(Q - DEBUT));
+  return true;
 }
 
 }  // namespace Flux

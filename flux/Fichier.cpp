@@ -73,7 +73,7 @@ void FICHIER_OUVRIR(TFichier& F) {
   F.MODE = TMode::LECTURE;
 }
 
-bool FICHIER_FIN(TFichier& F) {
+bool FICHIER_FIN_LENT(TFichier& F) {
   if (!PRET(F, TMode::LECTURE)) return true;
   return FLUX_FIN(*F.FLUX);
 }

@@ -139,27 +139,9 @@ std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
 }
 
 std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP) {
-  if (!CODE_EN_ATTENTE() && T.POS < T.FIN) {
-    const uint8_t* const DEBUT = T.OCTETS + T.POS;
-    const uint8_t* const FINP = T.OCTETS + T.FIN;
-    // The first SEP or line end, then from past a SEP the line end.
-    const uint8_t* Q = ARRET<true>(DEBUT, FINP, SEP);
-    const uint8_t* S = nullptr;
-    if (Q < FINP && *Q == SEP && !ARRET_DE_LIGNE(SEP)) {
-      S = Q;
-      Q = ARRET<false>(Q + 1, FINP, 0);
-    }
-    if (Q < FINP) {
-      const int32_t P = static_cast<int32_t>(Q - T.OCTETS);
-      const int32_t L = LONGUEUR_FIN_DE_LIGNE(T, P);
-      if (L >= 0) {
-        T.POS = P + L;
-        OU_SEP = S != nullptr ? static_cast<size_t>(S - DEBUT) : std::string_view::npos;
-        return std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(Q - DEBUT));
-      }
-    }
-  }
-  const std::string_view LIGNE = PRENDRE_LIGNE_LENT(T, STOCKAGE);
+  std::string_view LIGNE;
+  if (!CODE_EN_ATTENTE() && FLUX_LIGNE_EN_PLACE(T, SEP, LIGNE, OU_SEP)) return LIGNE;
+  LIGNE = PRENDRE_LIGNE_LENT(T, STOCKAGE);
   OU_SEP = LIGNE.find(static_cast<char>(SEP));
   return LIGNE;
 }
