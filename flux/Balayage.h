@@ -9,6 +9,7 @@
 
 #include "flux/Flux.h"
 #include "nombres/Arrets.h"
+#include "nombres/Cible.h"
 
 namespace Flux {
 
@@ -55,7 +56,7 @@ inline const uint8_t* PREMIER(const uint8_t* P, const uint8_t* const FINP, uint8
 // line end lie in the buffer (no refill on the way): L the line where it lies,
 // OU_SEP the place of its first SEP (npos for none; SEP no line end), the line
 // end consumed. Else false, and nothing changed.
-inline bool FLUX_LIGNE_EN_PLACE(TFlux& T, uint8_t SEP, std::string_view& L, size_t& OU_SEP) {
+VEC_EN_LIGNE inline bool FLUX_LIGNE_EN_PLACE(TFlux& T, uint8_t SEP, std::string_view& L, size_t& OU_SEP) {
   const uint8_t* const DEBUT = T.OCTETS + T.POS;
   const uint8_t* const FINP = T.OCTETS + T.FIN;
   // The first SEP or line end, then from past a SEP the line end.
