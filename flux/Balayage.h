@@ -26,7 +26,7 @@ constexpr bool ARRET_DE_LIGNE(uint8_t C) { return C == 13 || C == 10 || C == OCT
 template <bool AVEC_SEP>
 inline const uint8_t* ARRET(const uint8_t* P, const uint8_t* const FINP, uint8_t SEP) {
   while (P < FINP) {
-    const Nombres::TArrets A = Nombres::ARRETS_16(P, SEP);
+    const Nombres::TArrets A = Nombres::ARRETS_16<27>(P, SEP);
     const uint32_t M = AVEC_SEP ? A.BAS | A.EGAUX : A.BAS;
     if (M == 0) {
       P += 16;
@@ -43,7 +43,20 @@ inline const uint8_t* ARRET(const uint8_t* P, const uint8_t* const FINP, uint8_t
 // The first byte C in [P, FINP), else FINP; the same bounds.
 inline const uint8_t* PREMIER(const uint8_t* P, const uint8_t* const FINP, uint8_t C) {
   for (; P < FINP; P += 16) {
-    const uint32_t M = Nombres::ARRETS_16(P, C).EGAUX;
+    const uint32_t M = Nombres::ARRETS_16<27>(P, C).EGAUX;
+    if (M != 0) {
+      const uint8_t* const Q = P + std::countr_zero(M);
+      return Q < FINP ? Q : FINP;
+    }
+  }
+  return FINP;
+}
+
+// The first byte of 32 or less in [P, FINP), else FINP, the same bounds:
+// where a token ends (26 is below 32).
+inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) {
+  for (; P < FINP; P += 16) {
+    const uint32_t M = Nombres::ARRETS_16<33>(P, 0).BAS;
     if (M != 0) {
       const uint8_t* const Q = P + std::countr_zero(M);
       return Q < FINP ? Q : FINP;

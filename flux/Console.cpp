@@ -2,7 +2,6 @@
 // streams.
 #include "flux/Console.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -58,12 +57,6 @@ inline void TENIR_LA_FIN(TFlux& T) {
 }
 
 enum class TIssue { JETON, RIEN, TROP_LONG };
-
-// The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
-// is below 32).
-inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) {
-  return std::find_if(P, FINP, [](uint8_t C) { return C <= 32; });
-}
 
 // A token that runs to the end of the buffer: collected into JETON across
 // refills, at most 255 bytes kept; a longer one is consumed whole.

@@ -14,12 +14,13 @@
 namespace Nombres {
 
 // The sixteen bytes from P (all of them readable): bit i of BAS set when
-// byte i is below 27, of EGAUX when it is C.
+// byte i is below SEUIL (1 to 128), of EGAUX when it is C.
+template <unsigned SEUIL>
 VEC_EN_LIGNE inline TArrets ARRETS_16(const uint8_t* P, uint8_t C) {
 #if NOMBRES_SSE2
-  return ARRETS_16_SSE2(P, C);
+  return ARRETS_16_SSE2<SEUIL>(P, C);
 #else
-  return ARRETS_16_PORTABLE(P, C);
+  return ARRETS_16_PORTABLE<SEUIL>(P, C);
 #endif
 }
 

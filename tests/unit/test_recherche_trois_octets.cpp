@@ -387,20 +387,25 @@ TEST(ChercherDans, TroisArretsParmiLeursVoisins) {
 // could take for small ones), for several bytes asked for.
 TEST(Arrets16, ChaqueOctetDansChaqueVoie) {
   std::mt19937 G(1616);
-  static const uint8_t VOISINS[] = {0, 10, 13, 26, 27, 59, 127, 128, 155, 255};
+  static const uint8_t VOISINS[] = {0, 10, 13, 26, 27, 32, 33, 59, 127, 128, 155, 160, 255};
   for (const uint8_t C : {uint8_t(';'), uint8_t(0), uint8_t(26), uint8_t(27), uint8_t(200)}) {
     for (int VOIE = 0; VOIE < 16; ++VOIE) {
       for (int V = 0; V < 256; ++V) {
         uint8_t T[16];
         for (uint8_t& O : T) O = G() % 2 ? VOISINS[G() % sizeof VOISINS] : static_cast<uint8_t>(G());
         T[VOIE] = static_cast<uint8_t>(V);
-        uint32_t BAS = 0, EGAUX = 0;
+        uint32_t BAS27 = 0, BAS33 = 0, EGAUX = 0;
         for (int I = 0; I < 16; ++I) {
-          BAS |= uint32_t(T[I] < 27) << I;
+          BAS27 |= uint32_t(T[I] < 27) << I;
+          BAS33 |= uint32_t(T[I] < 33) << I;
           EGAUX |= uint32_t(T[I] == C) << I;
         }
-        for (const TArrets A : {ARRETS_16_PORTABLE(T, C), ARRETS_16(T, C)}) {
-          ASSERT_EQ(A.BAS, BAS) << "byte " << V << " lane " << VOIE << " C " << int(C);
+        for (const TArrets A : {ARRETS_16_PORTABLE<27>(T, C), ARRETS_16<27>(T, C)}) {
+          ASSERT_EQ(A.BAS, BAS27) << "byte " << V << " lane " << VOIE << " C " << int(C);
+          ASSERT_EQ(A.EGAUX, EGAUX) << "byte " << V << " lane " << VOIE << " C " << int(C);
+        }
+        for (const TArrets A : {ARRETS_16_PORTABLE<33>(T, C), ARRETS_16<33>(T, C)}) {
+          ASSERT_EQ(A.BAS, BAS33) << "byte " << V << " lane " << VOIE << " C " << int(C);
           ASSERT_EQ(A.EGAUX, EGAUX) << "byte " << V << " lane " << VOIE << " C " << int(C);
         }
       }
