@@ -2,7 +2,9 @@
 // the general real form with the regional decimal separator.
 #include "Unites/UFichierTexte.h"
 
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <string_view>
@@ -18,7 +20,7 @@
 namespace UFichierTexte {
 
 using namespace Flux;
-using Nombres::ANALYSE_CHAMP;
+using Nombres::ANALYSE_CHAMP_BITS;
 using Nombres::DANS_UN_NOMBRE;
 using Nombres::FORME_GENERALE;
 using Nombres::MAX_FORME_GENERALE;
@@ -54,21 +56,27 @@ bool DECIMAL_LISIBLE(char C) {
 // too, and then not looked for, or a byte that a field may not hold anyway.
 bool MILLIERS_LISIBLE(char C) { return C == '.' || !DANS_UN_NOMBRE(C); }
 
-// The field's value, or the conversion failure with the field's own text.
-double VALEUR_CHAMP(std::string_view CHAMP) {
-  std::optional<double> V = ANALYSE_CHAMP(CHAMP, SEPARATEURS_DU_PROGRAMME.DECIMAL, SEPARATEURS_DU_PROGRAMME.MILLIERS);
-  if (V) return *V;
+// The conversion failure with the field's own text, located where
+// VALEUR_CHAMP calls this: out of line, so that the field's usual value takes
+// no frame with a text in it.
+[[noreturn]] VEC_HORS_LIGNE VEC_FROID void REFUSER_CHAMP(std::string_view CHAMP) {
+  const uintptr_t LIEU = VEC_ICI();
   std::string MESSAGE;
   try {
     MESSAGE = MESSAGE_CHAMP(CHAMP);
   } catch (const std::bad_alloc&) {
-    LEVER_CODE(CODE_MEMOIRE);
+    LEVER_CODE(CODE_MEMOIRE, LIEU);
   }
-  LEVER_CONVERSION(std::move(MESSAGE));
+  LEVER_CONVERSION(std::move(MESSAGE), LIEU);
 }
 
-// Where the first ";" is, or npos.
-size_t POINT_VIRGULE(std::string_view L) { return L.find(SEPARATEUR_CHAMPS); }
+// The field's value, or the conversion failure with the field's own text. A
+// routine of its own, which the failure report names.
+VEC_HORS_LIGNE double VALEUR_CHAMP(std::string_view CHAMP) {
+  const uint64_t B = ANALYSE_CHAMP_BITS(CHAMP, SEPARATEURS_DU_PROGRAMME.DECIMAL, SEPARATEURS_DU_PROGRAMME.MILLIERS);
+  if (VEC_PROBABLE(B != Nombres::BITS_REJET)) return std::bit_cast<double>(B);
+  REFUSER_CHAMP(CHAMP);
+}
 
 // One more line: beyond 2^31-1 elements a vector cannot count.
 int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
@@ -135,8 +143,12 @@ VEC_HORS_LIGNE void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1
     bool FIN = FICHIER_FIN(F);
     IOCHECK();
     if (FIN) break;
-    // The line, then its line end; it lasts until F is read again.
-    const std::string_view LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
+    // The line, then its line end, and where its first ";" is; it lasts
+    // until F is read again.
+    size_t P = std::string_view::npos;
+    std::string_view LIGNE;
+    if (T2 == nullptr) LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE);
+    else if (!FICHIER_LIGNE_EN_PLACE(F, SEPARATEUR_CHAMPS, LIGNE, P)) LIGNE = FICHIER_PRENDRE_LIGNE(F, STOCKAGE, SEPARATEUR_CHAMPS, P);
     IOCHECK();
     const int32_t LONGUEUR = LIGNE_SUIVANTE(NUMLIGNE);
     AGRANDIR_VITE(T1, LONGUEUR);
@@ -144,7 +156,6 @@ VEC_HORS_LIGNE void CHARGER_VECTEURS(const std::string& NOMFICHIER, TTableau& T1
       T1[NUMLIGNE] = VALEUR_CHAMP(LIGNE);  // one vector: the whole line is the field
     } else {
       AGRANDIR_VITE(*T2, LONGUEUR);
-      const size_t P = POINT_VIRGULE(LIGNE);
       // No ";": the first field is empty and fails; the second is not looked
       // at. Cut by hand: P lies within the line, so substr's test of its
       // bounds has nothing to find.

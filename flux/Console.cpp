@@ -2,7 +2,6 @@
 // streams.
 #include "flux/Console.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include "nombres/ConvEntier.h"
 #include "nombres/ConvReel.h"
 #include "platform/Codes.h"
+#include "flux/Balayage.h"
 #include "flux/Etat.h"
 #include "nombres/Cible.h"
 
@@ -57,12 +57,6 @@ inline void TENIR_LA_FIN(TFlux& T) {
 }
 
 enum class TIssue { JETON, RIEN, TROP_LONG };
-
-// The first byte of 32 or less in [P, FINP), or FINP: where a token ends (26
-// is below 32).
-inline const uint8_t* FIN_DE_JETON(const uint8_t* P, const uint8_t* const FINP) {
-  return std::find_if(P, FINP, [](uint8_t C) { return C <= 32; });
-}
 
 // A token that runs to the end of the buffer: collected into JETON across
 // refills, at most 255 bytes kept; a longer one is consumed whole.
@@ -188,9 +182,10 @@ double LIRE_REEL() {
   TFlux& T = E.ENTREE;
   if (E.CODE_ES == 0 && T.POS < T.FIN && T.OCTETS[T.POS] > 32) {
     const uint8_t* const DEBUT = T.OCTETS + T.POS;
-    const void* const LF = std::memchr(DEBUT, 10, static_cast<size_t>(T.FIN - T.POS));
-    if (LF != nullptr) {
-      size_t L = static_cast<size_t>(static_cast<const uint8_t*>(LF) - DEBUT);
+    const uint8_t* const FINP = T.OCTETS + T.FIN;
+    const uint8_t* const LF = PREMIER(DEBUT, FINP, 10);
+    if (LF != FINP) {
+      size_t L = static_cast<size_t>(LF - DEBUT);
       if (DEBUT[L - 1] == 13) --L;  // L >= 1: the first byte is above 32
       // Within one buffer a token is never too long to be a number.
       static_assert(TAILLE_TAMPON - 1 <= TEXTE_MAX);
@@ -214,6 +209,15 @@ std::string LIRE_LIGNE() {
   return LIGNE;
 }
 
-void SAUTER_FIN_LIGNE() { FLUX_SAUTER_LIGNE(ETAT().ENTREE); }
+void SAUTER_FIN_LIGNE() {
+  // After a number, its LF: consumed here, without the stream's call.
+  TEtat& E = ETAT();
+  TFlux& T = E.ENTREE;
+  if (E.CODE_ES == 0 && T.POS < T.FIN && T.OCTETS[T.POS] == 10) {
+    ++T.POS;
+    return;
+  }
+  FLUX_SAUTER_LIGNE(T);
+}
 
 }  // namespace Flux

@@ -73,7 +73,7 @@ void FICHIER_OUVRIR(TFichier& F) {
   F.MODE = TMode::LECTURE;
 }
 
-bool FICHIER_FIN(TFichier& F) {
+bool FICHIER_FIN_LENT(TFichier& F) {
   if (!PRET(F, TMode::LECTURE)) return true;
   return FLUX_FIN(*F.FLUX);
 }
@@ -81,6 +81,12 @@ bool FICHIER_FIN(TFichier& F) {
 std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
   if (!PRET(F, TMode::LECTURE)) return std::string_view();
   return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE);
+}
+
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP) {
+  OU_SEP = std::string_view::npos;
+  if (!PRET(F, TMode::LECTURE)) return std::string_view();
+  return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE, SEP, OU_SEP);
 }
 
 void FICHIER_FERMER(TFichier& F) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "flux/Balayage.h"
+#include "flux/Etat.h"
 #include "flux/Flux.h"
 
 namespace Flux {
@@ -31,12 +33,31 @@ void FICHIER_CREER(TFichier& F);
 // standard output, what is waiting is handed over too.
 void FICHIER_ECRIRE_LIGNE(TFichier& F, std::string_view LIGNE);
 void FICHIER_OUVRIR(TFichier& F);
-bool FICHIER_FIN(TFichier& F);
+bool FICHIER_FIN_LENT(TFichier& F);
+// Inline for its usual case, a file open for reading with bytes in its
+// buffer; it cannot fail (a refused refill leaves its code pending).
+inline bool FICHIER_FIN(TFichier& F) {
+  if (F.MODE == TMode::LECTURE && ETAT().CODE_ES == 0 && F.FLUX->POS < F.FLUX->FIN)
+    return F.FLUX->OCTETS[F.FLUX->POS] == OCTET_FIN;
+  return FICHIER_FIN_LENT(F);
+}
 // The rest of the current line, without its line end, then that line end
 // skipped (FLUX_LIRE_LIGNE, then FLUX_SAUTER_LIGNE). The text is where it
 // lies in the file's buffer when it can be, else in STOCKAGE (its storage is
 // reused from line to line); it lasts until the file is read again.
 std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE);
+// The same, and where the line's first SEP is (npos for none), found in the
+// same scan as its end.
+std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP);
+// Its usual case inline: the file open for reading, nothing pending, and the
+// line with its whole line end in the buffer; then L and OU_SEP are what
+// FICHIER_PRENDRE_LIGNE would give, and true. Else false and nothing read,
+// for FICHIER_PRENDRE_LIGNE to run. It calls nothing and cannot fail, so a
+// failure of the line's take is reported at the caller's call of
+// FICHIER_PRENDRE_LIGNE.
+inline bool FICHIER_LIGNE_EN_PLACE(TFichier& F, uint8_t SEP, std::string_view& L, size_t& OU_SEP) {
+  return F.MODE == TMode::LECTURE && ETAT().CODE_ES == 0 && FLUX_LIGNE_EN_PLACE(*F.FLUX, SEP, L, OU_SEP);
+}
 void FICHIER_FERMER(TFichier& F);
 
 }  // namespace Flux

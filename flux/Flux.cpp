@@ -1,13 +1,13 @@
-// The buffered stream: refills of one read, line scanning by pointer loops,
+// The buffered stream: refills of one read, line scanning sixteen bytes a step,
 // output handed over in blocks.
 #include "flux/Flux.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/Codes.h"
 #include "failure/Lever.h"
+#include "flux/Balayage.h"
 #include "flux/Etat.h"
 #include "flux/Refus.h"
 #include "nombres/Cible.h"
@@ -17,15 +17,11 @@ namespace Flux {
 namespace {
 
 // The index of the first CR, LF or byte 26 at or after the read position, or
-// FIN. The three stop bytes are all below 27: one compare passes every other
-// byte. (Two memchr calls, for the CR and the LF, execute fewer instructions
-// per line but mispredict more, on where each line ends in a 32-byte word,
-// and the loader ran no faster.)
+// FIN. (Two memchr calls, for the CR and the LF, execute fewer instructions
+// per line than a byte loop but mispredict more, and the loader ran no
+// faster.)
 inline int32_t FIN_DE_LIGNE(const TFlux& T) {
-  const uint8_t* const P = std::find_if(T.OCTETS + T.POS, T.OCTETS + T.FIN, [](uint8_t C) {
-    return C <= OCTET_FIN && (C == 13 || C == 10 || C == OCTET_FIN);
-  });
-  return static_cast<int32_t>(P - T.OCTETS);
+  return static_cast<int32_t>(ARRET<false>(T.OCTETS + T.POS, T.OCTETS + T.FIN, 0) - T.OCTETS);
 }
 
 inline bool CODE_EN_ATTENTE() { return ETAT().CODE_ES != 0; }
@@ -103,6 +99,28 @@ void FLUX_SAUTER_LIGNE(TFlux& T) {
   SAUTER_LIGNE_LENT(T);
 }
 
+namespace {
+
+// The line end's bytes after the stop byte at P < FIN: 1 for an LF, 0 for a
+// 26 (it stays), 1 or 2 for a CR, and -1 when the CR is the fill's last byte,
+// so that whether an LF follows is not known yet.
+inline int32_t LONGUEUR_FIN_DE_LIGNE(const TFlux& T, int32_t P) {
+  const uint8_t C = T.OCTETS[P];
+  if (C == 10) return 1;
+  if (C == 13) return P + 1 < T.FIN ? 1 + (T.OCTETS[P + 1] == 10) : -1;
+  return 0;
+}
+
+// The line cut by the fill's end, or a pending code: read, then skipped.
+VEC_HORS_LIGNE std::string_view PRENDRE_LIGNE_LENT(TFlux& T, std::string& STOCKAGE) {
+  STOCKAGE.clear();
+  FLUX_LIRE_LIGNE(T, STOCKAGE);
+  FLUX_SAUTER_LIGNE(T);
+  return STOCKAGE;
+}
+
+}  // namespace
+
 std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
   if (!CODE_EN_ATTENTE() && T.POS < T.FIN) {
     // The line and its whole line end in the buffer: no refill on the way, so
@@ -110,24 +128,22 @@ std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
     const int32_t DEBUT = T.POS;
     const int32_t P = FIN_DE_LIGNE(T);
     if (P < T.FIN) {
-      int32_t APRES = P;  // a 26 stays
-      const uint8_t C = T.OCTETS[P];
-      if (C == 10) {
-        APRES = P + 1;
-      } else if (C == 13) {
-        // Whether an LF follows is known only when the CR is not the last byte.
-        APRES = P + 1 < T.FIN ? P + 1 + (T.OCTETS[P + 1] == 10) : -1;
-      }
-      if (APRES >= 0) {
-        T.POS = APRES;
+      const int32_t L = LONGUEUR_FIN_DE_LIGNE(T, P);
+      if (L >= 0) {
+        T.POS = P + L;
         return std::string_view(reinterpret_cast<const char*>(T.OCTETS + DEBUT), static_cast<size_t>(P - DEBUT));
       }
     }
   }
-  STOCKAGE.clear();
-  FLUX_LIRE_LIGNE(T, STOCKAGE);
-  FLUX_SAUTER_LIGNE(T);
-  return STOCKAGE;
+  return PRENDRE_LIGNE_LENT(T, STOCKAGE);
+}
+
+std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP) {
+  std::string_view LIGNE;
+  if (!CODE_EN_ATTENTE() && FLUX_LIGNE_EN_PLACE(T, SEP, LIGNE, OU_SEP)) return LIGNE;
+  LIGNE = PRENDRE_LIGNE_LENT(T, STOCKAGE);
+  OU_SEP = LIGNE.find(static_cast<char>(SEP));
+  return LIGNE;
 }
 
 namespace {

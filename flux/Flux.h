@@ -12,13 +12,17 @@ namespace Flux {
 
 constexpr int TAILLE_TAMPON = 256;
 constexpr uint8_t OCTET_FIN = 26;  // Ctrl-Z: the end of the data, never consumed
+// Bytes past the 256 that no read fills: the line scan loads sixteen bytes
+// at a time from any position before the fill's end, and masks what lies
+// past it.
+constexpr int MARGE_TAMPON = 16;
 
 struct TFlux {
   PF_FLUX H = 0;                    // the system's stream
   const TPlateforme* PF = nullptr;  // the platform that H belongs to: its reads and writes go there
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
-  uint8_t OCTETS[TAILLE_TAMPON] = {};
+  uint8_t OCTETS[TAILLE_TAMPON + MARGE_TAMPON] = {};  // the first 256 the buffer, the rest the margin
   // Reading, the console's input only: the end of input that the value's read
   // of a read statement met, held for the line skip that ends the statement,
   // which then asks the system no more. A terminal gives one end per key
@@ -47,6 +51,9 @@ void FLUX_SAUTER_LIGNE(TFlux& F);
 // when it ends there, else collected into STOCKAGE; the view lasts until the
 // stream is read again.
 std::string_view FLUX_PRENDRE_LIGNE(TFlux& F, std::string& STOCKAGE);
+// FLUX_PRENDRE_LIGNE, and in the same scan where the line's first byte SEP
+// is (npos when it holds none).
+std::string_view FLUX_PRENDRE_LIGNE(TFlux& F, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP);
 // True at the end of input or when the next byte is 26.
 bool FLUX_FIN(TFlux& F);
 

@@ -22,17 +22,33 @@ bool ATTENDRE_SI_PAS_PRET(int FD, short EVENEMENT) {
 
 }  // namespace
 
-PF_ISSUE PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
-  *LUS = 0;
+namespace {
+
+// A read that the kernel refused at once: interrupted, not ready (then
+// waited for and made again), or failed. Out of line, so that the usual read
+// costs one call and a compare.
+VEC_HORS_LIGNE PF_ISSUE LIRE_RESTE(int FD, void* TAMPON, size_t N, size_t* LUS) {
   for (;;) {
-    const ssize_t R = ::read(static_cast<int>(F), TAMPON, N);
+    if (errno != EINTR && !ATTENDRE_SI_PAS_PRET(FD, POLLIN)) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_LECTURE));
+    const ssize_t R = ::read(FD, TAMPON, N);
     if (R >= 0) {
       *LUS = static_cast<size_t>(R);
       return PF_SUCCES;
     }
-    if (errno == EINTR || ATTENDRE_SI_PAS_PRET(static_cast<int>(F), POLLIN)) continue;
-    return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_LECTURE));
   }
+}
+
+}  // namespace
+
+PF_ISSUE PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
+  *LUS = 0;
+  const int FD = static_cast<int>(F);
+  const ssize_t R = ::read(FD, TAMPON, N);
+  if (VEC_PROBABLE(R >= 0)) {
+    *LUS = static_cast<size_t>(R);
+    return PF_SUCCES;
+  }
+  return LIRE_RESTE(FD, TAMPON, N, LUS);
 }
 
 namespace {

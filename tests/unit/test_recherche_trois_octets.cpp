@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "nombres/Arrets.h"
 #include "nombres/RechercheTroisOctets.h"
 #include "nombres/ConvReel.h"
 #include "flux/Console.h"
@@ -161,15 +162,21 @@ std::string LIGNES_ALEATOIRES(std::mt19937& G) {
 // The line taken with its line end in one call against a line read and a
 // skip: the same lines, the same reads (a line end at the end of input, or a
 // CR at the buffer's last byte, costs a refill), and the same refused read.
+// Taken with the place of its first ";" too, that place is the line's own.
+// The lines hold ";" (none, one or several, anywhere around the words and
+// the buffer's end) and control bytes that end no line.
 TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
   std::mt19937 G(4242);
   for (int CAS = 0; CAS < 3000; ++CAS) {
-    const std::string S = CAS % 2 ? LIGNES_ALEATOIRES(G) : TEXTE_ALEATOIRE(G, false);
+    std::string S = CAS % 2 ? LIGNES_ALEATOIRES(G) : TEXTE_ALEATOIRE(G, false);
+    const unsigned DENSITE = 2 + G() % 30;
+    for (char& C : S)
+      if (C >= 'a' && C <= 'z' && G() % DENSITE == 0) C = ';';
     const int REFUS = G() % 4 == 0 ? static_cast<int>(G() % 6) : -1;
     const std::mt19937 DEPART = G;
-    std::vector<std::string> VU[2];
-    int LECTURES[2];
-    for (int VOIE = 0; VOIE < 2; ++VOIE) {
+    std::vector<std::string> VU[3];
+    int LECTURES[3];
+    for (int VOIE = 0; VOIE < 3; ++VOIE) {
       std::mt19937 H = DEPART;
       PREPARER(H, S, H() % 2 == 0);
       FAUX.LECTURE_REFUSEE_A = REFUS;
@@ -183,8 +190,12 @@ TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
           LIGNE.clear();
           FLUX_LIRE_LIGNE(T, LIGNE);
           FLUX_SAUTER_LIGNE(T);
-        } else {
+        } else if (VOIE == 1) {
           LIGNE = std::string(FLUX_PRENDRE_LIGNE(T, LIGNE));
+        } else {
+          size_t OU = 12345;
+          LIGNE = std::string(FLUX_PRENDRE_LIGNE(T, LIGNE, ';', OU));
+          ASSERT_EQ(OU, LIGNE.find(';')) << "case " << CAS << " line " << K << ": " << LIGNE;
         }
         VU[VOIE].push_back(LIGNE + "|" + std::to_string(PRENDRE_CODE()) + "|" + std::to_string(FLUX_FIN(T)));
       }
@@ -192,6 +203,8 @@ TEST_F(Balayage, PrendreLigneCommeLireEtSauter) {
     }
     ASSERT_EQ(VU[1], VU[0]) << "case " << CAS;
     ASSERT_EQ(LECTURES[1], LECTURES[0]) << "case " << CAS;
+    ASSERT_EQ(VU[2], VU[0]) << "case " << CAS;
+    ASSERT_EQ(LECTURES[2], LECTURES[0]) << "case " << CAS;
   }
 }
 
@@ -366,6 +379,38 @@ TEST(ChercherDans, TroisArretsParmiLeursVoisins) {
     TROUVES += PREMIER < N;
   }
   EXPECT_GT(TROUVES, 50000);
+}
+
+// The stop masks of sixteen bytes, both paths against one byte at a time:
+// every byte value in every lane, among neighbours that are stop bytes, the
+// byte asked for, or bytes of 128 and over (which words and signed compares
+// could take for small ones), for several bytes asked for.
+TEST(Arrets16, ChaqueOctetDansChaqueVoie) {
+  std::mt19937 G(1616);
+  static const uint8_t VOISINS[] = {0, 10, 13, 26, 27, 32, 33, 59, 127, 128, 155, 160, 255};
+  for (const uint8_t C : {uint8_t(';'), uint8_t(0), uint8_t(26), uint8_t(27), uint8_t(200)}) {
+    for (int VOIE = 0; VOIE < 16; ++VOIE) {
+      for (int V = 0; V < 256; ++V) {
+        uint8_t T[16];
+        for (uint8_t& O : T) O = G() % 2 ? VOISINS[G() % sizeof VOISINS] : static_cast<uint8_t>(G());
+        T[VOIE] = static_cast<uint8_t>(V);
+        uint32_t BAS27 = 0, BAS33 = 0, EGAUX = 0;
+        for (int I = 0; I < 16; ++I) {
+          BAS27 |= uint32_t(T[I] < 27) << I;
+          BAS33 |= uint32_t(T[I] < 33) << I;
+          EGAUX |= uint32_t(T[I] == C) << I;
+        }
+        for (const TArrets A : {ARRETS_16_PORTABLE<27>(T, C), ARRETS_16<27>(T, C)}) {
+          ASSERT_EQ(A.BAS, BAS27) << "byte " << V << " lane " << VOIE << " C " << int(C);
+          ASSERT_EQ(A.EGAUX, EGAUX) << "byte " << V << " lane " << VOIE << " C " << int(C);
+        }
+        for (const TArrets A : {ARRETS_16_PORTABLE<33>(T, C), ARRETS_16<33>(T, C)}) {
+          ASSERT_EQ(A.BAS, BAS33) << "byte " << V << " lane " << VOIE << " C " << int(C);
+          ASSERT_EQ(A.EGAUX, EGAUX) << "byte " << V << " lane " << VOIE << " C " << int(C);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
