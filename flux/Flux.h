@@ -55,9 +55,6 @@ bool FLUX_FIN(TFlux& F);
 void FLUX_AJOUTER(TFlux& F, const void* OCTETS, size_t N);
 // Hands over what is waiting.
 void FLUX_VIDER(TFlux& F);
-// A whole write statement of one piece on an empty buffer: the piece is
-// handed over from where it lies, the same single write as FLUX_AJOUTER then
-// FLUX_VIDER, without the copy.
-void FLUX_ECRIRE_PIECE(TFlux& F, const void* OCTETS, size_t N);
+// A write statement of one piece without the copy: flux/Piece.h.
 
 }  // namespace Flux
