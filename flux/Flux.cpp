@@ -211,6 +211,15 @@ void FLUX_VIDER(TFlux& T) {
   (void)REFUSEE(TOperation::ECRITURE, T.PF->ECRIRE(T.H, T.OCTETS, N));
 }
 
+VEC_HORS_LIGNE void FLUX_BLOC_DEBORDE(TFlux& T) {
+  const int32_t RESTE = T.FIN - TAILLE_TAMPON;
+  T.FIN = 0;
+  if (REFUSEE(TOperation::ECRITURE, T.PF->ECRIRE(T.H, T.OCTETS, TAILLE_TAMPON))) return;  // the rest dropped
+  // The whole room past the end, a fixed size: moves in registers.
+  std::memcpy(T.OCTETS, T.OCTETS + TAILLE_TAMPON, TAILLE_DEBORD);
+  T.FIN = RESTE;
+}
+
 VEC_HORS_LIGNE void FLUX_ECRIRE_PIECE_PAR_LE_TAMPON(TFlux& T, const void* OCTETS, size_t N) {
   FLUX_AJOUTER(T, OCTETS, N);
   FLUX_VIDER(T);

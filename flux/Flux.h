@@ -6,19 +6,23 @@
 #include <string>
 #include <string_view>
 
+#include "nombres/Cible.h"
 #include "platform/Plateforme.h"
 
 namespace Flux {
 
 constexpr int TAILLE_TAMPON = 256;
 constexpr uint8_t OCTET_FIN = 26;  // Ctrl-Z: the end of the data, never consumed
+// Room past the buffer's end, writing only: a line formatted in place may run
+// into it (FLUX_POSER).
+constexpr int TAILLE_DEBORD = 64;
 
 struct TFlux {
   PF_FLUX H = 0;                    // the system's stream
   const TPlateforme* PF = nullptr;  // the platform that H belongs to: its reads and writes go there
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
-  uint8_t OCTETS[TAILLE_TAMPON] = {};
+  uint8_t OCTETS[TAILLE_TAMPON + TAILLE_DEBORD] = {};
   // Reading, the console's input only: the end of input that the value's read
   // of a read statement met, held for the line skip that ends the statement,
   // which then asks the system no more. A terminal gives one end per key
@@ -55,6 +59,15 @@ bool FLUX_FIN(TFlux& F);
 void FLUX_AJOUTER(TFlux& F, const void* OCTETS, size_t N);
 // Hands over what is waiting.
 void FLUX_VIDER(TFlux& F);
+// Writing in place: the next N bytes, N <= TAILLE_DEBORD, written at
+// OCTETS + FIN (always room: FIN < 256 between writes), then appended as by
+// FLUX_AJOUTER, a full buffer handed over and what ran past it moved to the
+// front. No pending-code test: the caller has made it before writing there.
+void FLUX_BLOC_DEBORDE(TFlux& F);
+VEC_EN_LIGNE inline void FLUX_POSER(TFlux& F, size_t N) {
+  F.FIN += static_cast<int32_t>(N);
+  if (VEC_IMPROBABLE(F.FIN >= TAILLE_TAMPON)) FLUX_BLOC_DEBORDE(F);
+}
 // A write statement of one piece without the copy: flux/Piece.h.
 
 }  // namespace Flux
