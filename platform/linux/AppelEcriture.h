@@ -11,9 +11,11 @@
 // On x86-64 the call is the instruction itself: it changes no register but
 // rax, rcx and r11, so the caller keeps its descriptor, buffer and count where
 // they are for the rare rest of a write, with nothing saved around the call.
-// Elsewhere, the C library's call.
+// Elsewhere, the C library's call; and in the address sanitizer's build,
+// which then checks every buffer handed over, and whose tests take the rest
+// of a write by that path on this processor too.
 VEC_EN_LIGNE inline ssize_t PF_LINUX_APPEL_ECRITURE(int FD, const void* P, size_t N) {
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
   ssize_t R;
   // The kernel reads the bytes at P: "memory" keeps every store before the call.
   asm volatile("syscall" : "=a"(R) : "0"(static_cast<long>(SYS_write)), "D"(FD), "S"(P), "d"(N)
