@@ -219,6 +219,26 @@ TEST_F(FichierTexte, SauverTwinNomVide) {
   EXPECT_EQ(FAUX.FERMETURES, 0);
 }
 
+// The longest line, 47 bytes, both ways: in the file's buffer, across its
+// block ends, and, for an empty name, through the routine's own copy.
+TEST_F(FichierTexte, SauverTwinLignesLesPlusLongues) {
+  constexpr int LIGNES = 12;
+  const double PLUS_PETIT = -std::numeric_limits<double>::denorm_min();
+  const std::string LIGNE = "-4.94065645841247E-324;-4.94065645841247E-324\r\n";
+  ASSERT_EQ(LIGNE.size(), 47u);
+  TTableau T1, T2;
+  REMPLIR_DE(T1, std::vector<double>(LIGNES, PLUS_PETIT));
+  REMPLIR_DE(T2, std::vector<double>(LIGNES, PLUS_PETIT));
+  SAUVER_TWIN(T1, T2, CHEMIN("longues.txt"));
+  std::string ATTENDU;
+  for (int I = 0; I < LIGNES; ++I) ATTENDU += LIGNE;
+  EXPECT_EQ(LIRE_FICHIER(CHEMIN("longues.txt")), ATTENDU);
+  EXPECT_EQ(FAUX.BLOCS, (std::vector<size_t>{256, 256, ATTENDU.size() - 512}));
+  FAUX.ECRITS.clear();
+  SAUVER_TWIN(T1, T2, "");
+  EXPECT_EQ(FAUX.ECRITS, std::vector<std::string>(LIGNES, LIGNE));
+}
+
 struct CasCreation {
   const char* NOM;
   std::string CHEMIN;
