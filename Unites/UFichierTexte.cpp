@@ -109,13 +109,17 @@ VEC_HORS_LIGNE void SAUVER_VECTEURS(const TTableau& T1, const TTableau* T2, cons
   FICHIER_ASSIGNER(F, NOMFICHIER);
   FICHIER_CREER(F);
   IOCHECK();
-  char LIGNE[2 * MAX_FORME_GENERALE + 3];
+  constexpr int MAX_LIGNE = 2 * MAX_FORME_GENERALE + 3;
+  static_assert(MAX_LIGNE <= TAILLE_DEBORD);
+  char COPIE[MAX_LIGNE];  // the line when it cannot be made in the file's buffer
   const char DS = SEPARATEURS_DU_PROGRAMME.DECIMAL;
   // Read once: nothing the loop calls changes the vectors.
   const double* const A = T1.D;
   const double* const B = T2 != nullptr ? T2->D : nullptr;
   const int32_t LONGUEUR = T1.LONGUEUR;
   for (int32_t I = 0; I < LONGUEUR; ++I) {
+    char* const PLACE = FICHIER_PLACE_LIGNE(F);
+    char* const LIGNE = PLACE != nullptr ? PLACE : COPIE;
     int N = FORME_GENERALE(A[I], DS, LIGNE);
     if (B != nullptr) {
       LIGNE[N++] = SEPARATEUR_CHAMPS;
@@ -123,7 +127,8 @@ VEC_HORS_LIGNE void SAUVER_VECTEURS(const TTableau& T1, const TTableau* T2, cons
     }
     LIGNE[N++] = '\r';
     LIGNE[N++] = '\n';
-    FICHIER_ECRIRE_LIGNE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
+    if (PLACE != nullptr) FICHIER_LIGNE_POSEE(F, static_cast<size_t>(N));
+    else FICHIER_ECRIRE_LIGNE(F, std::string_view(LIGNE, static_cast<size_t>(N)));
     IOCHECK();
   }
   // A failure above leaves F open and its buffer unwritten: only the blocks

@@ -90,29 +90,32 @@ namespace {
 // "case I = " for I = 0, 1, 2...: the index is kept as text and counted up in
 // place, so a prompt costs a few byte stores and one append, not a conversion
 // and three appends. The digits end at a fixed place; "case " moves one byte
-// to the left whenever the index gains a digit.
+// to the left whenever the index gains a digit. The prompt's view stays with
+// the caller, in registers: the text's address goes to every write.
 struct TInvite {
   static constexpr int LONG_CASE = 5;  // "case "
   static constexpr int FIN_CHIFFRES = LONG_CASE + 10;  // and the 10 digits of an int32
   char TEXTE[FIN_CHIFFRES + 3];
-  int DEBUT = FIN_CHIFFRES - 1 - LONG_CASE;  // where "case " starts, before one digit
 
-  TInvite() {
-    std::memcpy(TEXTE + DEBUT, "case 0 = ", 9);
-  }
-  std::string_view VUE() const {
-    return std::string_view(TEXTE + DEBUT, static_cast<size_t>(FIN_CHIFFRES + 3 - DEBUT));
-  }
-  void SUIVANTE() {
+  TInvite() { std::memcpy(TEXTE + FIN_CHIFFRES - 1 - LONG_CASE, "case 0 = ", 9); }
+  std::string_view PREMIERE() const { return std::string_view(TEXTE + FIN_CHIFFRES - 1 - LONG_CASE, 9); }
+  // VUE, the prompt of I, becomes that of I + 1.
+  void SUIVANTE(std::string_view& VUE) {
     int I = FIN_CHIFFRES - 1;
-    while (TEXTE[I] == '9') TEXTE[I--] = '0';
-    if (I >= DEBUT + LONG_CASE) {
+    if (VEC_PROBABLE(TEXTE[I] != '9')) {
+      ++TEXTE[I];
+      return;
+    }
+    do TEXTE[I--] = '0';
+    while (TEXTE[I] == '9');
+    if (TEXTE[I] != ' ') {  // a digit, not the blank of "case "
       ++TEXTE[I];
       return;
     }
     // 9...9 became 10...0: one digit more.
-    --DEBUT;
-    std::memcpy(TEXTE + DEBUT, "case 1", 6);
+    char* const DEBUT = TEXTE + (VUE.data() - TEXTE) - 1;
+    std::memcpy(DEBUT, "case 1", 6);
+    VUE = std::string_view(DEBUT, VUE.size() + 1);
   }
 };
 
@@ -129,15 +132,16 @@ void ECRIRE_LIGNE_REEL(double V) {
 
 VEC_HORS_LIGNE void SAISIE(TTableau& T) {
   TInvite INVITE;
+  std::string_view VUE = INVITE.PREMIERE();
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    ECRIRE_TEXTE_FIN(INVITE.VUE());  // "case ", I, " = "
+    ECRIRE_TEXTE_FIN(VUE);  // "case ", I, " = "
     IOCHECK();
     double V = LIRE_REEL();
     IOCHECK();
     T[I] = V;
     SAUTER_FIN_LIGNE();
     IOCHECK();
-    INVITE.SUIVANTE();
+    INVITE.SUIVANTE(VUE);
   }
 }
 
@@ -154,12 +158,13 @@ VEC_HORS_LIGNE void AFFICHER(const TTableau& T) {
   ECRIRE_LIGNE(ETOILES);
   IOCHECK();
   TInvite INVITE;
+  std::string_view VUE = INVITE.PREMIERE();
   for (int32_t I = 0; I < T.LONGUEUR; ++I) {
-    ECRIRE_TEXTE_FIN(INVITE.VUE());  // "case ", I, " = "
+    ECRIRE_TEXTE_FIN(VUE);  // "case ", I, " = "
     IOCHECK();
     ECRIRE_LIGNE_REEL(T[I]);  // the real and the line end
     IOCHECK();
-    INVITE.SUIVANTE();
+    INVITE.SUIVANTE(VUE);
   }
   ECRIRE_LIGNE(ETOILES);
   IOCHECK();

@@ -39,8 +39,6 @@ void ECRIRE_FIN_LIGNE() { FLUX_AJOUTER(ETAT().SORTIE, "\r\n", 2); }
 
 void FIN_ECRITURE() { FLUX_VIDER(ETAT().SORTIE); }
 
-void ECRIRE_TEXTE_FIN(std::string_view TEXTE) { FLUX_ECRIRE_PIECE(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
-
 void ECRIRE_LIGNE(std::string_view TEXTE) {
   TFlux& S = ETAT().SORTIE;
   FLUX_AJOUTER(S, TEXTE.data(), TEXTE.size());

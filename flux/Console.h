@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "flux/Etat.h"
+#include "flux/Piece.h"
+
 namespace Flux {
 
 // Writes: appended to the output buffer.
@@ -19,8 +22,9 @@ void ECRIRE_FIN_LIGNE();  // CR LF
 void FIN_ECRITURE();
 // A write statement of one piece: ECRIRE_TEXTE then FIN_ECRITURE, the same
 // single write. The buffer is empty after every statement, so the piece goes
-// out from where it lies, without a copy.
-void ECRIRE_TEXTE_FIN(std::string_view TEXTE);
+// out from where it lies, without a copy; inline, as the prompts of the
+// vectors' entry are on their per-element path.
+inline void ECRIRE_TEXTE_FIN(std::string_view TEXTE) { FLUX_ECRIRE_PIECE(ETAT().SORTIE, TEXTE.data(), TEXTE.size()); }
 // A write statement of one line: TEXTE, the line end, then FIN_ECRITURE.
 void ECRIRE_LIGNE(std::string_view TEXTE);
 

@@ -32,6 +32,16 @@ void FICHIER_CREER(TFichier& F);
 // into the buffer, each full buffer handed over on the way; then, for
 // standard output, what is waiting is handed over too.
 void FICHIER_ECRIRE_LIGNE(TFichier& F, std::string_view LIGNE);
+// The same line formatted straight into the file's buffer: where its at most
+// TAILLE_DEBORD bytes go when the file is ready for it (nothing pending, open
+// for writing, no hand-over per line), else nullptr, and then the line goes
+// through FICHIER_ECRIRE_LIGNE. The N bytes written there become the line
+// with FICHIER_LIGNE_POSEE.
+inline char* FICHIER_PLACE_LIGNE(TFichier& F) {
+  if (ETAT().CODE_ES != 0 || F.MODE != TMode::ECRITURE || F.VIDER_PAR_LIGNE) return nullptr;
+  return reinterpret_cast<char*>(F.FLUX->OCTETS + F.FLUX->FIN);
+}
+inline void FICHIER_LIGNE_POSEE(TFichier& F, size_t N) { FLUX_POSER(*F.FLUX, N); }
 void FICHIER_OUVRIR(TFichier& F);
 bool FICHIER_FIN_LENT(TFichier& F);
 // Inline for its usual case, a file open for reading with bytes in its

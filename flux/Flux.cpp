@@ -9,6 +9,7 @@
 #include "failure/Lever.h"
 #include "flux/Balayage.h"
 #include "flux/Etat.h"
+#include "flux/Piece.h"
 #include "flux/Refus.h"
 #include "nombres/Cible.h"
 
@@ -226,25 +227,18 @@ void FLUX_VIDER(TFlux& T) {
   (void)REFUSEE(TOperation::ECRITURE, T.PF->ECRIRE(T.H, T.OCTETS, N));
 }
 
-namespace {
-
-// A piece that is empty, longer than a buffer, or follows bytes already
-// waiting (or a pending code): through the buffer.
-VEC_HORS_LIGNE void ECRIRE_PIECE_PAR_LE_TAMPON(TFlux& T, const void* OCTETS, size_t N) {
-  FLUX_AJOUTER(T, OCTETS, N);
-  FLUX_VIDER(T);
+VEC_HORS_LIGNE void FLUX_BLOC_DEBORDE(TFlux& T) {
+  const int32_t RESTE = T.FIN - TAILLE_TAMPON;
+  T.FIN = 0;
+  if (REFUSEE(TOperation::ECRITURE, T.PF->ECRIRE(T.H, T.OCTETS, TAILLE_TAMPON))) return;  // the rest dropped
+  // The whole room past the end, a fixed size: moves in registers.
+  std::memcpy(T.OCTETS, T.OCTETS + TAILLE_TAMPON, TAILLE_DEBORD);
+  T.FIN = RESTE;
 }
 
-}  // namespace
-
-void FLUX_ECRIRE_PIECE(TFlux& T, const void* OCTETS, size_t N) {
-  TEtat& E = ETAT();
-  const TPlateforme* const PF = T.PF;  // taken first: the stream's handle then goes straight to the call
-  if (E.CODE_ES == 0 && T.FIN == 0 && N - 1 < static_cast<size_t>(TAILLE_TAMPON)) {
-    (void)REFUSEE(TOperation::ECRITURE, PF->ECRIRE(T.H, OCTETS, N));
-    return;
-  }
-  ECRIRE_PIECE_PAR_LE_TAMPON(T, OCTETS, N);
+VEC_HORS_LIGNE void FLUX_ECRIRE_PIECE_PAR_LE_TAMPON(TFlux& T, const void* OCTETS, size_t N) {
+  FLUX_AJOUTER(T, OCTETS, N);
+  FLUX_VIDER(T);
 }
 
 }  // namespace Flux

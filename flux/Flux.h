@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "nombres/Cible.h"
 #include "platform/Plateforme.h"
 
 namespace Flux {
@@ -16,13 +17,18 @@ constexpr uint8_t OCTET_FIN = 26;  // Ctrl-Z: the end of the data, never consume
 // at a time from any position before the fill's end, and masks what lies
 // past it.
 constexpr int MARGE_TAMPON = 16;
+// Room past the buffer's end, writing only: a line formatted in place may run
+// into it (FLUX_POSER).
+constexpr int TAILLE_DEBORD = 64;
 
 struct TFlux {
   PF_FLUX H = 0;                    // the system's stream
   const TPlateforme* PF = nullptr;  // the platform that H belongs to: its reads and writes go there
   int32_t POS = 0;  // reading: the next byte, 0 <= POS <= FIN
   int32_t FIN = 0;  // the bytes held, 0 <= FIN <= 256: unread, or waiting to be written
-  uint8_t OCTETS[TAILLE_TAMPON + MARGE_TAMPON] = {};  // the first 256 the buffer, the rest the margin
+  // the first 256 the buffer; past them the read margin or the write room,
+  // whichever is larger (a stream only reads or only writes)
+  uint8_t OCTETS[TAILLE_TAMPON + (MARGE_TAMPON > TAILLE_DEBORD ? MARGE_TAMPON : TAILLE_DEBORD)] = {};
   // Reading, the console's input only: the end of input that the value's read
   // of a read statement met, held for the line skip that ends the statement,
   // which then asks the system no more. A terminal gives one end per key
@@ -62,9 +68,15 @@ bool FLUX_FIN(TFlux& F);
 void FLUX_AJOUTER(TFlux& F, const void* OCTETS, size_t N);
 // Hands over what is waiting.
 void FLUX_VIDER(TFlux& F);
-// A whole write statement of one piece on an empty buffer: the piece is
-// handed over from where it lies, the same single write as FLUX_AJOUTER then
-// FLUX_VIDER, without the copy.
-void FLUX_ECRIRE_PIECE(TFlux& F, const void* OCTETS, size_t N);
+// Writing in place: the next N bytes, N <= TAILLE_DEBORD, written at
+// OCTETS + FIN (always room: FIN < 256 between writes), then appended as by
+// FLUX_AJOUTER, a full buffer handed over and what ran past it moved to the
+// front. No pending-code test: the caller has made it before writing there.
+void FLUX_BLOC_DEBORDE(TFlux& F);
+VEC_EN_LIGNE inline void FLUX_POSER(TFlux& F, size_t N) {
+  F.FIN += static_cast<int32_t>(N);
+  if (VEC_IMPROBABLE(F.FIN >= TAILLE_TAMPON)) FLUX_BLOC_DEBORDE(F);
+}
+// A write statement of one piece without the copy: flux/Piece.h.
 
 }  // namespace Flux

@@ -74,7 +74,7 @@ size_t POSITION() {
   FUZZ_EXIGER(0 <= ENTREE.POS && ENTREE.POS <= ENTREE.FIN && ENTREE.FIN <= 256, D,
               "buffer state POS %d FIN %d", ENTREE.POS, ENTREE.FIN);
   for (size_t L : FAUX->DEMANDES)
-    FUZZ_EXIGER(L == size_t(Flux::TAILLE_TAMPON), D, "read of %zu bytes, not a buffer full", L);
+    FUZZ_EXIGER(L == static_cast<size_t>(Flux::TAILLE_TAMPON), D, "read of %zu bytes, not a buffer full", L);
   const size_t TENU = static_cast<size_t>(ENTREE.FIN - ENTREE.POS);
   FUZZ_EXIGER(TENU <= FAUX->LIVRES, D, "holds %zu bytes of %zu delivered", TENU, FAUX->LIVRES);
   const size_t P = FAUX->LIVRES - TENU;

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/linux/AppelEcriture.h"
 #include "platform/linux/Erreurs.h"
 #include "platform/Config.h"
 
@@ -54,20 +55,23 @@ PF_ISSUE PF_LINUX_LIRE(PF_FLUX F, void* TAMPON, size_t N, size_t* LUS) {
 namespace {
 
 // The rest of a write that the kernel did not take at once: a part taken, an
-// interrupted call, a descriptor not ready. Out of line, so that the usual
-// complete write costs one call and a compare.
+// interrupted call, a descriptor not ready. R is the kernel's answer (minus
+// the error number on a failure). Out of line, so that the usual complete
+// write costs one call and a compare.
 VEC_HORS_LIGNE PF_ISSUE ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R) {
   for (;;) {
     if (R > 0) {
       P += R;
       N -= static_cast<size_t>(R);
       if (N == 0) return PF_SUCCES;
-    } else if (R == 0 || (errno != EINTR && !ATTENDRE_SI_PAS_PRET(FD, POLLOUT))) {
-      // An interrupted call took nothing: try again. Anything else, a write
-      // that takes no byte included (no number then), is a refusal.
-      return PF_ECHEC(R < 0 ? PF_CODE_ERREUR(errno, PF_OP_AUTRE) : 0);
+    } else if (R < 0) {
+      errno = static_cast<int>(-R);
+      // An interrupted call took nothing: try again. Any other error is a refusal.
+      if (errno != EINTR && !ATTENDRE_SI_PAS_PRET(FD, POLLOUT)) return PF_ECHEC(PF_CODE_ERREUR(errno, PF_OP_AUTRE));
+    } else {
+      return PF_ECHEC(0);  // a write that takes no byte: no number
     }
-    R = ::write(FD, P, N);
+    R = PF_LINUX_APPEL_ECRITURE(FD, P, N);
   }
 }
 
@@ -76,7 +80,7 @@ VEC_HORS_LIGNE PF_ISSUE ECRIRE_RESTE(int FD, const char* P, size_t N, ssize_t R)
 PF_ISSUE PF_LINUX_ECRIRE(PF_FLUX F, const void* TAMPON, size_t N) {
   if (N == 0) return PF_SUCCES;  // nothing to hand over: no call
   const int FD = static_cast<int>(F);
-  const ssize_t R = ::write(FD, TAMPON, N);
+  const ssize_t R = PF_LINUX_APPEL_ECRITURE(FD, TAMPON, N);
   if (VEC_PROBABLE(R == static_cast<ssize_t>(N))) return PF_SUCCES;
   return ECRIRE_RESTE(FD, static_cast<const char*>(TAMPON), N, R);
 }

@@ -169,6 +169,45 @@ TEST_F(FichierTexte, SauverTwinDisquePlein) {
   }
 }
 
+// Lines of many lengths, so that the block ends fall at every place in a
+// line, its CR and its LF included: the file gets the lines whole and in
+// order, in blocks of 256 bytes and the rest at the close; a refused block
+// keeps the blocks before it and drops the line that ran past its end.
+TEST_F(FichierTexte, SauverTwinLignesAChevalSurLesBlocs) {
+  constexpr int LIGNES = 300;
+  TTableau T1, T2;
+  DIMENSIONNER(T1, LIGNES);
+  DIMENSIONNER(T2, LIGNES);
+  std::string ATTENDU;
+  for (int32_t I = 0; I < LIGNES; ++I) {
+    // Integers print as their digits; the third is the 15-digit form of 1/3.
+    T1[I] = I * 37 % 1000;
+    T2[I] = I % 3 == 0 ? 1.0 / 3 : -static_cast<double>(I);
+    ATTENDU += std::to_string(I * 37 % 1000) + ";" +
+               (I % 3 == 0 ? std::string("0.333333333333333") : "-" + std::to_string(I)) + "\r\n";
+  }
+  ASSERT_GT(ATTENDU.size() % 256, 0u);
+  SAUVER_TWIN(T1, T2, CHEMIN("cheval.txt"));
+  std::vector<size_t> BLOCS(ATTENDU.size() / 256, 256);
+  BLOCS.push_back(ATTENDU.size() % 256);
+  EXPECT_EQ(FAUX.BLOCS, BLOCS);
+  EXPECT_EQ(LIRE_FICHIER(CHEMIN("cheval.txt")), ATTENDU);
+
+  for (int ECHEC_A : {0, 1, 3}) {
+    FAUX.BLOC_REFUSE_A = ECHEC_A;
+    FAUX.BLOCS.clear();
+    const std::string F = CHEMIN("cheval" + std::to_string(ECHEC_A) + ".txt");
+    try {
+      SAUVER_TWIN(T1, T2, F);
+      ADD_FAILURE() << "block " << ECHEC_A << " refused: no failure";
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(E.Code, 101);
+    }
+    EXPECT_EQ(LIRE_FICHIER(F), ATTENDU.substr(0, 256 * static_cast<size_t>(ECHEC_A))) << "block " << ECHEC_A;
+    EXPECT_EQ(ETAT.CODE_ES, 0);
+  }
+}
+
 // An empty name: standard output, each line handed over at its line end.
 TEST_F(FichierTexte, SauverTwinNomVide) {
   TTableau T1, T2;
@@ -178,6 +217,26 @@ TEST_F(FichierTexte, SauverTwinNomVide) {
   EXPECT_EQ(FAUX.ECRITS, (std::vector<std::string>{"1;4\r\n", "2;5\r\n", "3;6\r\n"}));
   EXPECT_EQ(FAUX.OUVERTURES, 0);
   EXPECT_EQ(FAUX.FERMETURES, 0);
+}
+
+// The longest line, 47 bytes, both ways: in the file's buffer, across its
+// block ends, and, for an empty name, through the routine's own copy.
+TEST_F(FichierTexte, SauverTwinLignesLesPlusLongues) {
+  constexpr int LIGNES = 12;
+  const double PLUS_PETIT = -std::numeric_limits<double>::denorm_min();
+  const std::string LIGNE = "-4.94065645841247E-324;-4.94065645841247E-324\r\n";
+  ASSERT_EQ(LIGNE.size(), 47u);
+  TTableau T1, T2;
+  REMPLIR_DE(T1, std::vector<double>(LIGNES, PLUS_PETIT));
+  REMPLIR_DE(T2, std::vector<double>(LIGNES, PLUS_PETIT));
+  SAUVER_TWIN(T1, T2, CHEMIN("longues.txt"));
+  std::string ATTENDU;
+  for (int I = 0; I < LIGNES; ++I) ATTENDU += LIGNE;
+  EXPECT_EQ(LIRE_FICHIER(CHEMIN("longues.txt")), ATTENDU);
+  EXPECT_EQ(FAUX.BLOCS, (std::vector<size_t>{256, 256, ATTENDU.size() - 512}));
+  FAUX.ECRITS.clear();
+  SAUVER_TWIN(T1, T2, "");
+  EXPECT_EQ(FAUX.ECRITS, std::vector<std::string>(LIGNES, LIGNE));
 }
 
 struct CasCreation {
