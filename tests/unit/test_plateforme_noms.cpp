@@ -66,6 +66,12 @@ TEST(PlateformeNoms, NomDeLaRoutine) {
     EXPECT_EQ(std::string(NOM), C.NOM != nullptr ? C.NOM : "avant") << C.BRUT;
   }
   EXPECT_FALSE(PF_NOMMER_ROUTINE(nullptr, nullptr, 0));
+  // No room at all, not even for the terminator: no name, nothing written.
+  for (const char* BRUT : {"main", "_ZNK1X1FEi"}) {
+    char ZONE[4] = "###";
+    EXPECT_FALSE(PF_NOMMER_ROUTINE(BRUT, ZONE, 0)) << BRUT;
+    EXPECT_EQ(std::string(ZONE), "###") << BRUT;
+  }
 }
 
 // A name longer than the room is cut to it, terminated.
