@@ -16,7 +16,7 @@ import unittest
 from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, VECSHOW, controler, env_base,
                     executer, forme_console, lire_jusqua, sortie_vecprod,
                     sortie_vecshow)
-from commun import hors_emulateur, seulement_sous, LANCEUR, PLATEFORME, SUFFIXE
+from commun import seulement_sous, LANCEUR, PLATEFORME, SUFFIXE
 
 SOURCE = os.environ.get("VEC_SOURCE", "")
 
@@ -182,11 +182,10 @@ class FluxNonBloquants(unittest.TestCase):
                 with open(os.path.join(d, "f"), "rb") as f:
                     self.assertEqual(f.read(), fichier)
 
-    @hors_emulateur("the open-file limit would bind the emulator, which opens files of its own")
     def test_entree_sans_donnees_sans_descripteur_libre(self):
-        """Under an open-file limit of 0 the kernel refuses the wait itself
-        (poll asks for more descriptors than the limit): the read is tried
-        again until the input comes, as without the limit."""
+        # Under an open-file limit of 0 the kernel refuses the wait itself
+        # (poll asks for more descriptors than the limit): the read is tried
+        # again until the input comes, as without the limit.
         with tempfile.TemporaryDirectory() as d:
             lecture, ecriture = os.pipe()
             fcntl.fcntl(lecture, fcntl.F_SETFL,
