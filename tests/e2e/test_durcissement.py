@@ -13,8 +13,8 @@ import tempfile
 import time
 import unittest
 
-from commun import (INVITE_ENTREE, VECPROD, VECSHOW, controler, env_base,
-                    executer, forme_console, sortie_vecprod,
+from commun import (INVITE_ENTREE, INVITE_N, INVITE_SORTIE, VECPROD, VECSHOW, controler, env_base,
+                    executer, forme_console, lire_jusqua, sortie_vecprod,
                     sortie_vecshow)
 from commun import seulement_sous, LANCEUR, PLATEFORME, SUFFIXE
 
@@ -181,6 +181,48 @@ class FluxNonBloquants(unittest.TestCase):
                 self.assertEqual((p.returncode, out, err), (0, sortie, b""))
                 with open(os.path.join(d, "f"), "rb") as f:
                     self.assertEqual(f.read(), fichier)
+
+    def test_entree_sans_donnees_sans_descripteur_libre(self):
+        # Under an open-file limit of 0 the kernel refuses the wait itself
+        # (poll asks for more descriptors than the limit): the read is tried
+        # again until the input comes, as without the limit.
+        with tempfile.TemporaryDirectory() as d:
+            lecture, ecriture = os.pipe()
+            fcntl.fcntl(lecture, fcntl.F_SETFL,
+                        fcntl.fcntl(lecture, fcntl.F_GETFL) | os.O_NONBLOCK)
+            p = subprocess.Popen(LANCEUR + [VECPROD], stdin=lecture, stdout=subprocess.PIPE,
+                                 stderr=subprocess.PIPE, cwd=d, env=env_base())
+            os.close(lecture)
+            try:
+                limite = resource.prlimit(p.pid, resource.RLIMIT_NOFILE)
+                invites = [INVITE_N] + [b"case %d = " % (i % 2) for i in range(4)]
+                lu = b""
+                # Each line once its prompt is out: the program has met the
+                # empty pipe by then, from the first element on under the limit.
+                for i, (invite, ligne) in enumerate(zip(invites, EXEMPLE.splitlines(True))):
+                    lu += lire_jusqua(p.stdout.fileno(), invite)
+                    if i == 0:
+                        resource.prlimit(p.pid, resource.RLIMIT_NOFILE, (0, limite[1]))
+                    os.write(ecriture, ligne)
+                lu += lire_jusqua(p.stdout.fileno(), INVITE_SORTIE)
+                resource.prlimit(p.pid, resource.RLIMIT_NOFILE, limite)  # for the file
+                os.write(ecriture, b"f\n\n")
+                os.close(ecriture)
+                ecriture = None
+                lu += p.stdout.read()
+                err = p.stderr.read()
+                statut = p.wait(timeout=60)
+            finally:
+                if ecriture is not None:
+                    os.close(ecriture)
+                if p.poll() is None:
+                    p.kill()
+                    p.wait()
+                p.stdout.close()
+                p.stderr.close()
+            self.assertEqual((statut, lu, err), (0, SORTIE_EXEMPLE, b""))
+            with open(os.path.join(d, "f"), "rb") as f:
+                self.assertEqual(f.read(), FICHIER_EXEMPLE)
 
     def test_sortie_momentanement_pleine(self):
         n = 3000  # a listing far larger than a pipe holds

@@ -21,6 +21,8 @@ TEST(PlateformeNoms, FinDuNomDemele) {
       {"F(int) [clone .constprop.0]", "F"},
       {"F(int) [clone .isra.0] [clone .cold]", "F"},
       {"G(void (*)(int))", "G"},
+      {"F(int (&) [3])", "F"},  // an array's " [" inside the list is no clone suffix
+      {"F(char (*) [4], int)", "F"},
       {"DIALOGUE()::{lambda()#1}::operator()() const", "DIALOGUE()::{lambda()#1}::operator()"},
       {"std::vector<int, std::allocator<int> >::push_back(int const&)",
        "std::vector<int, std::allocator<int> >::push_back"},
@@ -28,6 +30,8 @@ TEST(PlateformeNoms, FinDuNomDemele) {
       {"sans_parametres [clone .cold]", "sans_parametres"},  // the suffix goes even with no list to cut
       {"G [clone .part.0] [clone .cold]", "G"},
       {"T[3]", "T[3]"},  // brackets that are no clone suffix stay
+      {"[3]", "[3]"},    // nor brackets that open the name
+      {" [clone .cold]", ""},  // a suffix with nothing before its blank leaves nothing
       {"]", "]"},        // a closing bracket alone, with nothing before it to open it
       {"X::F)", "X::F)"},  // a ')' that nothing opens: the name as it is
       {"))", "))"},
@@ -47,6 +51,7 @@ TEST(PlateformeNoms, NomDeLaRoutine) {
       {"_ZN8UTableau10PRODCROISEERKNS_8TTableauES2_", "UTableau::PRODCROISE"},
       {"_ZNK1X1FEi", "X::F"},
       {"_Z1Fi.constprop.0", "F"},
+      {"_Z1FRA3_i", "F"},  // F(int (&) [3])
       {"main", "main"},  // a C name as it is
       {"mainCRTStartup", "mainCRTStartup"},
       {"_start", "_start"},  // a C name may begin with "_", only "_Z" is mangled
@@ -61,6 +66,12 @@ TEST(PlateformeNoms, NomDeLaRoutine) {
     EXPECT_EQ(std::string(NOM), C.NOM != nullptr ? C.NOM : "avant") << C.BRUT;
   }
   EXPECT_FALSE(PF_NOMMER_ROUTINE(nullptr, nullptr, 0));
+  // No room at all, not even for the terminator: no name, nothing written.
+  for (const char* BRUT : {"main", "_ZNK1X1FEi"}) {
+    char ZONE[4] = "###";
+    EXPECT_FALSE(PF_NOMMER_ROUTINE(BRUT, ZONE, 0)) << BRUT;
+    EXPECT_EQ(std::string(ZONE), "###") << BRUT;
+  }
 }
 
 // A name longer than the room is cut to it, terminated.

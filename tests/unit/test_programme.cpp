@@ -76,6 +76,33 @@ TEST_F(HautDuProgramme, SansGenreDEchec) {
   }
 }
 
+// The run's state is the running one while the dialogue runs, and the state
+// before it is given back when the run ends, normally or with the report.
+const Flux::TEtat* ETAT_PENDANT = nullptr;
+void DIALOGUE_QUI_NOTE_L_ETAT() {
+  ETAT_PENDANT = &ETAT();
+  ECRIRE_TEXTE("fin");
+}
+void DIALOGUE_QUI_NOTE_L_ETAT_ET_ECHOUE() {
+  DIALOGUE_QUI_NOTE_L_ETAT();
+  DIALOGUE_EN_ECHEC();
+}
+
+TEST_F(HautDuProgramme, EtatRenduALaFin) {
+  const struct {
+    void (*DIALOGUE)();
+    int STATUT;
+  } CAS[] = {{DIALOGUE_QUI_NOTE_L_ETAT, 0}, {DIALOGUE_QUI_NOTE_L_ETAT_ET_ECHOUE, 217}};
+  for (const auto& C : CAS) {
+    RECOMMENCER();
+    ETAT_PENDANT = nullptr;
+    EXPECT_EQ(EXECUTER_PROGRAMME(FAUX.TABLE, C.DIALOGUE), C.STATUT);
+    EXPECT_NE(ETAT_PENDANT, nullptr);
+    EXPECT_NE(ETAT_PENDANT, &ETAT) << C.STATUT;
+    EXPECT_EQ(&Flux::ETAT(), &ETAT) << C.STATUT;
+  }
+}
+
 // Exactly one argument, --help or --version: the text instead of the dialogue.
 TEST_F(HautDuProgramme, Options) {
   const TPresentation P = {"aide\r\n", "nom 1.0\r\n", "nom(1)"};

@@ -246,6 +246,51 @@ TEST_F(Balayage, LignesRienQuandUnCodeAttend) {
   }
 }
 
+// A line that ends in the buffer is given where it lies, the storage left
+// as it was, also an empty one whose end is a 26 at the buffer's first byte;
+// one whose end the buffer does not show is collected into the storage.
+TEST_F(Balayage, LigneDonneeOuElleEst) {
+  const struct {
+    const char* TEXTE;
+    int PRISES;  // the line looked at is the last one taken
+    const char* LIGNE;
+    int DEBUT;  // where it lies in the buffer, or -1: in the storage
+  } CAS[] = {
+      {"\x1a", 1, "", 0},
+      {"\x1a" "deux\r\n", 1, "", 0},
+      {"\nx", 1, "", 0},
+      {"un\x1a", 1, "un", 0},
+      {"un\r\ndeux\n", 1, "un", 0},
+      {"un\r\ndeux\n", 2, "deux", 4},
+      {"un\n\x1a", 2, "", 3},
+      {"un\rx", 1, "un", 0},
+      {"un\r", 1, "un", -1},  // whether an LF follows is not known yet
+      {"un", 1, "un", -1},
+  };
+  for (const auto& C : CAS) {
+    RECOMMENCER();
+    FAUX.MORCEAUX = {C.TEXTE};
+    TFlux T;
+    FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::ENTREE);
+    ASSERT_TRUE(FLUX_REMPLIR(T));
+    std::string STOCKAGE;
+    std::string_view V;
+    for (int I = 0; I < C.PRISES; ++I) {
+      STOCKAGE = "stale";
+      V = FLUX_PRENDRE_LIGNE(T, STOCKAGE);
+    }
+    EXPECT_EQ(V, C.LIGNE) << C.TEXTE;
+    if (C.DEBUT >= 0) {
+      EXPECT_EQ(static_cast<const void*>(V.data()), static_cast<const void*>(T.OCTETS + C.DEBUT)) << C.TEXTE;
+      EXPECT_EQ(STOCKAGE, "stale") << C.TEXTE;
+    } else {
+      EXPECT_EQ(static_cast<const void*>(V.data()), static_cast<const void*>(STOCKAGE.data())) << C.TEXTE;
+      EXPECT_EQ(STOCKAGE, C.LIGNE) << C.TEXTE;
+    }
+    EXPECT_EQ(PRENDRE_CODE(), 0) << C.TEXTE;
+  }
+}
+
 TEST_F(Balayage, JetonsCommeLeModele) {
   std::mt19937 G(7);
   for (int CAS = 0; CAS < 3000; ++CAS) {

@@ -1,7 +1,9 @@
 // The vector unit's storage refused for real: a fresh run of the test binary
-// under an address-space limit, which only Linux sets this way.
+// under an address-space limit, which only Linux sets this way. And the
+// failures' reserve given back to a heap that has nothing left.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -9,6 +11,7 @@
 
 #include "Unites/UTableau.h"
 #include "failure/Exceptions.h"
+#include "failure/Reserve.h"
 
 using namespace UTableau;
 
@@ -86,6 +89,43 @@ TEST(Tableau, MemoireRefusee) {
     GTEST_SKIP() << "the address-space limit does not hold in this process (set, it reads back unlimited: "
                     "an emulator keeps it for itself)";
   EXPECT_EQ(WEXITSTATUS(S), 0);
+}
+
+// The heap used up under a limit just above what the process holds: once the
+// reserve is given back, a request that the heap refused is granted from it.
+// In a child, which leaves the heap as it was found.
+TEST(Tableau, ReserveRendueAuTas) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer run-time reserves terabytes of shadow address space: no small "
+                  "address-space limit can be set over it; the default build runs this case";
+#endif
+  ASSERT_TRUE(RESERVE_PRENDRE());
+  pid_t P = fork();
+  ASSERT_GE(P, 0);
+  if (P == 0) {
+    long PAGES = 0;
+    FILE* STATM = std::fopen("/proc/self/statm", "r");
+    if (STATM == nullptr || std::fscanf(STATM, "%ld", &PAGES) != 1) _exit(100);
+    std::fclose(STATM);
+    const rlim_t TENU = static_cast<rlim_t>(PAGES) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+    struct rlimit L = {TENU + (1u << 20), TENU + (1u << 20)};
+    setrlimit(RLIMIT_AS, &L);
+    struct rlimit LU = {};
+    if (getrlimit(RLIMIT_AS, &LU) != 0 || LU.rlim_cur != L.rlim_cur) _exit(LIMITE_SANS_EFFET);
+    long PRISES = 0;
+    while (std::malloc(1024) != nullptr)
+      if (++PRISES > 100000) _exit(101);  // the limit held no request back
+    if (std::malloc(1024) != nullptr) _exit(102);
+    RESERVE_RENDRE();
+    _exit(std::malloc(1024) != nullptr ? 0 : 1);
+  }
+  int S = 0;
+  ASSERT_EQ(waitpid(P, &S, 0), P);
+  ASSERT_TRUE(WIFEXITED(S));
+  if (WEXITSTATUS(S) == LIMITE_SANS_EFFET)
+    GTEST_SKIP() << "the address-space limit does not hold in this process (set, it reads back unlimited: "
+                    "an emulator keeps it for itself)";
+  EXPECT_EQ(WEXITSTATUS(S), 0) << "1: nothing given back; 100: no size read; 101: no limit; 102: the heap not used up";
 }
 
 }  // namespace
