@@ -1,8 +1,12 @@
-# Link-time optimisation of the shipped builds (GCC's -flto, MinGW-w64's and
-# the cross compilers' alike): the routines of one library inlined into
+# Link-time optimisation of the shipped Linux builds (GCC's -flto, natively
+# and with Debian's cross compilers): the routines of one library inlined into
 # another's, the programs' hot loops across the streams, units and number
 # cores. Not for the sanitizers' build (its checks are what it is for, not
-# the code's speed), the fuzz build (clang's own) nor the debug build.
+# the code's speed), the fuzz build (clang's own) nor the debug build. Nor
+# for Windows: there the link's debug information loses the routines'
+# scopes (the report would name SAUVER_VECTEURS, not
+# UFichierTexte::SAUVER_VECTEURS), the early debug information of the
+# objects not reaching a PE image.
 #
 # The objects hold GCC's intermediate code only, so the link compiles the
 # code: every option that decides the code or its debug information goes to
@@ -12,8 +16,8 @@
 # so that any -j gives the same bytes.
 #   include(cmake/Lto.cmake)    after vec_flags has its options, before the
 #                               first library
-option(VEC_LTO "Link-time optimisation (off with the sanitizers, the fuzz targets and the debug build)" ON)
-if(NOT VEC_LTO OR VEC_SANITIZE OR VEC_FUZZ OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+option(VEC_LTO "Link-time optimisation (never with the sanitizers, the fuzz targets, the debug build nor for Windows)" ON)
+if(NOT VEC_LTO OR VEC_SANITIZE OR VEC_FUZZ OR WIN32 OR CMAKE_BUILD_TYPE STREQUAL "Debug")
   return()
 endif()
 include(CheckIPOSupported)
