@@ -197,7 +197,9 @@ double LIRE_REEL() {
   return LIRE_REEL_LENT();
 }
 
-std::string LIRE_LIGNE() {
+// Not inlined into its callers (link-time optimisation included): a failure
+// raised in it is reported at its line, then at its caller's.
+VEC_HORS_LIGNE std::string LIRE_LIGNE() {
   std::string LIGNE;
   TFlux& T = ETAT().ENTREE;
   FLUX_LIRE_LIGNE(T, LIGNE);

@@ -7,6 +7,7 @@
 #include "failure/Lever.h"
 #include "flux/Etat.h"
 #include "flux/Refus.h"
+#include "nombres/Cible.h"
 
 namespace Flux {
 
@@ -25,7 +26,9 @@ bool PRET(const TFichier& F, TMode M) {
 
 }  // namespace
 
-void FICHIER_ASSIGNER(TFichier& F, std::string_view NOM) {
+// Not inlined into its callers (link-time optimisation included): a failure
+// raised in it is reported at its line, then at its caller's.
+VEC_HORS_LIGNE void FICHIER_ASSIGNER(TFichier& F, std::string_view NOM) {
   try {
     F.NOM.assign(NOM.data(), NOM.size());
   } catch (const std::bad_alloc&) {
@@ -78,7 +81,10 @@ bool FICHIER_FIN_LENT(TFichier& F) {
   return FLUX_FIN(*F.FLUX);
 }
 
-std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
+// Not inlined into its callers (link-time optimisation included): a failure
+// raised below it is reported at its caller's line, the line read being
+// its last call.
+VEC_HORS_LIGNE std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
   if (!PRET(F, TMode::LECTURE)) return std::string_view();
   return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE);
 }

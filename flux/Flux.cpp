@@ -47,7 +47,9 @@ bool FLUX_REMPLIR(TFlux& T) {
   return LUS > 0;
 }
 
-void FLUX_LIRE_LIGNE(TFlux& T, std::string& LIGNE) {
+// Not inlined into its callers (link-time optimisation included): a failure
+// raised in it is reported at its line, then at its caller's.
+VEC_HORS_LIGNE void FLUX_LIRE_LIGNE(TFlux& T, std::string& LIGNE) {
   if (CODE_EN_ATTENTE()) return;
   if (T.POS >= T.FIN && !FLUX_REMPLIR(T)) return;
   for (;;) {

@@ -82,6 +82,11 @@ void RELATIVISER(const char* FICHIER) {
   const size_t LR = std::strlen(VEC_RACINE_SOURCES);
   if (LR > 0 && std::strncmp(P, VEC_RACINE_SOURCES, LR) == 0 && SEPARATEUR(P[LR])) P += LR + 1;
 #endif
+#ifdef VEC_RACINE_DEBOGAGE
+  // the root as the link-time optimised builds name it (cmake/Lto.cmake)
+  const size_t LD = sizeof(VEC_RACINE_DEBOGAGE) - 1;
+  if (std::strncmp(P, VEC_RACINE_DEBOGAGE, LD) == 0 && SEPARATEUR(P[LD])) P += LD + 1;
+#endif
   while (P[0] == '.' && SEPARATEUR(P[1])) P += 2;
   size_t N = std::strlen(P);
   if (N >= TAILLE_TEXTE) N = TAILLE_TEXTE - 1;

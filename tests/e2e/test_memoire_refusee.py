@@ -181,17 +181,22 @@ def leve_au_sommet(erreur):
 LONG_NOM = b"un_nom_de_fichier_de_quarante_octets.txt"
 # (name, program, stdin, files made first, where the refusal must be
 # reported: the source and a text of the first location line, then the
-# source and a text of a later one, the caller whose copy it was)
+# source and a text of each caller up to the unit's routine, on the next
+# location lines in that order: the caller whose copy it was first)
 POINTS = [
     ("vecprod, a typed name longer than the string's own buffer", VECPROD,
      b"2\n1.5\n2\n3\n4\n" + LONG_NOM + b"\n\n", {},
-     ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"), ("flux/Console.cpp", "FLUX_LIRE_LIGNE(")),
+     ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"),
+     [("flux/Console.cpp", "FLUX_LIRE_LIGNE("), ("flux/Demande.cpp", "LIRE_LIGNE()")]),
     ("vecprod, that name copied into the file record", VECPROD,
      b"2\n1.5\n2\n3\n4\n" + LONG_NOM + b"\n\n", {},
-     ("flux/Fichier.cpp", "LEVER_CODE(CODE_MEMOIRE)"), ("Unites/UFichierTexte.cpp", "FICHIER_ASSIGNER(")),
+     ("flux/Fichier.cpp", "LEVER_CODE(CODE_MEMOIRE)"),
+     [("Unites/UFichierTexte.cpp", "FICHIER_ASSIGNER("), ("Unites/UFichierTexte.cpp", "SAUVER_VECTEURS(")]),
     ("vecshow, a file line across the end of the file's buffer", VECSHOW, b"v.txt\n\n",
      {"v.txt": b"1;2\r\n" + b" " * 200 + b"1.5;" + b" " * 100 + b"2\r\n"},
-     ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"), ("Unites/UFichierTexte.cpp", "FICHIER_PRENDRE_LIGNE(")),
+     ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"),
+     [("flux/Flux.cpp", "FLUX_LIRE_LIGNE("), ("Unites/UFichierTexte.cpp", "FICHIER_PRENDRE_LIGNE("),
+      ("Unites/UFichierTexte.cpp", "CHARGER_VECTEURS(")]),
 ]
 
 
@@ -204,7 +209,7 @@ class CopiesRefusees(unittest.TestCase):
     program's top."""
 
     def test_chaque_copie(self):
-        for nom, programme, entree, avant, premier, appelant in POINTS:
+        for nom, programme, entree, avant, premier, appelants in POINTS:
             with self.subTest(nom):
                 vus = []
                 for n in range(1, self.requetes(programme, entree, avant) + 1):
@@ -213,14 +218,15 @@ class CopiesRefusees(unittest.TestCase):
                         continue
                     self.assertEqual(verifier_rapport(self, r.erreur), OUT_OF_MEMORY, r)
                     l = lieux(r.erreur)
-                    vus.append(l[:1])
+                    vus.append(l[:1 + len(appelants)])
                     if l and l[0] is not None and l[0][0] == premier[0] and premier[1] in l[0][1]:
-                        suite = [x for x in l[1:] if x is not None]
-                        if any(x[0] == appelant[0] and appelant[1] in x[1] for x in suite):
+                        suite = l[1:1 + len(appelants)]
+                        if len(suite) == len(appelants) and all(
+                                x is not None and x[0] == a[0] and a[1] in x[1] for x, a in zip(suite, appelants)):
                             break
                 else:
                     self.fail("no refusal reported at %s, called from %s; first locations: %r"
-                              % (premier, appelant, vus))
+                              % (premier, appelants, vus))
 
     def requetes(self, programme, entree, avant):
         with tempfile.TemporaryDirectory() as d:
