@@ -81,15 +81,16 @@ bool FICHIER_FIN_LENT(TFichier& F) {
   return FLUX_FIN(*F.FLUX);
 }
 
-// Not inlined into its callers (link-time optimisation included): a failure
-// raised below it is reported at its caller's line, the line read being
-// its last call.
+// Both not inlined into their callers (link-time optimisation included): a
+// failure raised below them is reported at their caller's line, the line
+// read being their last call.
 VEC_HORS_LIGNE std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE) {
   if (!PRET(F, TMode::LECTURE)) return std::string_view();
   return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE);
 }
 
-std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP) {
+VEC_HORS_LIGNE std::string_view FICHIER_PRENDRE_LIGNE(TFichier& F, std::string& STOCKAGE, uint8_t SEP,
+                                                     size_t& OU_SEP) {
   OU_SEP = std::string_view::npos;
   if (!PRET(F, TMode::LECTURE)) return std::string_view();
   return FLUX_PRENDRE_LIGNE(*F.FLUX, STOCKAGE, SEP, OU_SEP);

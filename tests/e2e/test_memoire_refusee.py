@@ -167,6 +167,18 @@ def lieux(erreur):
     return resultat
 
 
+def dans_l_ordre(appelants, suite):
+    """Does each caller show on a location line of SUITE, in the order given?
+    A routine that the optimiser kept out of line between two of them (a slow
+    path's own frame) may show between them; a caller's line that is missing
+    is not."""
+    i = 0
+    for x in suite:
+        if i < len(appelants) and x is not None and x[0] == appelants[i][0] and appelants[i][1] in x[1]:
+            i += 1
+    return i == len(appelants)
+
+
 def leve_au_sommet(erreur):
     """Is the memory failure of this report located at the top of the
     program, which catches what a refusal that no one checked has thrown (a
@@ -181,8 +193,8 @@ def leve_au_sommet(erreur):
 LONG_NOM = b"un_nom_de_fichier_de_quarante_octets.txt"
 # (name, program, stdin, files made first, where the refusal must be
 # reported: the source and a text of the first location line, then the
-# source and a text of each caller up to the unit's routine, on the next
-# location lines in that order: the caller whose copy it was first)
+# source and a text of each caller up to the unit's routine, on the location
+# lines after it in that order: the caller whose copy it was first)
 POINTS = [
     ("vecprod, a typed name longer than the string's own buffer", VECPROD,
      b"2\n1.5\n2\n3\n4\n" + LONG_NOM + b"\n\n", {},
@@ -218,11 +230,9 @@ class CopiesRefusees(unittest.TestCase):
                         continue
                     self.assertEqual(verifier_rapport(self, r.erreur), OUT_OF_MEMORY, r)
                     l = lieux(r.erreur)
-                    vus.append(l[:1 + len(appelants)])
+                    vus.append(l[:3 + len(appelants)])
                     if l and l[0] is not None and l[0][0] == premier[0] and premier[1] in l[0][1]:
-                        suite = l[1:1 + len(appelants)]
-                        if len(suite) == len(appelants) and all(
-                                x is not None and x[0] == a[0] and a[1] in x[1] for x, a in zip(suite, appelants)):
+                        if dans_l_ordre(appelants, l[1:]):
                             break
                 else:
                     self.fail("no refusal reported at %s, called from %s; first locations: %r"
