@@ -58,8 +58,9 @@ enum class TIssue { JETON, RIEN, TROP_LONG };
 
 // A token that runs to the end of the buffer: collected into JETON across
 // refills, at most 255 bytes kept; a longer one is consumed whole.
-VEC_HORS_LIGNE TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& VUE) {
-  int LONGUEUR = 0;
+// LONGUEUR: bytes of the token already in JETON (at most 255), taken from
+// the buffer before its last refill.
+VEC_HORS_LIGNE TIssue COLLECTER_JETON(TFlux& T, char* JETON, std::string_view& VUE, int LONGUEUR = 0) {
   bool TROP = false;
   for (;;) {
     const uint8_t* DEBUT = T.OCTETS + T.POS;
@@ -148,13 +149,9 @@ int64_t LIRE_ENTIER() {
 
 namespace {
 
-// The real read, every case.
-VEC_HORS_LIGNE double LIRE_REEL_LENT() {
+// The real read's value of the token read, or its code.
+inline double VALEUR_JETON(TIssue ISSUE, std::string_view VUE) {
   uint16_t& CODE_ES = ETAT().CODE_ES;
-  if (CODE_ES != 0) return 0.0;
-  char JETON[TEXTE_MAX];
-  std::string_view VUE;
-  TIssue ISSUE = LIRE_JETON(JETON, VUE);
   if (CODE_ES != 0) return 0.0;  // a refused refill keeps its own code
   if (ISSUE != TIssue::JETON) {
     // No token before the end of the data, or one too long to be a number.
@@ -167,6 +164,54 @@ VEC_HORS_LIGNE double LIRE_REEL_LENT() {
     return 0.0;
   }
   return *V;
+}
+
+// The real read, every case.
+VEC_HORS_LIGNE double LIRE_REEL_LENT() {
+  if (ETAT().CODE_ES != 0) return 0.0;
+  char JETON[TEXTE_MAX];
+  std::string_view VUE;
+  const TIssue ISSUE = LIRE_JETON(JETON, VUE);
+  return VALEUR_JETON(ISSUE, VUE);
+}
+
+// A token that the fill's end cuts, and the LF that ends its line in the
+// next fill: its head put aside in one fixed-size copy, one refill, the tail
+// up to that LF (less a CR) after it, and the whole tried as the number, as
+// LIRE_REEL does; the same refill and position as the full read, which goes
+// on from there (the head taken) when the number is not that. DEBUT: the
+// read position, at a byte above 32; no LF before the fill's end.
+constexpr size_t COUPE_MAX = 32;
+static_assert(2 * COUPE_MAX <= TEXTE_MAX);
+// Both copies stay within the buffer's array: the head starts before the fill's end.
+static_assert(COUPE_MAX <= sizeof(TFlux::OCTETS) - TAILLE_TAMPON);
+VEC_HORS_LIGNE double LIRE_REEL_COUPE(TFlux& T, const uint8_t* DEBUT, const uint8_t* FINP) {
+  const size_t K = static_cast<size_t>(FINP - DEBUT);
+  if (K > COUPE_MAX || FIN_DE_JETON(DEBUT, FINP) != FINP) return LIRE_REEL_LENT();
+  char JETON[TEXTE_MAX];
+  std::memcpy(JETON, DEBUT, COUPE_MAX);
+  if (VEC_PROBABLE(FLUX_REMPLIR(T))) {
+    const uint8_t* const FINQ = T.OCTETS + T.FIN;
+    const uint8_t* const LF = PREMIER(T.OCTETS, FINQ, 10);
+    size_t L = static_cast<size_t>(LF - T.OCTETS);
+    // A CR right before the LF ends the token; at the fill's start it cannot
+    // be, the head's bytes being above 32.
+    if (L != 0 && T.OCTETS[L - 1] == 13) --L;
+    if (VEC_PROBABLE(LF != FINQ && L <= COUPE_MAX)) {
+      std::memcpy(JETON + K, T.OCTETS, COUPE_MAX);
+      const uint64_t B = Nombres::CONV_REEL_BITS(std::string_view(JETON, K + L));
+      if (VEC_PROBABLE(B != Nombres::BITS_REJET)) {
+        T.POS = static_cast<int32_t>(L);
+        return std::bit_cast<double>(B);
+      }
+    }
+    std::string_view VUE;
+    const TIssue ISSUE = COLLECTER_JETON(T, JETON, VUE, static_cast<int>(K));
+    return VALEUR_JETON(ISSUE, VUE);
+  }
+  if (ETAT().CODE_ES != 0) return 0.0;  // refused: its code is pending
+  T.FIN_TENUE = true;  // the token ends with the input
+  return VALEUR_JETON(TIssue::JETON, std::string_view(JETON, K));
 }
 
 }  // namespace
@@ -192,6 +237,8 @@ double LIRE_REEL() {
         T.POS += static_cast<int32_t>(L);
         return std::bit_cast<double>(B);
       }
+    } else {
+      return LIRE_REEL_COUPE(T, DEBUT, FINP);
     }
   }
   return LIRE_REEL_LENT();

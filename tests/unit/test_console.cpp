@@ -237,6 +237,78 @@ TEST_F(Console, JetonSurPlusieursRemplissages) {
   for (size_t D : FAUX.DEMANDES) EXPECT_EQ(D, 256u);
 }
 
+struct CasReelCoupe {
+  const char* NOM;
+  std::vector<std::string> MORCEAUX;  // each one read of standard input
+  std::string JETON;                  // the number read, as its text; empty: refused (106)
+  std::string SUITE;                  // the next line, after the end-of-line skip
+  int LECTURES;                       // reads made by the number's read
+};
+
+// A real cut by the fill's end: its head in one read (after a first line),
+// the rest in the next.
+// Whatever follows the cut, the number and the position after it are those
+// of a token read across the refill, with the same reads.
+TEST_F(Console, ReelCoupeParLaFinDuRemplissage) {
+  const std::string Q40(40, '1');
+  const CasReelCoupe CAS[] = {
+      {"LF", {"1.2", "5\n2\n"}, "1.25", "2", 2},
+      {"CR LF", {"-12.5", "e1\r\n2\n"}, "-12.5e1", "2", 2},
+      {"LF au debut du remplissage", {"1.5", "\n2\n"}, "1.5", "2", 2},
+      {"CR LF au debut du remplissage", {"1.5", "\r\n2\n"}, "1.5", "2", 2},
+      {"CR seul au debut, LF plus loin", {"1.5", "\r2\n3\n"}, "1.5", "2", 2},
+      {"blanc avant la fin de ligne", {"1.", "5 x\n2\n"}, "1.5", "2", 2},
+      {"deux nombres", {"1.", "5 2.5\n3\n"}, "1.5", "3", 2},
+      {"octet 26 avant la fin de ligne", {"1.", "5\x1a\n2\n"}, "1.5", "", 2},
+      {"suite de 40 octets", {"1", std::string(40, '0') + "\n2\n"}, "1" + std::string(40, '0'), "2", 2},
+      {"tete de 40 octets", {Q40, ".5\n2\n"}, Q40 + ".5", "2", 2},
+      {"tete de 32 octets", {Q40.substr(0, 32), ".5\n2\n"}, Q40.substr(0, 32) + ".5", "2", 2},
+      {"suite sans fin de ligne", {"1.", "5", "\n2\n"}, "1.5", "2", 3},
+      {"suite refusee", {"1.", "x5\n2\n"}, "", "2", 2},
+      {"fin d'entree apres la tete", {"-1.5"}, "-1.5", "", 2},
+      {"refusee apres la tete", {"1.x"}, "", "", 2},
+  };
+  for (const CasReelCoupe& C : CAS) {
+    RECOMMENCER();
+    FAUX.MORCEAUX = C.MORCEAUX;
+    FAUX.MORCEAUX[0] = "0\n" + FAUX.MORCEAUX[0];
+    PASSER_LA_LIGNE_0();
+    const double V = LIRE_REEL();
+    EXPECT_EQ(FAUX.LECTURES, C.LECTURES) << C.NOM;
+    if (C.JETON.empty()) {
+      EXPECT_EQ(PRENDRE_CODE(), 106) << C.NOM;
+    } else {
+      EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+      EXPECT_EQ(V, *Nombres::CONV_REEL(C.JETON)) << C.NOM;
+    }
+    SAUTER_FIN_LIGNE();  // a held end of input asks nothing
+    EXPECT_EQ(FAUX.LECTURES, C.LECTURES) << C.NOM;
+    EXPECT_EQ(LIRE_LIGNE(), C.SUITE) << C.NOM;
+    EXPECT_EQ(PRENDRE_CODE(), 0) << C.NOM;
+  }
+}
+
+// The same number at every place across the end of a 256-byte fill, with
+// either line end: the first line's length puts the cut in it at each byte.
+TEST_F(Console, ReelCoupeAChaqueOctet) {
+  const std::string NOMBRE = "-123.45678901234567e-2";
+  for (const std::string FIN : {"\n", "\r\n"}) {
+    for (size_t K = 0; K <= NOMBRE.size() + FIN.size(); ++K) {
+      RECOMMENCER();
+      const std::string AVANT(256 - K - 1, '0');
+      ENTREE_TEXTE(AVANT + "\n" + NOMBRE + FIN + "2\n");
+      ASSERT_EQ(LIRE_LIGNE(), AVANT);
+      SAUTER_FIN_LIGNE();
+      EXPECT_EQ(LIRE_REEL(), *Nombres::CONV_REEL(NOMBRE)) << K;
+      EXPECT_EQ(PRENDRE_CODE(), 0) << K;
+      SAUTER_FIN_LIGNE();
+      EXPECT_EQ(LIRE_LIGNE(), "2") << K;
+      EXPECT_EQ(FAUX.LECTURES, 2) << K;
+      for (size_t D : FAUX.DEMANDES) EXPECT_EQ(D, 256u) << K;
+    }
+  }
+}
+
 TEST_F(Console, JetonTropLongSurDeuxRemplissages) {
   FAUX.MORCEAUX = {std::string(200, '1'), std::string(56, '2') + "\n3\n"};
   EXPECT_EQ(LIRE_ENTIER(), 0);
