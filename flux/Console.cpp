@@ -256,15 +256,4 @@ VEC_HORS_LIGNE std::string LIRE_LIGNE() {
   return LIGNE;
 }
 
-void SAUTER_FIN_LIGNE() {
-  // After a number, its LF: consumed here, without the stream's call.
-  TEtat& E = ETAT();
-  TFlux& T = E.ENTREE;
-  if (E.CODE_ES == 0 && T.POS < T.FIN && T.OCTETS[T.POS] == 10) {
-    ++T.POS;
-    return;
-  }
-  FLUX_SAUTER_LIGNE(T);
-}
-
 }  // namespace Flux

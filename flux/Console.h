@@ -39,7 +39,16 @@ std::string LIRE_LIGNE();
 // skip is a statement of its own (the wait for Enter). When the statement's
 // read met the end of input, the skip ends there without asking the system
 // again, so that one end typed at a terminal ends one statement; every other
-// statement asks.
-void SAUTER_FIN_LIGNE();
+// statement asks. Inline, as it follows each number of the vectors' entry:
+// after a number, its LF is consumed here, without the stream's call.
+inline void SAUTER_FIN_LIGNE() {
+  TEtat& E = ETAT();
+  TFlux& T = E.ENTREE;
+  if (VEC_PROBABLE(E.CODE_ES == 0 && T.POS < T.FIN && T.OCTETS[T.POS] == 10)) {
+    ++T.POS;
+    return;
+  }
+  FLUX_SAUTER_LIGNE(T);
+}
 
 }  // namespace Flux
