@@ -20,7 +20,6 @@
 namespace UFichierTexte {
 
 using namespace Flux;
-using Nombres::ANALYSE_CHAMP_BITS;
 using Nombres::DANS_UN_NOMBRE;
 using Nombres::FORME_GENERALE;
 using Nombres::MAX_FORME_GENERALE;
@@ -35,6 +34,15 @@ constexpr char SEPARATEUR_CHAMPS = ';';
 // The run's separators: one pair for the whole process, as its regional
 // settings are.
 constinit TSeparateurs SEPARATEURS_DU_PROGRAMME;
+// Whether they let a field go straight to the conversion (the test of
+// ANALYSE_CHAMP_BITS, made once when they are set): then a field's usual
+// value keeps nothing but its text across the conversion's call.
+constinit bool CONVERSION_DIRECTE = true;
+
+void METTRE_SEPARATEURS(TSeparateurs S) {
+  SEPARATEURS_DU_PROGRAMME = S;
+  CONVERSION_DIRECTE = S.DECIMAL == '.' && Nombres::MILLIERS_USUELS.V[static_cast<unsigned char>(S.MILLIERS)];
+}
 
 // The decimal symbol stands in the file's numbers, where the reader must find
 // it again, and only there: a byte that ends a line or the data, the field
@@ -72,8 +80,12 @@ bool MILLIERS_LISIBLE(char C) { return C == '.' || !DANS_UN_NOMBRE(C); }
 
 // The field's value, or the conversion failure with the field's own text. A
 // routine of its own, which the failure report names.
+// ANALYSE_CHAMP_BITS with its test of the separators made beforehand.
 VEC_HORS_LIGNE double VALEUR_CHAMP(std::string_view CHAMP) {
-  const uint64_t B = ANALYSE_CHAMP_BITS(CHAMP, SEPARATEURS_DU_PROGRAMME.DECIMAL, SEPARATEURS_DU_PROGRAMME.MILLIERS);
+  uint64_t B = Nombres::BITS_REJET;
+  if (VEC_PROBABLE(CONVERSION_DIRECTE && CHAMP.size() <= size_t(Nombres::TEXTE_MAX))) B = Nombres::CONV_REEL_BITS(CHAMP);
+  if (VEC_PROBABLE(B != Nombres::BITS_REJET)) return std::bit_cast<double>(B);
+  B = Nombres::ANALYSE_COMPLETE(CHAMP, SEPARATEURS_DU_PROGRAMME.DECIMAL, SEPARATEURS_DU_PROGRAMME.MILLIERS);
   if (VEC_PROBABLE(B != Nombres::BITS_REJET)) return std::bit_cast<double>(B);
   REFUSER_CHAMP(CHAMP);
 }
@@ -88,13 +100,12 @@ int32_t LIGNE_SUIVANTE(int32_t NUMLIGNE) {
 
 void LIRE_SEPARATEURS(const TPlateforme& PF) {
   const PF_SEPARATEURS S = PF.SEPARATEURS();
-  SEPARATEURS_DU_PROGRAMME.DECIMAL = DECIMAL_LISIBLE(S.DECIMAL) ? S.DECIMAL : '.';
-  SEPARATEURS_DU_PROGRAMME.MILLIERS = MILLIERS_LISIBLE(S.MILLIERS) ? S.MILLIERS : ',';
+  METTRE_SEPARATEURS({DECIMAL_LISIBLE(S.DECIMAL) ? S.DECIMAL : '.', MILLIERS_LISIBLE(S.MILLIERS) ? S.MILLIERS : ','});
 }
 
 const TSeparateurs& SEPARATEURS() { return SEPARATEURS_DU_PROGRAMME; }
 
-void FIXER_SEPARATEURS(TSeparateurs S) { SEPARATEURS_DU_PROGRAMME = S; }
+void FIXER_SEPARATEURS(TSeparateurs S) { METTRE_SEPARATEURS(S); }
 
 // The writer and the reader of both kinds of file: two vectors, "first;second"
 // per index, when T2 is given; one, a number per line, when it is not. They

@@ -141,9 +141,95 @@ std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE) {
   return PRENDRE_LIGNE_LENT(T, STOCKAGE);
 }
 
+namespace {
+
+// The line end at Q consumed, Q within the fill: its usual CR LF or LF at
+// once, any other case by the skip.
+inline void SAUTER_FIN_EN(TFlux& T, const uint8_t* Q) {
+  const uint8_t* const FINP = T.OCTETS + T.FIN;
+  if (Q[0] == 13 && Q + 1 < FINP && Q[1] == 10) {
+    T.POS = static_cast<int32_t>(Q + 2 - T.OCTETS);
+  } else if (Q[0] == 10) {
+    T.POS = static_cast<int32_t>(Q + 1 - T.OCTETS);
+  } else {
+    T.POS = static_cast<int32_t>(Q - T.OCTETS);
+    FLUX_SAUTER_LIGNE(T);
+  }
+}
+
+// The line at the read position (POS < FIN, nothing pending) in one scan: in
+// place when it and its whole line end lie in the buffer; cut by the fill's
+// end (a CR at its last byte included), through the reserve, with the same
+// reads and the same position after as FLUX_LIRE_LIGNE and FLUX_SAUTER_LIGNE.
+// False, nothing read, when a cut line's bytes before the cut are more than
+// TAILLE_COUPE or the fill less (the reserve's copy is of a fixed size, from
+// the fill's end back); a cut line whose bytes after the cut are more goes on
+// into STOCKAGE.
+VEC_HORS_LIGNE bool PRENDRE_LIGNE_RESERVE(TFlux& T, std::string& STOCKAGE, uint8_t SEP, std::string_view& L, size_t& OU_SEP) {
+  const uint8_t* const DEBUT = T.OCTETS + T.POS;
+  const uint8_t* const FINP = T.OCTETS + T.FIN;
+  size_t OU = std::string_view::npos;
+  const uint8_t* Q = ARRET<true>(DEBUT, FINP, SEP);
+  if (Q < FINP && *Q == SEP) {
+    OU = static_cast<size_t>(Q - DEBUT);
+    Q = ARRET<false>(Q + 1, FINP, 0);
+  }
+  if (Q < FINP && (*Q != 13 || Q + 1 < FINP)) {  // the line and its whole line end in the buffer
+    OU_SEP = OU;
+    L = std::string_view(reinterpret_cast<const char*>(DEBUT), static_cast<size_t>(Q - DEBUT));
+    SAUTER_FIN_EN(T, Q);
+    return true;
+  }
+  const size_t AVANT = static_cast<size_t>(FINP - DEBUT);
+  if (AVANT > TAILLE_COUPE || T.FIN < TAILLE_COUPE) return false;
+  // The fill's last TAILLE_COUPE bytes, the line's at their end.
+  std::memcpy(T.RESERVE, FINP - TAILLE_COUPE, TAILLE_COUPE);
+  const char* const LIGNE = reinterpret_cast<const char*>(T.RESERVE + TAILLE_COUPE - AVANT);
+  OU_SEP = OU;
+  if (Q < FINP) {  // a CR at the fill's last byte: the skip refills for its LF
+    T.POS = static_cast<int32_t>(Q - T.OCTETS);
+    FLUX_SAUTER_LIGNE(T);
+    L = std::string_view(LIGNE, static_cast<size_t>(Q - DEBUT));
+    return true;
+  }
+  T.POS = T.FIN;
+  if (!FLUX_REMPLIR(T)) {  // the end of input, or a refused read: the line is what came
+    FLUX_SAUTER_LIGNE(T);
+    L = std::string_view(LIGNE, AVANT);
+    return true;
+  }
+  const uint8_t* const FIN2 = T.OCTETS + T.FIN;
+  Q = ARRET<true>(T.OCTETS, FIN2, OU == std::string_view::npos ? SEP : 10);
+  if (Q < FIN2 && *Q == SEP && OU == std::string_view::npos) {
+    OU = AVANT + static_cast<size_t>(Q - T.OCTETS);
+    Q = ARRET<false>(Q + 1, FIN2, 0);
+  }
+  const size_t APRES = static_cast<size_t>(Q - T.OCTETS);
+  if (Q < FIN2 && APRES <= TAILLE_COUPE) {
+    std::memcpy(T.RESERVE + TAILLE_COUPE, T.OCTETS, TAILLE_COUPE);
+    OU_SEP = OU;
+    L = std::string_view(LIGNE, AVANT + APRES);
+    SAUTER_FIN_EN(T, Q);
+    return true;
+  }
+  // A longer line: the rest read on after the bytes kept.
+  try {
+    STOCKAGE.assign(LIGNE, AVANT);
+  } catch (const std::bad_alloc&) {
+    LEVER_CODE(CODE_MEMOIRE);
+  }
+  FLUX_LIRE_LIGNE(T, STOCKAGE);
+  FLUX_SAUTER_LIGNE(T);
+  OU_SEP = STOCKAGE.find(static_cast<char>(SEP));
+  L = STOCKAGE;
+  return true;
+}
+
+}  // namespace
+
 std::string_view FLUX_PRENDRE_LIGNE(TFlux& T, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP) {
   std::string_view LIGNE;
-  if (!CODE_EN_ATTENTE() && FLUX_LIGNE_EN_PLACE(T, SEP, LIGNE, OU_SEP)) return LIGNE;
+  if (!CODE_EN_ATTENTE() && T.POS < T.FIN && PRENDRE_LIGNE_RESERVE(T, STOCKAGE, SEP, LIGNE, OU_SEP)) return LIGNE;
   LIGNE = PRENDRE_LIGNE_LENT(T, STOCKAGE);
   OU_SEP = LIGNE.find(static_cast<char>(SEP));
   return LIGNE;

@@ -20,6 +20,9 @@ constexpr int MARGE_TAMPON = 16;
 // Room past the buffer's end, writing only: a line formatted in place may run
 // into it (FLUX_POSER).
 constexpr int TAILLE_DEBORD = 64;
+// The most bytes of a line, on either side of the fill's end, that a line
+// cut by it may have and still be taken without a copy into a string.
+constexpr int TAILLE_COUPE = 64;
 
 struct TFlux {
   PF_FLUX H = 0;                    // the system's stream
@@ -35,6 +38,10 @@ struct TFlux {
   // press and reads on after it: one end ends one statement. The buffer is
   // empty while it is held; a refill ends it.
   bool FIN_TENUE = false;
+  // Reading: a short line cut by the fill's end, kept across the refill
+  // (FLUX_PRENDRE_LIGNE with a separator): its bytes before the cut end at
+  // RESERVE + TAILLE_COUPE, those after it follow.
+  uint8_t RESERVE[2 * TAILLE_COUPE] = {};
 };
 
 // A stream on H, of the platform PF, with an empty buffer.
@@ -58,7 +65,8 @@ void FLUX_SAUTER_LIGNE(TFlux& F);
 // stream is read again.
 std::string_view FLUX_PRENDRE_LIGNE(TFlux& F, std::string& STOCKAGE);
 // FLUX_PRENDRE_LIGNE, and in the same scan where the line's first byte SEP
-// is (npos when it holds none).
+// is (npos when it holds none). A line cut by the fill's end with at most
+// TAILLE_COUPE bytes on either side of the cut is given in RESERVE.
 std::string_view FLUX_PRENDRE_LIGNE(TFlux& F, std::string& STOCKAGE, uint8_t SEP, size_t& OU_SEP);
 // True at the end of input or when the next byte is 26.
 bool FLUX_FIN(TFlux& F);

@@ -209,6 +209,13 @@ POINTS = [
      ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"),
      [("flux/Flux.cpp", "FLUX_LIRE_LIGNE("), ("Unites/UFichierTexte.cpp", "FICHIER_PRENDRE_LIGNE("),
       ("Unites/UFichierTexte.cpp", "CHARGER_VECTEURS(")]),
+    # A line that starts short of the buffer's end but runs on long past it:
+    # its first bytes, kept aside, go into the line's string with the rest.
+    ("vecshow, a long file line begun near the end of the file's buffer", VECSHOW, b"v.txt\n\n",
+     {"v.txt": b"1;2\r\n3;" + b" " * 216 + b"4\r\n1.5;" + b" " * 100 + b"2\r\n"},
+     ("flux/Flux.cpp", "LEVER_CODE(CODE_MEMOIRE)"),
+     [("flux/Flux.cpp", "PRENDRE_LIGNE_RESERVE("), ("Unites/UFichierTexte.cpp", "FICHIER_PRENDRE_LIGNE("),
+      ("Unites/UFichierTexte.cpp", "CHARGER_VECTEURS(")]),
 ]
 
 
