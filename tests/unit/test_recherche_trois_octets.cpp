@@ -17,6 +17,7 @@
 #include "nombres/Arrets.h"
 #include "nombres/RechercheTroisOctets.h"
 #include "nombres/ConvReel.h"
+#include "flux/Balayage.h"
 #include "flux/Console.h"
 #include "flux/Etat.h"
 #include "flux/Flux.h"
@@ -380,6 +381,55 @@ TEST_F(Balayage, AjoutsEnBlocsComplets) {
     }
     ASSERT_EQ(TOUT, ATTENDU) << "case " << CAS;
     ASSERT_EQ(BLOCS_ECRITS.size(), (ATTENDU.size() + 255) / 256) << "case " << CAS;
+  }
+}
+
+// A piece that fills the buffer to its last byte hands the block over at
+// once, whatever the bytes waiting before it (the buffer never holds 256
+// between writes); one byte short, nothing is handed over yet.
+TEST_F(Balayage, AjoutQuiRemplitLeTamponLeRemetAussitot) {
+  const size_t AVANT[] = {0, 1, 100, 191, 192, 200, 224, 240, 248, 252, 254, 255};
+  for (size_t A : AVANT) {
+    for (size_t MANQUE : {size_t{0}, size_t{1}}) {
+      if (A + MANQUE >= 256) continue;
+      RECOMMENCER();
+      TFlux T;
+      FLUX_OUVRIR(T, FAUX.TABLE, TFaussePlateforme::SORTIE);
+      const std::string DEBUT(A, 'a');
+      const std::string PIECE(256 - A - MANQUE, 'b');
+      FLUX_AJOUTER(T, DEBUT.data(), DEBUT.size());
+      ASSERT_TRUE(FAUX.ECRITS.empty()) << A;
+      FLUX_AJOUTER(T, PIECE.data(), PIECE.size());
+      if (MANQUE == 0) {
+        EXPECT_EQ(FAUX.ECRITS, std::vector<std::string>{DEBUT + PIECE}) << A;
+        EXPECT_EQ(T.FIN, 0) << A;
+      } else {
+        EXPECT_TRUE(FAUX.ECRITS.empty()) << A;
+        EXPECT_EQ(T.FIN, 255) << A;
+      }
+      EXPECT_EQ(ETAT.CODE_ES, 0) << A;
+    }
+  }
+}
+
+// The first byte C from any place to any end within the buffer, against one
+// byte at a time: C anywhere in the array, past the end too (where it is no
+// answer), or, a third of the time, nowhere before the end.
+TEST_F(Balayage, PremierOctetCommeUnParUn) {
+  std::mt19937 G(41);
+  for (int ESSAI = 0; ESSAI < 20000; ++ESSAI) {
+    TFlux T;
+    const uint8_t C = static_cast<uint8_t>(G() % 2 ? 10 : G() % 256);
+    for (uint8_t& O : T.OCTETS) O = static_cast<uint8_t>(G() % 8 == 0 ? C : 'a' + G() % 26);
+    const size_t DEBUT = G() % 256;
+    const size_t FIN = DEBUT + 1 + G() % (256 - DEBUT);
+    if (G() % 3 == 0)  // none before the end
+      for (size_t I = DEBUT; I < FIN; ++I)
+        if (T.OCTETS[I] == C) T.OCTETS[I] = static_cast<uint8_t>(C ^ 1);
+    size_t ATTENDU = DEBUT;
+    while (ATTENDU < FIN && T.OCTETS[ATTENDU] != C) ++ATTENDU;
+    const uint8_t* const R = PREMIER(T.OCTETS + DEBUT, T.OCTETS + FIN, C);
+    ASSERT_EQ(R - T.OCTETS, static_cast<ptrdiff_t>(ATTENDU)) << "case " << ESSAI;
   }
 }
 

@@ -52,6 +52,26 @@ TEST(Tableau, DimensionnerGardeLeDebutEtCompleteParDesZeros) {
   EXPECT_EQ(T.D, nullptr);
 }
 
+// One element less, then one more, sized to the exact storage each time: the
+// cut touches nothing past its new end (the storage now ends there; the
+// sanitizer build sees any store beyond it), the growth adds one +0.0.
+TEST(Tableau, DimensionnerDUnElementDeMoinsPuisDePlus) {
+  for (int32_t L = 2; L <= 9; ++L) {
+    TTableau T;
+    std::vector<double> V;
+    for (int32_t I = 0; I < L; ++I) V.push_back(I + 1);
+    REMPLIR_DE(T, V);
+    DIMENSIONNER(T, L - 1);
+    V.pop_back();
+    EXPECT_EQ(CONTENU(T), V) << L;
+    EXPECT_EQ(T.CAPACITE, L - 1) << L;
+    DIMENSIONNER(T, L);
+    V.push_back(0);
+    EXPECT_EQ(CONTENU(T), V) << L;
+    EXPECT_FALSE(std::signbit(T[L - 1])) << L;
+  }
+}
+
 // A count that a 32-bit signed count cannot hold is refused, never wrapped.
 TEST(Tableau, CompteHorsIntervalleRefuse) {
   const int64_t CAS[] = {-1, -2147483648LL, 2147483648LL, 4294967298LL, -2147483649LL, 4294967295LL,
